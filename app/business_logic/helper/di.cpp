@@ -1,0 +1,28 @@
+#include "business_logic/helper/di.h"
+
+#include "business_logic/cubit/branch/branch_cubit.h"
+#include "business_logic/cubit/rate/cubit/rate_cubit.h"
+#include "business_logic/cubit/tenant/tenant_cubit.h"
+#include "business_logic/cubit/user/user_cubit.h"
+#include "data/services/session_access.h"
+#include "platform/server_access.h"
+
+namespace di {
+
+Container& sl() {
+    static Container container;
+    return container;
+}
+
+void setup() {
+    Container& c = sl();
+    c.registerLazySingleton<TenantCubit>([] { return new TenantCubit(TenantRepo(std::make_shared<TenantService>())); });
+    c.registerLazySingleton<UserCubit>([] {
+        return new UserCubit(UserRepo(std::make_shared<UserService>()), &sl().get<TenantCubit>());
+    });
+    c.registerLazySingleton<BranchCubit>([] { return new BranchCubit(BranchRepo(std::make_shared<BranchService>())); });
+    c.registerLazySingleton<RateCubit>([] { return new RateCubit(RateRepo(std::make_shared<RateService>())); });
+    ServerAccess::instance().setTokenProvider([] { return session::token(); });
+}
+
+}  // namespace di

@@ -1,0 +1,18 @@
+#pragma once
+#include <QMetaType>
+#include <QString>
+
+#include "platform/json_text.h"
+
+// A currency of the tenant.
+struct Currency {
+    QString id;
+    QString code;
+    QString nameA;
+    QString nameE;
+    QString defaultPaymentMethodId;
+    QString nameAOriginal;
+
+    static Currency fromJson(const Json& json);
+};
+Q_DECLARE_METATYPE(Currency)

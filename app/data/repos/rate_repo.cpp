@@ -1,0 +1,30 @@
+#include "data/repos/rate_repo.h"
+
+namespace {
+// Two decimals the way the prices are shown: written as fixed-point text and read back.
+double twoDecimals(double value) { return QString::number(value, 'f', 2).toDouble(); }
+}  // namespace
+
+QFuture<ResultMap> RateRepo::getGoldSilverRate() {
+    return _service->getGoldSilverRate().then([](ResultMap map) {
+        if (!result::ok(map)) return map;
+        try {
+            const Json body = json::parse(result::res(map));
+            if (!body.is_object()) throw std::invalid_argument("rates");
+            map.insert(QStringLiteral("rates"), QVariant::fromValue(Rate::fromJson(body)));
+        } catch (...) {
+            result::markFailed(map);
+        }
+        return map;
+    });
+}
+
+GoldPrices RateRepo::processRates(double x) {
+    // 3.75 multiplies first, then 31.106 grams per ounce divides.
+    const double g = x * 3.75 / 31.106;
+    return {{QStringLiteral("price24"), twoDecimals(g)},
+            {QStringLiteral("price22"), twoDecimals(22 * g / 24)},
+            {QStringLiteral("price21"), twoDecimals(21 * g / 24)},
+            {QStringLiteral("price18"), twoDecimals(18 * g / 24)},
+            {QStringLiteral("pricePerKg"), twoDecimals(1000 * g)}};
+}

@@ -1,0 +1,83 @@
+#include "data/repos/user_repo.h"
+
+#include <QPromise>
+
+#include "platform/preferences.h"
+#include "platform/secure_store.h"
+
+QFuture<ResultMap> UserRepo::login(const QString& password, const QString& userCode) {
+    return _service->login(password, userCode).then([](ResultMap map) {
+        if (!result::ok(map)) return map;
+        try {
+            const Json body = json::parse(result::res(map));
+            const Json& data = body.at("data");
+            Json user = data.at("user");
+            if (!user.is_object()) throw std::invalid_argument("user");
+            user["access_token"] = data.at("access_token");
+            map.insert(QStringLiteral("user"), QVariant::fromValue(User::fromJson(user)));
+        } catch (...) {
+            result::markFailed(map);
+        }
+        return map;
+    });
+}
+
+namespace {
+// Clears the preference store and deletes the stored user; true when both held.
+QFuture<bool> clearDevice() {
+    const bool cleared = Preferences::instance().clear();
+    return SecureStore::instance().remove(UserRepo::kStoreKey).then([cleared](bool removed) {
+        return cleared && removed;
+    });
+}
+}  // namespace
+
+QFuture<ResultMap> UserRepo::logout() {
+    return _service->logout()
+        .then([](ResultMap map) {
+            return clearDevice().then([map](bool cleared) mutable {
+                return std::make_pair(map, cleared);
+            });
+        })
+        .unwrap()
+        .then([](std::pair<ResultMap, bool> outcome) {
+            if (outcome.second) return QFuture<ResultMap>(QtFuture::makeReadyFuture(outcome.first));
+            ResultMap map = outcome.first;
+            result::markFailed(map);
+            return clearDevice().then([map](bool cleared) {
+                if (!cleared) throw std::runtime_error("the device could not be cleared");
+                return map;
+            });
+        })
+        .unwrap();
+}
+
+QFuture<bool> UserRepo::setLoggedInUser(const User& user) {
+    return SecureStore::instance().write(kStoreKey, json::dump(user.toJson()));
+}
+
+QFuture<std::optional<User>> UserRepo::initializeOrUpdateLoggedInUser() {
+    return SecureStore::instance()
+        .read(kStoreKey)
+        .then([](std::optional<QString> secured) -> QFuture<std::optional<User>> {
+            Preferences& preferences = Preferences::instance();
+            const bool fromPreferences = !secured.has_value();
+            const std::optional<QString> stored = secured ? secured : preferences.getString(kStoreKey);
+            if (!stored) return QtFuture::makeReadyFuture(std::optional<User>());
+            std::optional<User> user;
+            try {
+                user = User::fromJson(json::parse(*stored));
+            } catch (...) {
+                // A damaged record never blocks start-up: it is dropped.
+                preferences.remove(kStoreKey);
+                return SecureStore::instance().remove(kStoreKey).then([](bool) { return std::optional<User>(); });
+            }
+            if (!fromPreferences) return QtFuture::makeReadyFuture(user);
+            // A record an earlier run left in the preference store moves to the protected store.
+            return SecureStore::instance().write(kStoreKey, *stored).then([user](bool written) {
+                if (written) Preferences::instance().remove(kStoreKey);
+                return user;
+            });
+        })
+        .unwrap();
+}

@@ -1,0 +1,41 @@
+#include "main.h"
+
+#include <QApplication>
+
+#include "business_logic/cubit/branch/branch_cubit.h"
+#include "business_logic/cubit/rate/cubit/rate_cubit.h"
+#include "business_logic/cubit/tenant/tenant_cubit.h"
+#include "business_logic/cubit/user/user_cubit.h"
+#include "business_logic/helper/di.h"
+#include "nuvarel.h"
+#include "platform/localization.h"
+#include "routes.h"
+
+namespace nuvarel {
+
+void start(void (*onShown)(Nuvarel*)) {
+    // Localisation first: it reads the saved language.
+    Localization::instance().initialize();
+    di::setup();
+    // The user is restored before the tenant; looking UserCubit up creates TenantCubit first.
+    auto& userCubit = di::sl().get<UserCubit>();
+    userCubit.initializeOrUpdateLoggedInUser().then(qApp, [onShown] {
+        di::sl().get<TenantCubit>().initializeOrUpdateCurrentTenant();
+        auto& branchCubit = di::sl().get<BranchCubit>();
+        auto& rateCubit = di::sl().get<RateCubit>();
+        auto* root = new Nuvarel(std::make_shared<Routes>(), &di::sl().get<UserCubit>(), &branchCubit, &rateCubit);
+        root->setAttribute(Qt::WA_DeleteOnClose);
+        root->show();
+        if (onShown) onShown(root);
+    });
+}
+
+int run(int argc, char* argv[]) {
+    QApplication app(argc, argv);
+    QApplication::setOrganizationName(QStringLiteral("Nuvarel"));
+    QApplication::setApplicationName(QStringLiteral("Nuvarel"));
+    start();
+    return app.exec();
+}
+
+}  // namespace nuvarel

@@ -1,0 +1,85 @@
+#include "platform/localization.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QLibraryInfo>
+#include <QLocale>
+
+#include "platform/json_text.h"
+#include "platform/preferences.h"
+
+namespace {
+void flatten(const Json& node, const QString& prefix, QHash<QString, QString>& out) {
+    if (node.is_object()) {
+        for (auto it = node.begin(); it != node.end(); ++it) {
+            const QString key = json::qstr(it.key());
+            flatten(it.value(), prefix.isEmpty() ? key : prefix + QLatin1Char('.') + key, out);
+        }
+    } else {
+        out.insert(prefix, json::textForm(node));
+    }
+}
+}  // namespace
+
+Localization& Localization::instance() {
+    static Localization localization;
+    return localization;
+}
+
+const QStringList& Localization::supportedLocales() {
+    static const QStringList locales{QStringLiteral("ar"), QStringLiteral("en")};
+    return locales;
+}
+
+void Localization::initialize() {
+    QString code = Preferences::instance().getString(kPreferenceKey).value_or(QString());
+    if (!supportedLocales().contains(code)) {
+        const QString system = QLocale::system().name().section(QLatin1Char('_'), 0, 0);
+        code = supportedLocales().contains(system) ? system : kFallback;
+    }
+    apply(code);
+}
+
+void Localization::setLocale(const QString& code) {
+    const QString next = supportedLocales().contains(code) ? code : kFallback;
+    Preferences::instance().setString(kPreferenceKey, next);
+    apply(next);
+    emit localeChanged(next);
+}
+
+void Localization::apply(const QString& code) {
+    _locale = code;
+    QLocale::setDefault(QLocale(code == QLatin1String("ar") ? QLocale::Arabic : QLocale::English));
+    if (qApp) {
+        if (_qtTranslator) QCoreApplication::removeTranslator(_qtTranslator.get());
+        _qtTranslator = std::make_unique<QTranslator>();
+        if (_qtTranslator->load(QStringLiteral("qtbase_") + code, QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+            QCoreApplication::installTranslator(_qtTranslator.get());
+        if (auto* gui = qobject_cast<QGuiApplication*>(qApp))
+            gui->setLayoutDirection(isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight);
+    }
+}
+
+const QHash<QString, QString>& Localization::table(const QString& code) const {
+    auto it = _tables.find(code);
+    if (it != _tables.end()) return *it;
+    QHash<QString, QString> entries;
+    QFile file(QStringLiteral(":/assets/translations/%1.json").arg(code));
+    if (file.open(QIODevice::ReadOnly)) {
+        try {
+            flatten(json::parse(file.readAll()), QString(), entries);
+        } catch (...) {
+            entries.clear();
+        }
+    }
+    return *_tables.insert(code, entries);
+}
+
+QString Localization::translate(const QString& key, const QMap<QString, QString>& args) const {
+    QString text = table(_locale).value(key);
+    if (text.isEmpty() && _locale != kFallback) text = table(kFallback).value(key);
+    if (text.isEmpty()) text = key;
+    for (auto it = args.begin(); it != args.end(); ++it)
+        text.replace(QLatin1Char('{') + it.key() + QLatin1Char('}'), it.value());
+    return text;
+}

@@ -1,0 +1,136 @@
+#include "platform/navigator.h"
+
+namespace {
+Navigator* g_navigator = nullptr;
+}
+
+void RouteScope::closeAll() {
+    for (auto it = _entries.rbegin(); it != _entries.rend(); ++it)
+        if (it->object && it->close) it->close(it->object);
+}
+
+struct Navigator::Page {
+    RouteSettings settings;
+    RouteScope scope;
+    std::function<QWidget*(RouteScope&, const RouteSettings&)> build;
+    QPointer<QWidget> screen;
+    PopCallback onPop;
+};
+
+Navigator::Navigator(QStackedWidget* stack, RouteGenerator generator, QObject* parent)
+    : QObject(parent), _stack(stack), _generator(std::move(generator)) {
+    g_navigator = this;
+}
+
+Navigator::~Navigator() {
+    while (!_pages.empty()) {
+        auto page = std::move(_pages.back());
+        _pages.pop_back();
+        dispose(std::move(page));
+    }
+    if (g_navigator == this) g_navigator = nullptr;
+}
+
+Navigator* Navigator::instance() { return g_navigator; }
+
+std::unique_ptr<Navigator::Page> Navigator::makePage(const QString& name, const QVariant& arguments) {
+    std::optional<Route> route = _generator(RouteSettings{name, arguments});
+    if (!route) return nullptr;
+    auto page = std::make_unique<Page>();
+    page->settings = route->settings;
+    page->build = route->build;
+    if (route->provide) route->provide(page->scope);
+    return page;
+}
+
+void Navigator::showTop() {
+    if (_pages.empty() || !_stack) return;
+    Page& top = *_pages.back();
+    if (!top.screen) {
+        top.screen = top.build(top.scope, top.settings);
+        top.screen->setObjectName(top.screen->objectName().isEmpty() ? top.settings.name : top.screen->objectName());
+        _stack->addWidget(top.screen);
+    }
+    _stack->setCurrentWidget(top.screen);
+    top.screen->setFocus();
+    emit stackChanged();
+}
+
+void Navigator::dispose(std::unique_ptr<Page> page) {
+    page->scope.closeAll();
+    if (page->screen) {
+        if (_stack) _stack->removeWidget(page->screen);
+        page->screen->hide();
+        page->screen->deleteLater();
+    }
+    // The scope's objects go with the page; the screen is deleted on the next turn of the event loop,
+    // after any handler that is still running on it has returned.
+    QWidget* screen = page->screen;
+    auto* holder = new std::unique_ptr<Page>(std::move(page));
+    if (screen) {
+        QObject::connect(screen, &QObject::destroyed, [holder] { delete holder; });
+    } else {
+        delete holder;
+    }
+}
+
+bool Navigator::pushNamed(const QString& name, const QVariant& arguments, PopCallback onPop) {
+    auto page = makePage(name, arguments);
+    if (!page) return false;
+    page->onPop = std::move(onPop);
+    _pages.push_back(std::move(page));
+    showTop();
+    return true;
+}
+
+bool Navigator::pushReplacementNamed(const QString& name, const QVariant& arguments) {
+    auto page = makePage(name, arguments);
+    if (!page) return false;
+    std::unique_ptr<Page> old;
+    if (!_pages.empty()) {
+        old = std::move(_pages.back());
+        _pages.pop_back();
+    }
+    _pages.push_back(std::move(page));
+    showTop();
+    if (old) dispose(std::move(old));
+    return true;
+}
+
+bool Navigator::pushNamedAndRemoveUntil(const QString& name, const std::function<bool(const RouteSettings&)>& keep,
+                                        const QVariant& arguments) {
+    auto page = makePage(name, arguments);
+    if (!page) return false;
+    std::vector<std::unique_ptr<Page>> removed;
+    while (!_pages.empty() && !keep(_pages.back()->settings)) {
+        removed.push_back(std::move(_pages.back()));
+        _pages.pop_back();
+    }
+    _pages.push_back(std::move(page));
+    showTop();
+    for (auto& old : removed) dispose(std::move(old));
+    return true;
+}
+
+bool Navigator::pop(const QVariant& result) {
+    if (_pages.size() <= 1) return false;
+    auto page = std::move(_pages.back());
+    _pages.pop_back();
+    PopCallback onPop = std::move(page->onPop);
+    showTop();
+    dispose(std::move(page));
+    if (onPop) onPop(result);
+    return true;
+}
+
+QStringList Navigator::names() const {
+    QStringList list;
+    for (const auto& page : _pages) list << page->settings.name;
+    return list;
+}
+
+QWidget* Navigator::currentScreen() const { return _pages.empty() ? nullptr : _pages.back()->screen.data(); }
+
+const RouteSettings* Navigator::currentSettings() const {
+    return _pages.empty() ? nullptr : &_pages.back()->settings;
+}

@@ -1,0 +1,116 @@
+#pragma once
+// Named-route navigation: a page stack in the root window. Each page owns the state holders its
+// route provides, created lazily on first lookup and closed when the page leaves the stack.
+#include <QObject>
+#include <QPointer>
+#include <QStackedWidget>
+#include <QVariant>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <typeindex>
+#include <vector>
+
+#include "platform/cubit.h"
+
+struct RouteSettings {
+    QString name;
+    QVariant arguments;
+};
+
+// The objects a route makes available to its page, by type, in a fixed order.
+class RouteScope {
+public:
+    RouteScope() = default;
+    RouteScope(const RouteScope&) = delete;
+    RouteScope& operator=(const RouteScope&) = delete;
+    ~RouteScope() { closeAll(); }
+
+    template <class T>
+    void provide(std::function<std::shared_ptr<T>(RouteScope&)> factory) {
+        Entry entry;
+        entry.type = std::type_index(typeid(T));
+        entry.make = [factory = std::move(factory)](RouteScope& scope) -> std::shared_ptr<void> { return factory(scope); };
+        if constexpr (std::is_base_of_v<CubitBase, T>) {
+            entry.close = [](const std::shared_ptr<void>& object) { static_cast<T*>(object.get())->close(); };
+        }
+        _entries.push_back(std::move(entry));
+    }
+
+    // The object of type T, created on first lookup; throws std::logic_error when none is provided.
+    template <class T>
+    T& get() {
+        for (auto& entry : _entries) {
+            if (entry.type != std::type_index(typeid(T))) continue;
+            if (!entry.object) entry.object = entry.make(*this);
+            return *static_cast<T*>(entry.object.get());
+        }
+        throw std::logic_error("no such object in this route");
+    }
+    template <class T>
+    bool created() const {
+        for (const auto& entry : _entries)
+            if (entry.type == std::type_index(typeid(T))) return entry.object != nullptr;
+        return false;
+    }
+
+    // Closes the state holders that were created, in reverse order; called when the page leaves.
+    void closeAll();
+
+private:
+    struct Entry {
+        std::type_index type = std::type_index(typeid(void));
+        std::function<std::shared_ptr<void>(RouteScope&)> make;
+        std::function<void(const std::shared_ptr<void>&)> close;
+        std::shared_ptr<void> object;
+    };
+    std::vector<Entry> _entries;
+};
+
+struct Route {
+    RouteSettings settings;
+    // Registers the page's state holders (may be empty).
+    std::function<void(RouteScope&)> provide;
+    // Makes the page's screen when the navigator first shows it.
+    std::function<QWidget*(RouteScope&, const RouteSettings&)> build;
+};
+
+using RouteGenerator = std::function<std::optional<Route>(const RouteSettings&)>;
+using PopCallback = std::function<void(const QVariant&)>;
+
+class Navigator : public QObject {
+    Q_OBJECT
+public:
+    Navigator(QStackedWidget* stack, RouteGenerator generator, QObject* parent = nullptr);
+    ~Navigator() override;
+
+    // The application's navigator (the root view's), or nullptr before it exists.
+    static Navigator* instance();
+
+    // Each returns false, and changes nothing, when the name gives no route.
+    bool pushNamed(const QString& name, const QVariant& arguments = {}, PopCallback onPop = {});
+    bool pushReplacementNamed(const QString& name, const QVariant& arguments = {});
+    // Pushes the route, then removes every page below it for which keep() is false, stopping at the first kept.
+    bool pushNamedAndRemoveUntil(const QString& name, const std::function<bool(const RouteSettings&)>& keep,
+                                 const QVariant& arguments = {});
+    // Removes the top page, handing result to whoever pushed it; the last page is never popped.
+    bool pop(const QVariant& result = {});
+    bool canPop() const { return _pages.size() > 1; }
+
+    QStringList names() const;
+    QWidget* currentScreen() const;
+    const RouteSettings* currentSettings() const;
+
+signals:
+    void stackChanged();
+
+private:
+    struct Page;
+    std::unique_ptr<Page> makePage(const QString& name, const QVariant& arguments);
+    void showTop();
+    void dispose(std::unique_ptr<Page> page);
+
+    QPointer<QStackedWidget> _stack;
+    RouteGenerator _generator;
+    std::vector<std::unique_ptr<Page>> _pages;
+};

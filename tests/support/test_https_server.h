@@ -1,0 +1,72 @@
+#pragma once
+// A real HTTPS server on 127.0.0.1 for tests. It records every request as it arrived (method,
+// target, headers in order, body) and answers what the test scripted.
+#include <QByteArray>
+#include <QList>
+#include <QPair>
+#include <QSslCertificate>
+#include <QSslKey>
+#include <QTcpServer>
+#include <deque>
+#include <functional>
+
+using HeaderList = QList<QPair<QByteArray, QByteArray>>;
+
+struct RecordedRequest {
+    QByteArray method;
+    QByteArray target;  // path and query exactly as sent
+    HeaderList headers;
+    QByteArray body;
+    QByteArray header(const QByteArray& name) const;
+    // The headers less those the HTTP stack adds on its own (Host, Connection, Content-Length, ...).
+    HeaderList applicationHeaders() const;
+};
+
+struct ScriptedAnswer {
+    int status = 200;
+    QByteArray contentType = "application/json";
+    QByteArray body;
+    HeaderList extraHeaders;
+    static ScriptedAnswer json(int status, const QByteArray& body) { return {status, "application/json", body, {}}; }
+};
+
+// Certificates made once per test run with openssl: a CA and a server certificate for 127.0.0.1 and localhost.
+struct TestCertificates {
+    QString caFile;
+    QString certFile;
+    QString keyFile;
+    static const TestCertificates& get();
+};
+
+class TestHttpsServer : public QTcpServer {
+    Q_OBJECT
+public:
+    TestHttpsServer();
+    bool start();
+    QString host() const;    // "127.0.0.1:<port>", usable as a tenant domain
+    QString origin() const;  // "https://127.0.0.1:<port>"
+
+    // Answers in order of arrival; when the queue is empty the handler answers, else 404.
+    void enqueue(const ScriptedAnswer& answer) { _queue.push_back(answer); }
+    void setHandler(std::function<ScriptedAnswer(const RecordedRequest&)> handler) { _handler = std::move(handler); }
+    // Holds answers back until release() (to test what happens while a request is in flight).
+    void holdAnswers(bool hold);
+
+    QList<RecordedRequest> requests;
+    bool waitForRequests(int count, int timeoutMs = 10000);
+
+protected:
+    void incomingConnection(qintptr descriptor) override;
+
+private:
+    struct Pending;
+    void answer(QObject* socket, const RecordedRequest& request);
+    void flushHeld();
+
+    QSslCertificate _certificate;
+    QSslKey _key;
+    std::deque<ScriptedAnswer> _queue;
+    std::function<ScriptedAnswer(const RecordedRequest&)> _handler;
+    bool _hold = false;
+    QList<QPair<QObject*, RecordedRequest>> _held;
+};

@@ -1,0 +1,20 @@
+// The main of every test program: a QApplication under the offscreen platform, a private
+// configuration folder, and an in-memory credential store unless the program runs against the keyring.
+#include <QApplication>
+#include <QStandardPaths>
+#include <gtest/gtest.h>
+
+#include "platform/secure_store.h"
+#include "support/test_https_server.h"
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QStandardPaths::setTestModeEnabled(true);
+    QApplication app(argc, argv);
+    QApplication::setOrganizationName(QStringLiteral("NuvarelTest"));
+    QApplication::setApplicationName(QStringLiteral("nuvarel-test"));
+    if (qEnvironmentVariableIsEmpty("NUVAREL_REAL_KEYRING"))
+        SecureStore::setInstance(std::make_unique<MemorySecureStore>());
+    testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
