@@ -1,0 +1,168 @@
+#include <gtest/gtest.h>
+
+#include "platform/server_access.h"
+#include "support/await.h"
+#include "support/test_https_server.h"
+
+namespace {
+class ServerAccessTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(ServerAccess::trustCaFile(TestCertificates::get().caFile));
+        ASSERT_TRUE(server.start());
+        ServerAccess::instance().setTokenProvider([this] { return token; });
+    }
+    void TearDown() override { ServerAccess::instance().setTokenProvider({}); }
+    QString url(const QString& path) const { return server.origin() + path; }
+
+    TestHttpsServer server;
+    std::optional<QString> token = QStringLiteral("tok");
+};
+
+HeaderList standardHeaders(bool bearer) {
+    HeaderList headers{{"Accept", "application/json"}};
+    if (bearer) headers.append(qMakePair(QByteArray("Authorization"), QByteArray("Bearer tok")));
+    headers.append(qMakePair(QByteArray("Accept-Language"), QByteArray("ar")));
+    headers.append(qMakePair(QByteArray("App-Version-Id"), QByteArray("1.0")));
+    headers.append(qMakePair(QByteArray("X-Client-Type"), QByteArray("mobile")));
+    return headers;
+}
+}  // namespace
+
+TEST(ApiUrlEncoding, SegmentsAndQueryValuesCannotChangeTheRequestShape) {
+    EXPECT_EQ(url::encodeSegment(QStringLiteral("A/1 2")), QStringLiteral("A%2F1%202"));
+    EXPECT_EQ(url::encodeSegment(QStringLiteral("ac me/1")), QStringLiteral("ac%20me%2F1"));
+    EXPECT_EQ(url::encodeSegment(QStringLiteral("a-_.!~*'()z")), QStringLiteral("a-_.!~*'()z"));
+    EXPECT_EQ(url::encodeSegment(QStringLiteral("?#&=+%")), QStringLiteral("%3F%23%26%3D%2B%25"));
+    EXPECT_EQ(url::encodeSegment(QStringLiteral("ف")), QStringLiteral("%D9%81"));
+    EXPECT_EQ(url::encodeQueryComponent(QStringLiteral("ali 12")), QStringLiteral("ali+12"));
+    EXPECT_EQ(url::encodeQueryComponent(QStringLiteral("a+b&c=d")), QStringLiteral("a%2Bb%26c%3Dd"));
+    const QString built = ApiUrl(QStringLiteral("https://t.example/api/v1"))
+                              .path(QStringLiteral("/default/sales"))
+                              .query(QStringLiteral("page"), 1)
+                              .query(QStringLiteral("def_branch"), 3)
+                              .query(QStringLiteral("ordering"), QStringLiteral("asc"))
+                              .query(QStringLiteral("slider_mode"), std::nullopt);
+    EXPECT_EQ(built, QStringLiteral("https://t.example/api/v1/default/sales?page=1&def_branch=3&ordering=asc"));
+}
+
+TEST_F(ServerAccessTest, ReadSendsTheFiveStandardHeadersInOrder) {
+    server.enqueue(ScriptedAnswer::json(200, "[]"));
+    const ResultMap map = awaitFuture(ServerAccess::instance().get(url("/api/v1/default/mybranches")));
+    EXPECT_TRUE(result::ok(map));
+    EXPECT_EQ(result::res(map), QStringLiteral("[]"));
+    ASSERT_EQ(server.requests.size(), 1);
+    EXPECT_EQ(server.requests[0].method, "GET");
+    EXPECT_EQ(server.requests[0].target, "/api/v1/default/mybranches");
+    EXPECT_EQ(server.requests[0].applicationHeaders(), standardHeaders(true));
+}
+
+TEST_F(ServerAccessTest, RequestKindsCarryTheirMethodHeadersAndBody) {
+    for (int i = 0; i < 5; ++i) server.enqueue(ScriptedAnswer::json(200, "{}"));
+    auto& access = ServerAccess::instance();
+    awaitFuture(access.get(url("/public"), Access::Public));
+    awaitFuture(access.postForm(url("/api/v1/auth/login"),
+                                {{QStringLiteral("user_code"), QStringLiteral("u1")},
+                                 {QStringLiteral("password"), QStringLiteral("p&w d")}}));
+    Json payload = Json::object();
+    payload["b"] = 1;
+    payload["a"] = 3.0;
+    awaitFuture(access.sendJson("PATCH", url("/api/v1/default/sales/7%2FA"), payload));
+    awaitFuture(access.del(url("/api/v1/default/sales/1/delete")));
+    awaitFuture(access.post(url("/api/v1/auth/logout")));
+    ASSERT_EQ(server.requests.size(), 5);
+
+    EXPECT_EQ(server.requests[0].applicationHeaders(), standardHeaders(false));
+
+    EXPECT_EQ(server.requests[1].method, "POST");
+    EXPECT_EQ(server.requests[1].body, "user_code=u1&password=p%26w+d");
+    EXPECT_EQ(server.requests[1].header("Authorization"), QByteArray());
+    EXPECT_TRUE(server.requests[1].header("Content-Type").startsWith("application/x-www-form-urlencoded"));
+
+    EXPECT_EQ(server.requests[2].method, "PATCH");
+    EXPECT_EQ(server.requests[2].target, "/api/v1/default/sales/7%2FA");
+    EXPECT_EQ(server.requests[2].body, R"({"b":1,"a":3.0})");
+    HeaderList withJson = standardHeaders(true);
+    withJson.append(qMakePair(QByteArray("Content-Type"), QByteArray("application/json")));
+    EXPECT_EQ(server.requests[2].applicationHeaders(), withJson);
+
+    EXPECT_EQ(server.requests[3].method, "DELETE");
+    EXPECT_EQ(server.requests[3].applicationHeaders(), standardHeaders(true));
+    EXPECT_EQ(server.requests[4].method, "POST");
+    EXPECT_TRUE(server.requests[4].body.isEmpty());
+    EXPECT_EQ(server.requests[4].applicationHeaders(), standardHeaders(true));
+}
+
+TEST_F(ServerAccessTest, OnlyStatus200SucceedsAndTheMessageRuleHolds) {
+    const struct {
+        int status;
+        QByteArray contentType;
+        QByteArray body;
+        bool ok;
+        QString text;  // "res" when ok, else "msg"
+    } cases[] = {
+        {200, "application/json", R"({"a":1})", true, R"({"a":1})"},
+        {201, "application/json", R"({"message":"Created"})", false, "Created"},
+        {204, "application/json", "", false, failure::kSomethingWentWrong},
+        {422, "application/json", R"({"message":"الرقم مطلوب"})", false, "الرقم مطلوب"},
+        {500, "text/html", "<html><body>boom</body></html>", false, failure::kSomethingWentWrong},
+        {400, "application/json", R"({"message":5})", false, failure::kSomethingWentWrong},
+        {400, "application/json", R"({"message":["a"]})", false, failure::kSomethingWentWrong},
+        {400, "application/json", R"({"message":null})", false, failure::kSomethingWentWrong},
+        {401, "application/json", R"({"error":"x"})", false, failure::kSomethingWentWrong},
+        {400, "application/json", R"(["message"])", false, failure::kSomethingWentWrong},
+        {404, "application/json", R"({"message":"  "})", false, "  "},
+    };
+    for (const auto& c : cases) {
+        server.enqueue({c.status, c.contentType, c.body, {}});
+        const ResultMap map = awaitFuture(ServerAccess::instance().get(url("/x")));
+        EXPECT_EQ(result::ok(map), c.ok) << c.status << " " << c.body.constData();
+        EXPECT_EQ(c.ok ? result::res(map) : result::msg(map), c.text) << c.status << " " << c.body.constData();
+    }
+}
+
+TEST_F(ServerAccessTest, BodiesAreDecodedWithTheirCharset) {
+    server.enqueue({200, "application/json", QByteArray("\"\xd9\x81\""), {}});        // UTF-8 by default for JSON
+    server.enqueue({200, "text/plain", QByteArray("caf\xe9"), {}});                    // Latin-1 otherwise
+    server.enqueue({200, "text/plain; charset=utf-8", QByteArray("\xd9\x81"), {}});   // the named charset wins
+    server.enqueue({200, "application/json; charset=\"nonsense-8\"", "{}", {}});        // an unknown charset fails
+    auto& access = ServerAccess::instance();
+    EXPECT_EQ(result::res(awaitFuture(access.get(url("/1")))), QStringLiteral("\"ف\""));
+    EXPECT_EQ(result::res(awaitFuture(access.get(url("/2")))), QStringLiteral("café"));
+    EXPECT_EQ(result::res(awaitFuture(access.get(url("/3")))), QStringLiteral("ف"));
+    EXPECT_EQ(result::msg(awaitFuture(access.get(url("/4")))), failure::kSomethingWentWrong);
+}
+
+TEST_F(ServerAccessTest, UnreachableOrMalformedTargetsGiveTheFixedText) {
+    QTcpServer closed;
+    ASSERT_TRUE(closed.listen(QHostAddress::LocalHost, 0));
+    const quint16 port = closed.serverPort();
+    closed.close();
+    auto& access = ServerAccess::instance();
+    for (const QString& target : {QStringLiteral("https://127.0.0.1:%1/x").arg(port), QStringLiteral("https:///api/v1/x"),
+                                  QStringLiteral("not a url")}) {
+        const ResultMap map = awaitFuture(access.get(target));
+        EXPECT_FALSE(result::ok(map)) << target.toStdString();
+        EXPECT_EQ(result::msg(map), failure::kSomethingWentWrong);
+    }
+}
+
+TEST_F(ServerAccessTest, TheTokenNeverFollowsARedirectToAnotherOrigin) {
+    // "localhost" is another origin than "127.0.0.1", though the same server answers both.
+    const QByteArray elsewhere = QStringLiteral("https://localhost:%1/stolen").arg(server.serverPort()).toUtf8();
+    server.enqueue({302, "application/json", "{}", {{"Location", elsewhere}}});
+    server.enqueue(ScriptedAnswer::json(200, "{}"));
+    const ResultMap map = awaitFuture(ServerAccess::instance().get(url("/api/v1/default/mybranches")));
+    EXPECT_FALSE(result::ok(map));
+    for (const auto& request : server.requests) EXPECT_NE(request.target, "/stolen");
+}
+
+TEST_F(ServerAccessTest, TheTokenIsReadWhenEachRequestIsBuilt) {
+    server.setHandler([](const RecordedRequest&) { return ScriptedAnswer::json(200, "{}"); });
+    awaitFuture(ServerAccess::instance().get(url("/a")));
+    token = QStringLiteral("next");
+    awaitFuture(ServerAccess::instance().get(url("/b")));
+    ASSERT_EQ(server.requests.size(), 2);
+    EXPECT_EQ(server.requests[0].header("Authorization"), "Bearer tok");
+    EXPECT_EQ(server.requests[1].header("Authorization"), "Bearer next");
+}

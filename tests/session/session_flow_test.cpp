@@ -1,0 +1,264 @@
+#include <gtest/gtest.h>
+
+#include <QFile>
+
+#include "business_logic/cubit/branch/branch_cubit.h"
+#include "business_logic/cubit/rate/cubit/rate_cubit.h"
+#include "business_logic/cubit/tenant/tenant_cubit.h"
+#include "business_logic/cubit/user/user_cubit.h"
+#include "business_logic/helper/di.h"
+#include "platform/localization.h"
+#include "platform/preferences.h"
+#include "platform/secure_store.h"
+#include "platform/server_access.h"
+#include "support/await.h"
+#include "support/test_https_server.h"
+
+namespace {
+// A small tenant of our own: the directory and the tenant's server on one loopback server.
+class SessionTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(ServerAccess::trustCaFile(TestCertificates::get().caFile));
+        ASSERT_TRUE(server.start());
+        qputenv("NUVAREL_DIRECTORY_URL", (server.origin() + "/api").toUtf8());
+        Preferences::instance().clear();
+        store = new MemorySecureStore;
+        SecureStore::setInstance(std::unique_ptr<SecureStore>(store));
+        di::sl().reset();
+        di::setup();
+        server.setHandler([this](const RecordedRequest& r) { return answer(r); });
+    }
+    void TearDown() override { di::sl().reset(); }
+
+    ScriptedAnswer answer(const RecordedRequest& r) {
+        if (r.target == "/api/v1/default/tenants/demo")
+            return ScriptedAnswer::json(200, R"({"id":1,"name":"Demo","domain":")" + server.host().toUtf8() + "\"}");
+        if (r.target.startsWith("/api/v1/default/tenants/"))
+            return ScriptedAnswer::json(404, R"({"message":"Tenant not found"})");
+        if (r.target == "/api/v1/auth/login") {
+            if (r.body == "user_code=admin&password=secret")
+                return ScriptedAnswer::json(200, R"({"data":{"user":{"id":1,"user_code":"admin","name_ar":"مدير","default_branch":"2"},"access_token":"tok"}})");
+            return ScriptedAnswer::json(422, R"({"message":"كلمة المرور غير صحيحة"})");
+        }
+        if (r.target == "/api/v1/auth/logout") return ScriptedAnswer::json(logoutStatus, "{}");
+        if (r.target == "/api/v1/default/mybranches")
+            return ScriptedAnswer::json(200, R"([{"id":1,"name_a":"الرئيسي","name_a_original":"الفرع الرئيسي"},{"id":2,"name_a":"جدة"}])");
+        if (r.target == "/api/gold-silver-rates") return ScriptedAnswer::json(200, rates);
+        return ScriptedAnswer::json(404, R"({"message":"no route"})");
+    }
+
+    UserCubit& user() { return di::sl().get<UserCubit>(); }
+    BranchCubit& branch() { return di::sl().get<BranchCubit>(); }
+    TenantCubit& tenant() { return di::sl().get<TenantCubit>(); }
+
+    // Records the kinds of state that both holders emit, in one sequence.
+    std::vector<std::string> events;
+    QObject context;
+    void record() {
+        user().listen(&context, [this](const auto& s) { events.push_back(typeid(*s).name()); });
+        branch().listen(&context, [this](const auto& s) { events.push_back(typeid(*s).name()); });
+    }
+    template <class S>
+    static std::string name() {
+        return typeid(S).name();
+    }
+    bool signIn(const QString& password, const QString& code = QStringLiteral("demo")) {
+        user().login(password, code, QStringLiteral("admin"));
+        return waitUntil([&] { return stateIs<LoginSuccess>(user().state()) || stateIs<LoginError>(user().state()); });
+    }
+
+    TestHttpsServer server;
+    MemorySecureStore* store = nullptr;
+    int logoutStatus = 200;
+    QByteArray rates = R"({"xauRate":2000,"xagRate":"25.1"})";
+};
+}  // namespace
+
+TEST_F(SessionTest, SignInStoresTheSessionAndSetsTheBranchBeforeSuccess) {
+    record();
+    ASSERT_TRUE(signIn(QStringLiteral("secret")));
+    ASSERT_TRUE(stateIs<LoginSuccess>(user().state()));
+    const std::vector<std::string> expected{name<LoginLoading>(), name<CurrentBranchChanged>(), name<LoginSuccess>()};
+    EXPECT_EQ(events, expected);
+    EXPECT_EQ(branch().currentBranchId(), 2);
+    EXPECT_EQ(user().loggedInUser()->accessToken, "tok");
+    EXPECT_TRUE(store->values.value("logged_in_user").contains("\"access_token\":\"tok\""));
+    EXPECT_FALSE(Preferences::instance().contains("logged_in_user"));
+    EXPECT_EQ(tenant().baseApiUrl(), server.origin() + "/api/v1");
+    ASSERT_EQ(server.requests.size(), 2);
+    EXPECT_EQ(server.requests[0].header("Authorization"), QByteArray());
+    EXPECT_EQ(server.requests[1].body, "user_code=admin&password=secret");
+}
+
+TEST_F(SessionTest, RefusedCredentialsShowTheServersMessageAndKeepTheTenant) {
+    ASSERT_TRUE(signIn(QStringLiteral("wrong")));
+    ASSERT_TRUE(stateIs<LoginError>(user().state()));
+    EXPECT_EQ(stateAs<LoginError>(user().state())->msg, QStringLiteral("كلمة المرور غير صحيحة"));
+    EXPECT_TRUE(Preferences::instance().contains("current_tenant"));
+    EXPECT_FALSE(user().loggedInUser().has_value());
+    // a restart restores the looked-up tenant
+    di::sl().reset();
+    di::setup();
+    tenant().initializeOrUpdateCurrentTenant();
+    ASSERT_TRUE(tenant().currentTenant().has_value());
+    EXPECT_EQ(tenant().currentTenant()->domain, server.host());
+}
+
+TEST_F(SessionTest, TheTenantStepFailsWithItsOwnText) {
+    const struct {
+        QString code;
+        QByteArray body;  // empty: the server's own answer
+    } cases[] = {
+        {QStringLiteral("nobody"), {}},
+        {QStringLiteral("demo"), R"({"id":1,"name":"Demo"})"},
+        {QStringLiteral("demo"), R"({"id":1,"name":"Demo","domain":"evil.example/steal?x="})"},
+        {QStringLiteral("demo"), R"({"id":1,"name":"Demo","domain":"user@evil.example"})"},
+        {QStringLiteral("demo"), "not json"},
+    };
+    for (const auto& c : cases) {
+        Preferences::instance().clear();
+        if (!c.body.isEmpty()) server.enqueue(ScriptedAnswer::json(200, c.body));
+        ASSERT_TRUE(signIn(QStringLiteral("secret"), c.code));
+        ASSERT_TRUE(stateIs<LoginError>(user().state())) << c.body.constData();
+        EXPECT_EQ(stateAs<LoginError>(user().state())->msg, failure::kTenantWentWrong) << c.body.constData();
+        EXPECT_FALSE(Preferences::instance().contains("current_tenant")) << c.body.constData();
+    }
+    const int lookups = int(server.requests.size());
+    EXPECT_EQ(lookups, 5);  // no credential was ever sent
+}
+
+TEST_F(SessionTest, TenantCodeIsOneEncodedPathSegment) {
+    signIn(QStringLiteral("secret"), QStringLiteral("ac me/1"));
+    ASSERT_FALSE(server.requests.isEmpty());
+    EXPECT_EQ(server.requests[0].target, "/api/v1/default/tenants/ac%20me%2F1");
+}
+
+TEST_F(SessionTest, AStoreThatRefusesTheUserEndsInTheFixedText) {
+    store->refuseWrites = true;
+    ASSERT_TRUE(signIn(QStringLiteral("secret")));
+    ASSERT_TRUE(stateIs<LoginError>(user().state()));
+    EXPECT_EQ(stateAs<LoginError>(user().state())->msg, failure::kSomethingWentWrong);
+    EXPECT_FALSE(Preferences::instance().contains("logged_in_user"));  // no fallback to plain storage
+}
+
+TEST_F(SessionTest, SignOutClearsTheDeviceWhateverTheServerAnswers) {
+    for (int status : {200, 500}) {
+        Preferences::instance().clear();
+        ASSERT_TRUE(signIn(QStringLiteral("secret")));
+        Preferences::instance().setBool("onboarding_complete", true);
+        Preferences::instance().setBool("sale_section_items", false);
+        logoutStatus = status;
+        user().logout();
+        ASSERT_TRUE(waitUntil([&] { return stateIs<LogoutSuccess>(user().state()) || stateIs<LogoutError>(user().state()); }));
+        EXPECT_TRUE(stateIs<LogoutSuccess>(user().state())) << status;
+        EXPECT_TRUE(Preferences::instance().keys().isEmpty()) << status;
+        EXPECT_FALSE(store->values.contains("logged_in_user")) << status;
+        EXPECT_FALSE(user().loggedInUser().has_value());
+        EXPECT_FALSE(branch().currentBranchId().has_value());
+        EXPECT_TRUE(stateIs<CurrentBranchChanged>(branch().state()));
+    }
+    EXPECT_EQ(server.requests.last().header("Authorization"), "Bearer tok");
+}
+
+TEST_F(SessionTest, BranchListCarriesTheStandardHeadersWhateverTheInterfaceLanguage) {
+    ASSERT_TRUE(signIn(QStringLiteral("secret")));
+    Localization::instance().setLocale(QStringLiteral("en"));
+    branch().myBranches();
+    EXPECT_TRUE(stateIs<BranchLoading>(branch().state()));
+    ASSERT_TRUE(waitUntil([&] { return stateIs<BranchSuccess>(branch().state()); }));
+    const auto* success = stateAs<BranchSuccess>(branch().state());
+    ASSERT_EQ(success->branches.size(), 2);
+    EXPECT_EQ(success->branches[0].nameAOriginal, QStringLiteral("الفرع الرئيسي"));
+    const RecordedRequest& request = server.requests.last();
+    EXPECT_EQ(request.target, "/api/v1/default/mybranches");
+    const HeaderList expected{{"Accept", "application/json"},
+                              {"Authorization", "Bearer tok"},
+                              {"Accept-Language", "ar"},
+                              {"App-Version-Id", "1.0"},
+                              {"X-Client-Type", "mobile"}};
+    EXPECT_EQ(request.applicationHeaders(), expected);
+    Localization::instance().setLocale(QStringLiteral("ar"));
+}
+
+TEST_F(SessionTest, BaseUrlsFollowTheStoredTenant) {
+    Tenant t;
+    t.id = "1";
+    t.name = "T";
+    t.domain = "t.example";
+    tenant().setCurrentTenant(t);
+    tenant().initializeOrUpdateCurrentTenant();
+    EXPECT_EQ(tenant().baseApiUrl(), QStringLiteral("https://t.example/api/v1"));
+    EXPECT_EQ(tenant().baseApiUrlWithoutVersion(), QStringLiteral("https://t.example/api"));
+}
+
+TEST_F(SessionTest, RatesBecomePricesPerKaratAndFailOnAnyUnreadableRate) {
+    const GoldPrices prices = RateRepo::processRates(2000);
+    const GoldPrices expected{{"price24", 241.11}, {"price22", 221.02}, {"price21", 210.97}, {"price18", 180.83},
+                              {"pricePerKg", 241111.04}};
+    EXPECT_EQ(prices, expected);
+
+    ASSERT_TRUE(signIn(QStringLiteral("secret")));
+    auto& rate = di::sl().get<RateCubit>();
+    rate.getGoldSilverRate();
+    ASSERT_TRUE(waitUntil([&] { return stateIs<GetGoldSilverRateSuccess>(rate.state()); }));
+    EXPECT_EQ(stateAs<GetGoldSilverRateSuccess>(rate.state())->price("price21"), 210.97);
+    EXPECT_EQ(server.requests.last().target, "/api/gold-silver-rates");
+    EXPECT_EQ(server.requests.last().header("Authorization"), QByteArray());
+
+    for (const QByteArray& body : {QByteArray(R"({"xauRate":2000})"), QByteArray(R"({"xauRate":2000,"xagRate":null})"),
+                                   QByteArray(R"({"xauRate":"","xagRate":25})"), QByteArray(R"({"xauRate":2000,"xagRate":"n/a"})")}) {
+        rates = body;
+        rate.getGoldSilverRate();
+        ASSERT_TRUE(waitUntil([&] { return stateIs<GetGoldSilverRateError>(rate.state()); })) << body.constData();
+    }
+}
+
+TEST_F(SessionTest, RestoreMovesAnOldPlainRecordAndDropsADamagedOne) {
+    Preferences::instance().setString("logged_in_user", R"({"id":"3","user_code":"old","access_token":"t0","default_branch":"12"})");
+    awaitFuture(user().initializeOrUpdateLoggedInUser());
+    ASSERT_TRUE(user().loggedInUser().has_value());
+    EXPECT_EQ(user().loggedInUser()->userCode, "old");
+    EXPECT_EQ(branch().currentBranchId(), 12);
+    EXPECT_FALSE(Preferences::instance().contains("logged_in_user"));
+    EXPECT_TRUE(store->values.contains("logged_in_user"));
+
+    for (const QString& stored : {QStringLiteral("{broken"), QStringLiteral(R"({"user_code":1})")}) {
+        store->values.insert("logged_in_user", stored);
+        awaitFuture(user().initializeOrUpdateLoggedInUser());
+        EXPECT_FALSE(user().loggedInUser().has_value());
+        EXPECT_FALSE(store->values.contains("logged_in_user"));
+        EXPECT_FALSE(branch().currentBranchId().has_value());
+    }
+
+    store->values.insert("logged_in_user", R"({"user_code":"u","default_branch":""})");
+    awaitFuture(user().initializeOrUpdateLoggedInUser());
+    EXPECT_FALSE(branch().currentBranchId().has_value());
+
+    Preferences::instance().setString("current_tenant", "{not json");
+    tenant().initializeOrUpdateCurrentTenant();
+    EXPECT_FALSE(tenant().currentTenant().has_value());
+    EXPECT_FALSE(Preferences::instance().contains("current_tenant"));
+}
+
+TEST_F(SessionTest, AnAnswerAfterCloseEmitsNothing) {
+    ASSERT_TRUE(signIn(QStringLiteral("secret")));
+    server.holdAnswers(true);
+    branch().myBranches();
+    ASSERT_TRUE(server.waitForRequests(3));
+    int emitted = 0;
+    branch().listen(&context, [&](const auto&) { ++emitted; });
+    branch().close();
+    server.holdAnswers(false);
+    QTest::qWait(300);
+    EXPECT_EQ(emitted, 0);
+    EXPECT_TRUE(stateIs<BranchLoading>(branch().state()));
+}
+
+TEST_F(SessionTest, SettingTheSameBranchAgainStillAnnouncesIt) {
+    int changes = 0;
+    branch().listen(&context, [&](const auto& s) { changes += stateIs<CurrentBranchChanged>(s); });
+    branch().setCurrentBranchId(4);
+    branch().setCurrentBranchId(4);
+    EXPECT_EQ(changes, 2);
+}
