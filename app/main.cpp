@@ -1,6 +1,7 @@
 #include "main.h"
 
 #include <QApplication>
+#include <QTimer>
 
 #include "business_logic/cubit/branch/branch_cubit.h"
 #include "business_logic/cubit/rate/cubit/rate_cubit.h"
@@ -34,7 +35,11 @@ int run(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Nuvarel"));
     QApplication::setApplicationName(QStringLiteral("Nuvarel"));
-    start();
+    // NUVAREL_QUIT_WHEN_SHOWN=1 ends the run as soon as the first window is shown (the start-up benchmark).
+    if (qEnvironmentVariableIsSet("NUVAREL_QUIT_WHEN_SHOWN"))
+        start([](Nuvarel*) { QTimer::singleShot(0, qApp, &QCoreApplication::quit); });
+    else
+        start();
     return app.exec();
 }
 

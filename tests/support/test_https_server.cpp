@@ -84,6 +84,7 @@ void TestHttpsServer::incomingConnection(qintptr descriptor) {
         delete socket;
         return;
     }
+    socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
     socket->setLocalCertificate(_certificate);
     socket->setPrivateKey(_key);
     auto buffer = std::make_shared<QByteArray>();

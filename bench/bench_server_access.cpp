@@ -1,0 +1,70 @@
+// One request through the server-access helper next to the same request made with a bare
+// QNetworkAccessManager, against the loopback HTTPS test server, in one run. Target: ratio <= 1.10.
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QNetworkReply>
+#include <QStandardPaths>
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+#include "platform/server_access.h"
+#include "support/await.h"
+#include "support/test_https_server.h"
+
+namespace {
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+}  // namespace
+
+int main(int argc, char* argv[]) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QStandardPaths::setTestModeEnabled(true);
+    QApplication app(argc, argv);
+    ServerAccess::trustCaFile(TestCertificates::get().caFile);
+    TestHttpsServer server;
+    server.start();
+    const QByteArray body = R"([{"id":1,"name_a":"الرئيسي"},{"id":2,"name_a":"جدة"}])";
+    server.setHandler([&](const RecordedRequest&) { return ScriptedAnswer::json(200, body); });
+    ServerAccess::instance().setTokenProvider([] { return std::optional<QString>(QStringLiteral("tok")); });
+    const QString url = server.origin() + QStringLiteral("/api/v1/default/mybranches");
+
+    QNetworkAccessManager bare;
+    auto bareRequest = [&] {
+        QNetworkRequest request{QUrl(url)};
+        request.setRawHeader("Accept", "application/json");
+        request.setRawHeader("Authorization", "Bearer tok");
+        request.setRawHeader("Accept-Language", "ar");
+        request.setRawHeader("App-Version-Id", "1.0");
+        request.setRawHeader("X-Client-Type", "mobile");
+        QNetworkReply* reply = bare.get(request);
+        waitUntil([&] { return reply->isFinished(); });
+        const QString text = QString::fromUtf8(reply->readAll());
+        reply->deleteLater();
+        return text.size();
+    };
+    auto helperRequest = [&] { return result::res(awaitFuture(ServerAccess::instance().get(url))).size(); };
+
+    // Warm both connections, then alternate so that both see the same machine load.
+    for (int i = 0; i < 20; ++i) {
+        bareRequest();
+        helperRequest();
+    }
+    std::vector<double> bareTimes, helperTimes;
+    QElapsedTimer timer;
+    for (int i = 0; i < 400; ++i) {
+        timer.start();
+        bareRequest();
+        bareTimes.push_back(timer.nsecsElapsed() / 1e3);
+        timer.start();
+        helperRequest();
+        helperTimes.push_back(timer.nsecsElapsed() / 1e3);
+    }
+    const double b = median(bareTimes), h = median(helperTimes);
+    std::printf("request, bare QNetworkAccessManager: median %.1f us\n", b);
+    std::printf("request, server-access helper:       median %.1f us\n", h);
+    std::printf("ratio helper/bare: %.3f (target <= 1.10)\n", h / b);
+    return 0;
+}

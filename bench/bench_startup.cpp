@@ -1,0 +1,49 @@
+// Start-up of the program `nuvarel` to its first shown window, next to a bare Qt Widgets program
+// that shows one empty window, in one run. Target: ratio <= 1.5.
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+namespace {
+double runOnce(const QString& program, const QProcessEnvironment& env) {
+    QProcess process;
+    process.setProcessEnvironment(env);
+    QElapsedTimer timer;
+    timer.start();
+    process.start(program, {});
+    process.waitForFinished(60000);
+    return timer.nsecsElapsed() / 1e6;
+}
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+}  // namespace
+
+int main(int argc, char* argv[]) {
+    QCoreApplication app(argc, argv);
+    const QString build = QStringLiteral(NUVAREL_BUILD_DIR);
+    QTemporaryDir home;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("NUVAREL_QUIT_WHEN_SHOWN"), QStringLiteral("1"));
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.path());
+    std::vector<double> app_, bare;
+    for (int i = 0; i < 3; ++i) {  // warm the page cache
+        runOnce(build + QStringLiteral("/nuvarel"), env);
+        runOnce(build + QStringLiteral("/bench/bare_window"), env);
+    }
+    for (int i = 0; i < 15; ++i) {
+        app_.push_back(runOnce(build + QStringLiteral("/nuvarel"), env));
+        bare.push_back(runOnce(build + QStringLiteral("/bench/bare_window"), env));
+    }
+    const double a = median(app_), b = median(bare);
+    std::printf("start-up to first window, bare Qt Widgets: median %.1f ms\n", b);
+    std::printf("start-up to first window, nuvarel:         median %.1f ms\n", a);
+    std::printf("ratio nuvarel/bare: %.3f (target <= 1.5)\n", a / b);
+    return 0;
+}
