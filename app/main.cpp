@@ -14,7 +14,7 @@
 
 namespace nuvarel {
 
-void start(void (*onShown)(Nuvarel*)) {
+void start(std::function<void(Nuvarel*)> onShown) {
     // Localisation first: it reads the saved language.
     Localization::instance().initialize();
     di::setup();

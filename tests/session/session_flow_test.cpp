@@ -7,6 +7,8 @@
 #include "business_logic/cubit/tenant/tenant_cubit.h"
 #include "business_logic/cubit/user/user_cubit.h"
 #include "business_logic/helper/di.h"
+#include "main.h"
+#include "nuvarel.h"
 #include "platform/localization.h"
 #include "platform/preferences.h"
 #include "platform/secure_store.h"
@@ -261,4 +263,27 @@ TEST_F(SessionTest, SettingTheSameBranchAgainStillAnnouncesIt) {
     branch().setCurrentBranchId(4);
     branch().setCurrentBranchId(4);
     EXPECT_EQ(changes, 2);
+}
+
+TEST_F(SessionTest, StartUpRestoresTheUserThenTheTenantAndShowsTheRootAtTheSplashRoute) {
+    Preferences::instance().setString("current_tenant", R"({"id":"1","name":"Demo","domain":")" + server.host() + "\"}");
+    store->values.insert("logged_in_user", R"({"id":"1","user_code":"admin","access_token":"tok","default_branch":"3"})");
+    di::sl().reset();
+    nuvarel::Nuvarel* shown = nullptr;
+    nuvarel::start([&](nuvarel::Nuvarel* root) { shown = root; });
+    ASSERT_TRUE(waitUntil([&] { return shown != nullptr; }));
+    EXPECT_EQ(shown->navigator().names().value(0), QStringLiteral("/splash-screen"));
+    EXPECT_TRUE(stateIs<CurrentBranchChanged>(branch().state()));
+    EXPECT_EQ(branch().currentBranchId(), 3);
+    EXPECT_EQ(tenant().baseApiUrl(), server.origin() + "/api/v1");
+    EXPECT_TRUE(di::sl().isCreated<RateCubit>());
+    EXPECT_TRUE(stateIs<RateInitial>(di::sl().get<RateCubit>().state()));  // nothing fetched until a screen asks
+    EXPECT_TRUE(server.requests.isEmpty());
+    delete shown;
+}
+
+TEST_F(SessionTest, LookingUpTheUserFirstStillSharesTheOneTenant) {
+    UserCubit& first = user();
+    EXPECT_EQ(&first.tenantCubit(), &tenant());
+    EXPECT_EQ(&user(), &first);
 }
