@@ -1,10 +1,13 @@
 #pragma once
 // JSON for server data: object keys keep the order they were received or written in,
 // and 3.0 stays distinct from 3. One helper gives the "text form" that every model stores.
+#include <QMetaType>
 #include <QString>
 #include <nlohmann/json.hpp>
 
 using Json = nlohmann::ordered_json;
+// A decoded answer kept whole in a result map (the invoice init answer, for one).
+Q_DECLARE_METATYPE(Json)
 
 namespace json {
 

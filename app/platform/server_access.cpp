@@ -83,14 +83,15 @@ bool ServerAccess::trustCaFile(const QString& path) {
 
 namespace {
 QNetworkRequest standardRequest(const QUrl& target, Access access, const std::optional<QString>& token,
-                                const QByteArray& contentType) {
+                                const QByteArray& contentType, bool contentTypeAfterAccept = false) {
     QNetworkRequest request(target);
     request.setRawHeader("Accept", "application/json");
+    if (contentTypeAfterAccept && !contentType.isEmpty()) request.setRawHeader("Content-Type", contentType);
     if (access == Access::Bearer && token) request.setRawHeader("Authorization", "Bearer " + token->toUtf8());
     request.setRawHeader("Accept-Language", "ar");
     request.setRawHeader("App-Version-Id", "1.0");
     request.setRawHeader("X-Client-Type", "mobile");
-    if (!contentType.isEmpty()) request.setRawHeader("Content-Type", contentType);
+    if (!contentTypeAfterAccept && !contentType.isEmpty()) request.setRawHeader("Content-Type", contentType);
     // A request that carries the token never follows a redirect to another origin.
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
                          access == Access::Bearer ? QNetworkRequest::SameOriginRedirectPolicy
@@ -135,6 +136,19 @@ QFuture<ResultMap> ServerAccess::send(const QByteArray& method, const QString& u
     const auto token = (access == Access::Bearer && _tokenProvider) ? _tokenProvider() : std::nullopt;
     return transmit(standardRequest(target, access, token, contentType), method, body)
         .then([](const RawReply& reply) { return toResultMap(reply); });
+}
+
+QFuture<RawReply> ServerAccess::sendRaw(const QByteArray& method, const QString& url, const OutgoingBody& body,
+                                        Access access) {
+    const QUrl target = QUrl::fromEncoded(url.toUtf8(), QUrl::StrictMode);
+    if (!target.isValid() || target.host().isEmpty()) {
+        RawReply none;
+        none.errorText = QStringLiteral("Invalid URL");
+        return readyFuture(none);
+    }
+    const auto token = (access == Access::Bearer && _tokenProvider) ? _tokenProvider() : std::nullopt;
+    return transmit(standardRequest(target, access, token, body.contentType, body.contentTypeAfterAccept), method,
+                    body.bytes);
 }
 
 QFuture<RawReply> ServerAccess::fetchRaw(const QString& url, const QList<QPair<QByteArray, QByteArray>>& headers) {

@@ -41,6 +41,18 @@ private:
 
 enum class Access { Public, Bearer };
 
+// A body and its label for sendRaw; an empty contentType sends no "Content-Type".
+struct OutgoingBody {
+    QByteArray contentType;
+    QByteArray bytes;
+    // The label goes second, right after "Accept", instead of last (a few endpoints are sent that way).
+    bool contentTypeAfterAccept = false;
+
+    static OutgoingBody json(const Json& payload, bool afterAccept = false) {
+        return {"application/json", QByteArray::fromStdString(payload.dump()), afterAccept};
+    }
+};
+
 // Status, content type and bytes of one answer, for callers that read other than the result map.
 struct RawReply {
     bool reached = false;  // false: no answer (no connection, TLS failure, bad URL)
@@ -68,6 +80,12 @@ public:
     // A JSON write: method is "POST", "PATCH" or "PUT".
     QFuture<ResultMap> sendJson(const QByteArray& method, const QString& url, const Json& payload);
     QFuture<ResultMap> del(const QString& url);
+
+    // A request with the standard headers (and the label of body, where it has one), answered as
+    // status and bytes: for services whose result departs from the standard map. A URL that does not
+    // parse gives a reply that was not reached.
+    QFuture<RawReply> sendRaw(const QByteArray& method, const QString& url, const OutgoingBody& body = {},
+                              Access access = Access::Bearer);
 
     // One GET with exactly the headers given and no token, answered as status and bytes.
     QFuture<RawReply> fetchRaw(const QString& url, const QList<QPair<QByteArray, QByteArray>>& headers);
