@@ -4,7 +4,16 @@ set -euo pipefail
 build=${1:-build}
 export QT_QPA_PLATFORM=offscreen
 for exe in "$build"/bench/bench_*; do
-  [ -x "$exe" ] || continue
+  [ -f "$exe" ] && [ -x "$exe" ] || continue
   echo "== $(basename "$exe")"
   "$exe"
 done
+# Instructions of one recalculation of the 500-row invoice, comparable from change to change.
+if command -v valgrind >/dev/null && [ -x "$build/bench/bench_sale_statistics" ]; then
+  out=$(mktemp)
+  valgrind --tool=callgrind --instr-atstart=no --callgrind-out-file="$out" \
+    "$build/bench/bench_sale_statistics" --callgrind >/dev/null 2>&1
+  echo "== bench_sale_statistics (callgrind)"
+  echo "instructions for one recalculation of a 500-row invoice: $(awk '/^totals:/ {print $2; exit}' "$out")"
+  rm -f "$out"
+fi

@@ -231,13 +231,13 @@ TEST_F(InvoiceServiceTest, SourceInvoiceNumberGoesOnlyOnTheReturnTheLookupFilled
     const Json row = Json::parse(R"({"val":[{"bond_num":"","sales_state":1,"payment_method_sales":3}]})");
     auto sentSourceNumber = [&] { return Json::parse(server.requests.last().body)["val"][0]["sales_invoice_num"]; };
 
-    server.enqueue(ScriptedAnswer::json(200, R"({"sales_back":[]})"));
+    server.enqueue(ScriptedAnswer::json(200, R"({"sales_back":[{"bond_num":"105"}]})"));
     ASSERT_TRUE(result::ok(awaitFuture(service.fetchFromSalesInvoice(3, "10 5/A"))));
     EXPECT_EQ(server.requests.last().method, "GET");
     EXPECT_EQ(server.requests.last().target, "/api/v1/default/sales-back/fetch-sales-invoice-data/3/10%205%2FA");
     EXPECT_EQ(server.requests.last().applicationHeaders(), standardHeaders());
 
-    server.enqueue(ScriptedAnswer::json(200, R"({"sales_back":[]})"));
+    server.enqueue(ScriptedAnswer::json(200, R"({"sales_back":[{"bond_num":"105"}]})"));
     ASSERT_TRUE(result::ok(awaitFuture(service.fetchFromSalesInvoice(3, "105"))));
     server.enqueue(ScriptedAnswer::json(404, R"({"message":"not found"})"));
     EXPECT_EQ(awaitFuture(service.fetchFromSalesInvoice(3, "106")), result::failed("not found"));
@@ -262,7 +262,7 @@ TEST_F(InvoiceServiceTest, SourceInvoiceNumberGoesOnlyOnTheReturnTheLookupFilled
              [](auto& s) { s.forgetSourceInvoice(); return QFuture<ResultMap>(); },
              [](auto& s) { return s.showSale("1", 3, std::nullopt); },
              [](auto& s) { return s.getSales(3, "asc", 1, std::nullopt); }}) {
-        server.enqueue(ScriptedAnswer::json(200, R"({"sales_back":[]})"));
+        server.enqueue(ScriptedAnswer::json(200, R"({"sales_back":[{"bond_num":"105"}]})"));
         awaitFuture(service.fetchFromSalesInvoice(3, "105"));
         server.enqueue(ScriptedAnswer::json(200, "[]"));
         if (QFuture<ResultMap> f = leave(service); f.isValid()) awaitFuture(f);
@@ -275,7 +275,7 @@ TEST_F(InvoiceServiceTest, SourceInvoiceNumberGoesOnlyOnTheReturnTheLookupFilled
 
 TEST_F(InvoiceServiceTest, PurchaseReturnLookupUsesItsOwnPathAndKey) {
     PurchaseBackService service;
-    server.enqueue(ScriptedAnswer::json(200, R"({"purchases":[]})"));
+    server.enqueue(ScriptedAnswer::json(200, R"({"purchases":[{"bond_num":"P 7"}]})"));
     ASSERT_TRUE(result::ok(awaitFuture(service.fetchFromPurchasesInvoice(2, "P 7"))));
     EXPECT_EQ(server.requests.last().target, "/api/v1/default/purchases-back/fetch-purchases-invoice-data/2/P%207");
     server.enqueue(ScriptedAnswer::json(200, "{}"));

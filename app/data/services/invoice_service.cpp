@@ -290,13 +290,29 @@ QFuture<ResultMap> InvoiceService::changeClosedColumns(const QStringList& closed
         .then([](const RawReply& reply) { return settingsSavedAnswer(ServerAccess::toResultMap(reply)); });
 }
 
+namespace {
+// True when the answer holds a non-empty list at its top level (the looked-up invoice's rows).
+bool answerHasRows(const QString& body) {
+    try {
+        const Json answer = json::parse(body);
+        if (!answer.is_object()) return false;
+        for (const auto& [key, value] : answer.items())
+            if (value.is_array() && !value.empty()) return true;
+    } catch (...) {
+    }
+    return false;
+}
+}  // namespace
+
 QFuture<ResultMap> InvoiceService::lookUpSourceInvoice(qint64 branchId, const QString& invoiceNum) {
     if (_data.sourceLookupPath.isEmpty()) return readyFuture(result::failed());
     const QString target = ApiUrl(session::baseApiUrl()).path(_data.sourceLookupPath).segment(branchId).segment(invoiceNum);
     return ServerAccess::instance().get(target).then(
         [memory = std::weak_ptr<SourceMemory>(_source), invoiceNum](ResultMap map) {
             const auto shared = memory.lock();
-            if (shared && result::ok(map)) {
+            // Only a lookup that found rows fills the return; an empty one leaves the form, and the
+            // number it was filled from, as they were.
+            if (shared && result::ok(map) && answerHasRows(result::res(map))) {
                 shared->number = invoiceNum;
                 ++shared->generation;
             }

@@ -1,0 +1,176 @@
+#include "business_logic/cubit/sale/sale_calculation_cubit.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "business_logic/helper/number_format.h"
+
+using numfmt::fixedThree;
+using numfmt::fixedTwo;
+using numfmt::parseDouble;
+
+namespace salemath {
+
+double rowTotal(double weight, double pricePerGram, double chargePerGram, double vat) {
+    double base = weight * pricePerGram + weight * chargePerGram;
+    if (std::isnan(base)) base = 0;
+    return (base * 1000 + vat / 100 * base * 1000) / 1000;
+}
+
+double pricePerGramFromTotal(double total, double weight, double chargePerGram, double vat) {
+    const double d = (vat / 100 + 1) * weight;
+    return d != 0 ? total / d - chargePerGram : 0.0;
+}
+
+double vatShare(double total, double vat) {
+    const double divisor = vat + 100;
+    return divisor != 0 ? total * vat / divisor : 0.0;
+}
+
+bool isCountedKarat(double karat) { return karat == 18 || karat == 21 || karat == 22 || karat == 24; }
+
+}  // namespace salemath
+
+namespace {
+
+double numberAt(const TextControllerList& list, int index, double fallback = 0) {
+    return parseDouble(list.at(index)->text(), fallback);
+}
+double numberOf(const TextControllerPtr& controller) { return parseDouble(controller->text()); }
+
+// The rows that have all eight controllers; the form keeps them equal, this only guards an index.
+int rowCount(const SaleInvoiceData& form) {
+    return int(std::min({form.sales.size(), form.productCodeControllers.size(), form.quantityNumControllers.size(),
+                         form.quantityControllers.size(), form.sellingPriceControllers.size(),
+                         form.salaryControllers.size(), form.totalSalariesControllers.size(),
+                         form.vatControllers.size(), form.totalControllers.size()}));
+}
+bool validRow(const SaleInvoiceData& form, int index) { return index >= 0 && index < rowCount(form); }
+
+}  // namespace
+
+void SaleCalculationCubit::updateGenerals(int index, SaleInvoiceData& form, const TextController* changedController) {
+    if (!validRow(form, index)) return;
+    const double w = numberAt(form.quantityControllers, index);
+    const double s = numberAt(form.sellingPriceControllers, index);
+    const double f = numberAt(form.salaryControllers, index);
+    const double v = numberAt(form.vatControllers, index);
+
+    const TextControllerPtr& total = form.totalControllers.at(index);
+    if (total.get() != changedController) total->setText(fixedThree(salemath::rowTotal(w, s, f, v)));
+    const TextControllerPtr& charges = form.totalSalariesControllers.at(index);
+    if (charges.get() != changedController) charges->setText(fixedThree(w * f));
+
+    calculateTotalsStatistics(false, form);
+}
+
+void SaleCalculationCubit::updateTotals(int index, SaleInvoiceData& form) {
+    if (!validRow(form, index)) return;
+    const double w = numberAt(form.quantityControllers, index);
+    const double f = numberAt(form.salaryControllers, index);
+    const double v = numberAt(form.vatControllers, index);
+    const double t = numberAt(form.totalControllers, index);
+    form.sellingPriceControllers.at(index)->setText(fixedThree(salemath::pricePerGramFromTotal(t, w, f, v)));
+    updateGenerals(index, form, form.totalControllers.at(index).get());
+}
+
+void SaleCalculationCubit::updateTotalSalaries(int index, SaleInvoiceData& form) {
+    if (!validRow(form, index)) return;
+    const double w = numberAt(form.quantityControllers, index);
+    const double ft = numberAt(form.totalSalariesControllers, index);
+    form.salaryControllers.at(index)->setText(fixedThree(w != 0 ? ft / w : 0.0));
+    updateGenerals(index, form, form.totalSalariesControllers.at(index).get());
+}
+
+void SaleCalculationCubit::updateQuantity(int index, SaleInvoiceData& form) {
+    if (!validRow(form, index)) return;
+    const double w = numberAt(form.quantityControllers, index);
+    const double f = numberAt(form.salaryControllers, index);
+    const double v = numberAt(form.vatControllers, index);
+    const double t = numberAt(form.totalControllers, index);
+    form.sellingPriceControllers.at(index)->setText(fixedThree(salemath::pricePerGramFromTotal(t, w, f, v)));
+    // The making charges follow the new weight, as when the row is first computed; the stored
+    // "total_salaries" would otherwise keep the old weight's charges.
+    form.totalSalariesControllers.at(index)->setText(fixedThree(w * f));
+    calculateTotalsStatistics(false, form);
+}
+
+void SaleCalculationCubit::calculateTotalsStatistics(bool skipRowTotals, SaleInvoiceData& form) {
+    double pieces = 0, weight18 = 0, weight21 = 0, weight22 = 0, weight24 = 0, in21 = 0, in24 = 0;
+    double rowTotals = 0, rowVat = 0;
+    const int rows = rowCount(form);
+    for (int i = 0; i < rows; ++i) {
+        pieces += numberAt(form.quantityNumControllers, i, 1);
+        const double w = numberAt(form.quantityControllers, i);
+        const double k = parseDouble(form.sales.at(i).relatedCurrency);
+        if (salemath::isCountedKarat(k)) {
+            if (k == 18) weight18 += w;
+            else if (k == 21) weight21 += w;
+            else if (k == 22) weight22 += w;
+            else weight24 += w;
+            in21 += w * k / 21;
+            in24 += w * k / 24;
+        }
+        if (!skipRowTotals) {
+            const double t = numberAt(form.totalControllers, i);
+            rowTotals += t;
+            rowVat += salemath::vatShare(t, numberAt(form.vatControllers, i));
+        }
+    }
+    // The running sums after the last row are what stands; writing them once gives the same texts
+    // without a change notice per row.
+    if (!skipRowTotals && rows > 0) {
+        form.invoiceTotalController->setText(fixedThree(rowTotals - rowVat));
+        form.invoiceNetTotalController->setText(fixedThree(rowTotals - rowVat));
+        form.vatTotalValueController->setText(fixedThree(rowVat));
+        form.totalSellingPriceController->setText(fixedThree(rowTotals));
+    }
+    form.discountTotalController->setText(fixedTwo(getDiscountPercentage(form)));
+    updateDiscountTotalPercentage(form, false);
+
+    form.totalPiecesController->setText(numfmt::setEmptyTextIfZero(numfmt::shortestReal(pieces)));
+    form.weight18Controller->setText(fixedThree(weight18));
+    form.weight21Controller->setText(fixedThree(weight21));
+    form.weight22Controller->setText(fixedThree(weight22));
+    form.weight24Controller->setText(fixedThree(weight24));
+    form.weightIn21Controller->setText(fixedThree(in21));
+    form.weightIn24Controller->setText(fixedThree(in24));
+}
+
+void SaleCalculationCubit::updateDiscountTotalPercentage(SaleInvoiceData& form, bool changeDiscountTotalValue) {
+    if (changeDiscountTotalValue) {
+        const double dp = numberOf(form.discountTotalController);
+        const double it = numberOf(form.invoiceTotalController);
+        form.discountTotalValueController->setText(fixedThree(it * (dp / 100)));
+    }
+    recalculateInvoiceTotalsStatistics(form);
+}
+
+void SaleCalculationCubit::updateDiscountTotalValue(SaleInvoiceData& form) {
+    form.discountTotalController->setText(fixedTwo(getDiscountPercentage(form)));
+    recalculateInvoiceTotalsStatistics(form);
+}
+
+void SaleCalculationCubit::recalculateInvoiceTotalsStatistics(SaleInvoiceData& form) {
+    const double it = numberOf(form.invoiceTotalController);
+    const double dv = numberOf(form.discountTotalValueController);
+    form.invoiceNetTotalController->setText(fixedThree(it - dv));
+    double vat = calculateTotalVatFromRows(form);
+    if (dv > 0 && it > 0) vat = vat * (1 - dv / it);
+    form.vatTotalValueController->setText(fixedThree(vat));
+    form.totalSellingPriceController->setText(fixedThree(it - dv + vat));
+}
+
+double SaleCalculationCubit::calculateTotalVatFromRows(const SaleInvoiceData& form) const {
+    double vat = 0;
+    const int rows = rowCount(form);
+    for (int i = 0; i < rows; ++i)
+        vat += salemath::vatShare(numberAt(form.totalControllers, i), numberAt(form.vatControllers, i));
+    return vat;
+}
+
+double SaleCalculationCubit::getDiscountPercentage(const SaleInvoiceData& form) const {
+    const double it = numberOf(form.invoiceTotalController);
+    const double dv = numberOf(form.discountTotalValueController);
+    return it != 0 ? dv / it * 100 : 0.0;
+}

@@ -1,0 +1,225 @@
+#include "business_logic/cubit/sale/sale_cubit.h"
+
+#include <stdexcept>
+
+#include "platform/localization.h"
+
+namespace {
+
+const QString kStatus = QStringLiteral("status");
+
+// A text entry of the result map: "" when absent or null; anything else but text is a failure.
+QString textEntry(const ResultMap& map, const QString& key) {
+    const QVariant v = map.value(key);
+    if (!v.isValid() || v.isNull()) return {};
+    if (v.typeId() != QMetaType::QString) throw std::runtime_error("not text");
+    return v.toString();
+}
+
+// A list entry that may be absent or null (the source lookups): empty then.
+SaleList optionalRows(const ResultMap& map) {
+    const QVariant v = map.value(QStringLiteral("sales"));
+    if (!v.isValid() || v.isNull()) return {};
+    return result::entry<SaleList>(map, QStringLiteral("sales"));
+}
+
+}  // namespace
+
+SaleCubit::SaleCubit(std::shared_ptr<SaleRepo> repo, QObject* parent)
+    : Cubit(std::make_shared<SaleInitial>(), parent), _saleRepo(std::move(repo)) {}
+
+SaleCubit::~SaleCubit() { disposeControllers(); }
+
+template <class Error, class Success>
+void SaleCubit::handle(const ResultMap& map, Success&& onSuccess) {
+    try {
+        const QVariant status = map.value(kStatus);
+        if (status.typeId() != QMetaType::Bool) throw std::runtime_error("status");
+        if (status.toBool()) return onSuccess();
+        const QVariant msg = map.value(QStringLiteral("msg"));
+        if (msg.typeId() != QMetaType::QString) throw std::runtime_error("msg");
+        emitNew<Error>(msg.toString());
+    } catch (...) {
+        emitNew<Error>(failure::kSomethingWentWrong);
+    }
+}
+
+void SaleCubit::replaceForm(const SaleInvoiceDataPtr& next) {
+    SaleInvoiceDataPtr previous = std::exchange(_currentInvoice, next);
+    if (previous && previous != next) previous->dispose();
+}
+
+SaleInvoiceDataPtr SaleCubit::buildLoadedForm(const SaleList& rows) {
+    SaleInvoiceDataPtr form = SaleInvoiceData::fromSales(rows);
+    try {
+        // The server's invoice total stays; discount, net, VAT, grand total and statistics follow it.
+        _calculationCubit.calculateTotalsStatistics(true, *form);
+    } catch (...) {
+        form->dispose();
+        throw;
+    }
+    return form;
+}
+
+void SaleCubit::initSales(qint64 defBranch) {
+    emitNew<InitSaleLoading>();
+    _saleRepo->initSales(defBranch).then(this, [this](const ResultMap& map) {
+        if (isClosed()) return;
+        handle<InitSaleError>(map, [&] {
+            InitSaleInvoiceData data;
+            data.salesSettings = result::entry<SaleSettingList>(map, QStringLiteral("salesSettings"));
+            data.branches = result::entry<BranchList>(map, QStringLiteral("branches"));
+            data.accountGuides = result::entry<AccountGuideList>(map, QStringLiteral("accountGuides"));
+            data.itemCards = result::entry<ItemCardList>(map, QStringLiteral("itemCards"));
+            data.staff = result::entry<UserList>(map, QStringLiteral("staff"));
+            data.currencies = result::entry<CurrencyList>(map, QStringLiteral("currencies"));
+            data.definitionPayMethods = result::entry<QStringList>(map, QStringLiteral("definitionPayMethods"));
+            data.salesMobileClosedColumns = result::entry<QStringList>(map, QStringLiteral("salesMobileClosedColumns"));
+            const QVariant raw = map.value(QStringLiteral("rawJson"));
+            if (raw.isValid() && !raw.isNull()) {
+                if (raw.metaType() != QMetaType::fromType<Json>()) throw std::runtime_error("rawJson");
+                const Json answer = raw.value<Json>();
+                if (!answer.is_object()) throw std::runtime_error("rawJson");
+                data.rawJson = answer;
+            }
+            emitNew<InitSaleSuccess>(std::move(data));
+        });
+    });
+}
+
+void SaleCubit::getSales(qint64 defBranch, const QString& ordering, qint64 page,
+                         const std::optional<QString>& sliderMode) {
+    emitNew<SaleLoading>();
+    const quint64 request = nextFormRequest();
+    _saleRepo->getSales(defBranch, ordering, page, sliderMode).then(this, [this, request](const ResultMap& map) {
+        if (!isCurrent(request)) return;
+        handle<SaleError>(map, [&] {
+            const SaleList rows = result::entry<SaleList>(map, QStringLiteral("sales"));
+            if (rows.isEmpty()) return emitNew<SaleEmpty>(tx(QStringLiteral("sale.no_invoices")));
+            const SaleInvoiceDataPtr form = buildLoadedForm(rows);
+            replaceForm(form);
+            emitNew<SaleSuccess>(form);
+        });
+    });
+}
+
+void SaleCubit::showSale(const QString& bondNum, qint64 defBranch, const std::optional<QString>& sliderMode) {
+    emitNew<ShowSaleLoading>();
+    const quint64 request = nextFormRequest();
+    _saleRepo->showSale(bondNum, defBranch, sliderMode).then(this, [this, request](const ResultMap& map) {
+        if (!isCurrent(request)) return;
+        handle<ShowSaleError>(map, [&] {
+            // An empty list cannot be built into a form: fromSales refuses it and the error follows.
+            const SaleInvoiceDataPtr form = buildLoadedForm(result::entry<SaleList>(map, QStringLiteral("sales")));
+            replaceForm(form);
+            emitNew<ShowSaleSuccess>(form);
+        });
+    });
+}
+
+void SaleCubit::createNewSale(qint64 defBranch, std::optional<qint64> staffUserId) {
+    emitNew<CreateNewSaleLoading>();
+    nextFormRequest();
+    try {
+        // A new invoice is not linked to a source invoice looked up for an earlier one.
+        _saleRepo->forgetSourceInvoice();
+        const SaleInvoiceDataPtr form =
+            SaleInvoiceData::fromSales({Sale::empty({.branchCodeId = defBranch, .paymentType = 1, .staffUserId = staffUserId})});
+        replaceForm(form);
+        emitNew<CreateNewSaleSuccess>(form);
+    } catch (...) {
+        emitNew<CreateNewSaleError>(failure::kSomethingWentWrong);
+    }
+}
+
+void SaleCubit::storeSale(const Json& payload) {
+    emitNew<StoreSaleLoading>();
+    _saleRepo->storeSale(payload).then(this, [this](const ResultMap& map) {
+        if (isClosed()) return;
+        handle<StoreSaleError>(map, [&] { emitNew<StoreSaleSuccess>(textEntry(map, QStringLiteral("bondNum"))); });
+    });
+}
+
+void SaleCubit::updateSale(const Json& payload) {
+    emitNew<UpdateSaleLoading>();
+    _saleRepo->updateSale(payload).then(this, [this](const ResultMap& map) {
+        if (isClosed()) return;
+        handle<UpdateSaleError>(map, [&] { emitNew<UpdateSaleSuccess>(); });
+    });
+}
+
+void SaleCubit::deleteSale(const QString& bondNum) {
+    emitNew<DeleteSaleLoading>();
+    _saleRepo->deleteSale(bondNum).then(this, [this](const ResultMap& map) {
+        if (isClosed()) return;
+        handle<DeleteSaleError>(map, [&] { emitNew<DeleteSaleSuccess>(); });
+    });
+}
+
+void SaleCubit::printSale(const QString& bondNum, qint64 branchId, qint64 docType,
+                          std::optional<qint64> paymentMethod, std::optional<qint64> paymentType) {
+    emitNew<PrintSaleLoading>();
+    _saleRepo->printSale(bondNum, branchId, docType, paymentMethod, paymentType)
+        .then(this, [this](const ResultMap& map) {
+            if (isClosed()) return;
+            handle<PrintSaleError>(map, [&] {
+                emitNew<PrintSaleSuccess>(textEntry(map, QStringLiteral("printUrl")),
+                                          textEntry(map, QStringLiteral("printViewUrl")));
+            });
+        });
+}
+
+void SaleCubit::getSalesShareUrl(const QString& bondNum, qint64 branchId, std::optional<qint64> paymentMethod,
+                                 std::optional<qint64> paymentType) {
+    emitNew<ShareSaleLoading>();
+    _saleRepo->getSalesShareUrl(bondNum, branchId, paymentMethod, paymentType).then(this, [this](const ResultMap& map) {
+        if (isClosed()) return;
+        handle<ShareSaleError>(map, [&] {
+            emitNew<ShareSaleSuccess>(textEntry(map, QStringLiteral("url")), textEntry(map, QStringLiteral("code")),
+                                      textEntry(map, QStringLiteral("expires_at")));
+        });
+    });
+}
+
+void SaleCubit::fetchFromSalesInvoice(qint64 branchId, const QString& sourceInvoiceNum) {
+    emitNew<FetchSourceSalesLoading>();
+    fetchSource(_saleRepo->fetchFromSalesInvoice(branchId, sourceInvoiceNum));
+}
+
+void SaleCubit::fetchFromPurchasesInvoice(qint64 branchId, const QString& sourceInvoiceNum) {
+    emitNew<FetchSourceSalesLoading>();
+    fetchSource(_saleRepo->fetchFromPurchasesInvoice(branchId, sourceInvoiceNum));
+}
+
+void SaleCubit::fetchSource(QFuture<ResultMap> lookup) {
+    const quint64 request = nextFormRequest();
+    lookup.then(this, [this, request](const ResultMap& map) {
+        if (!isCurrent(request)) return;
+        handle<FetchSourceSalesError>(map, [&] {
+            const SaleList rows = optionalRows(map);
+            textEntry(map, QStringLiteral("parent_account_guide_name"));
+            textEntry(map, QStringLiteral("parent_account_guide_total_code"));
+            if (rows.isEmpty()) return emitNew<FetchSourceSalesSuccess>(rows, nullptr);
+            // The copy is stored as a new return invoice: it carries no invoice number of its own.
+            SaleList copy = rows;
+            for (Sale& row : copy) row.bondNum.clear();
+            const SaleInvoiceDataPtr form = SaleInvoiceData::fromSales(copy);
+            replaceForm(form);
+            emitNew<FetchSourceSalesSuccess>(rows, form);
+        });
+    });
+}
+
+void SaleCubit::toggleReadOnly(bool readOnly) { emitNew<ToggleReadOnly>(readOnly); }
+
+void SaleCubit::disposeControllers() {
+    if (_currentInvoice && !_currentInvoice->isDisposed()) _currentInvoice->dispose();
+}
+
+void SaleCubit::close() {
+    if (isClosed()) return;
+    disposeControllers();
+    _currentInvoice.reset();
+    _calculationCubit.close();
+    Cubit::close();
+}

@@ -1,0 +1,58 @@
+#include "business_logic/cubit/sale/sale_product_cubit.h"
+
+#include <QPointer>
+
+#include "platform/localization.h"
+
+namespace {
+// The eight per-row lists, in the order their controllers are added and released.
+QList<TextControllerList*> rowLists(SaleInvoiceData& form) {
+    return {&form.productCodeControllers,  &form.quantityNumControllers, &form.quantityControllers,
+            &form.sellingPriceControllers, &form.salaryControllers,      &form.totalSalariesControllers,
+            &form.vatControllers,          &form.totalControllers};
+}
+}  // namespace
+
+void SaleProductCubit::addNewProduct(SaleInvoiceData& form) {
+    form.sales.append(Sale::empty());
+    for (TextControllerList* list : rowLists(form)) list->append(SaleInvoiceData::makeController());
+    emitNew<SaleProductAdded>();
+}
+
+QFuture<void> SaleProductCubit::deleteProduct(const ProductDeletePrompt& prompt, int index,
+                                              const SaleInvoiceDataPtr& form) {
+    if (!form || form->isDisposed() || index < 0 || index >= form->sales.size()) return QtFuture::makeReadyFuture();
+    if (form->sales.size() < 2) {
+        if (prompt.showMessage) prompt.showMessage(tx(QStringLiteral("sale.cannot_delete_last_product")));
+        return QtFuture::makeReadyFuture();
+    }
+    if (!prompt.confirm) return QtFuture::makeReadyFuture();
+    const std::weak_ptr<SaleInvoiceData> weakForm = form;
+    const auto showMessage = prompt.showMessage;
+    return prompt
+        .confirm(tx(QStringLiteral("dialog.confirm_delete")), tx(QStringLiteral("dialog.confirm_delete_product")),
+                 tx(QStringLiteral("button.delete")), tx(QStringLiteral("button.cancel_action")))
+        .then(this, [this, weakForm, index, showMessage](bool confirmed) {
+            if (!confirmed || isClosed()) return;
+            // The question was open for a while: the form may have been replaced, released or
+            // shortened in the meantime.
+            const SaleInvoiceDataPtr current = weakForm.lock();
+            if (!current || current->isDisposed() || index >= current->sales.size()) return;
+            if (current->sales.size() < 2) {
+                if (showMessage) showMessage(tx(QStringLiteral("sale.cannot_delete_last_product")));
+                return;
+            }
+            confirmDeleteProduct(index, *current);
+            if (_calculationCubit) _calculationCubit->calculateTotalsStatistics(false, *current);
+        });
+}
+
+void SaleProductCubit::confirmDeleteProduct(int index, SaleInvoiceData& form) {
+    form.sales.removeAt(index);
+    for (TextControllerList* list : rowLists(form)) {
+        if (index >= list->size()) continue;
+        list->at(index)->release();
+        list->removeAt(index);
+    }
+    emitNew<SaleProductDeleted>();
+}

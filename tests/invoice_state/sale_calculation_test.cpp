@@ -1,0 +1,272 @@
+// The invoice arithmetic on a real form: row totals, making charges, discount, VAT, grand total and
+// the karat statistics, to the last digit, and the item rows kept in step with their controllers.
+#include <gtest/gtest.h>
+
+#include "print_qstring.h"
+
+#include "business_logic/cubit/sale/sale_calculation_cubit.h"
+#include "business_logic/cubit/sale/sale_product_cubit.h"
+#include "support/await.h"
+
+namespace {
+
+struct RowInput {
+    QString weight, price, charge, vat, karat, pieces = QStringLiteral("1");
+};
+
+// A form of the given rows as the user typed them (controllers), with the karats on the rows.
+SaleInvoiceDataPtr formOf(const QList<RowInput>& inputs) {
+    SaleList rows;
+    for (const RowInput& in : inputs) {
+        Sale row = Sale::empty({.branchCodeId = 2});
+        row.relatedCurrency = in.karat;
+        rows << row;
+    }
+    auto form = SaleInvoiceData::fromSales(rows);
+    for (int i = 0; i < inputs.size(); ++i) {
+        form->quantityControllers[i]->setText(inputs[i].weight);
+        form->sellingPriceControllers[i]->setText(inputs[i].price);
+        form->salaryControllers[i]->setText(inputs[i].charge);
+        form->vatControllers[i]->setText(inputs[i].vat);
+        form->quantityNumControllers[i]->setText(inputs[i].pieces);
+    }
+    return form;
+}
+
+class SaleCalculationTest : public ::testing::Test {
+protected:
+    SaleCalculationCubit calc;
+};
+
+TEST_F(SaleCalculationTest, OneRowGivesEveryTotalAndStatistic) {
+    auto form = formOf({{"2", "50", "5", "15", "21"}});
+    calc.updateGenerals(0, *form);
+    EXPECT_EQ(form->totalControllers[0]->text(), "126.500");
+    EXPECT_EQ(form->totalSalariesControllers[0]->text(), "10.000");
+    EXPECT_EQ(form->invoiceTotalController->text(), "110.000");
+    EXPECT_EQ(form->invoiceNetTotalController->text(), "110.000");
+    EXPECT_EQ(form->vatTotalValueController->text(), "16.500");
+    EXPECT_EQ(form->totalSellingPriceController->text(), "126.500");
+    EXPECT_EQ(form->weight21Controller->text(), "2.000");
+    EXPECT_EQ(form->weightIn21Controller->text(), "2.000");
+    EXPECT_EQ(form->weightIn24Controller->text(), "1.750");
+    // Zero results show as empty fields, never as 0.000.
+    EXPECT_EQ(form->discountTotalController->text(), "");
+    EXPECT_EQ(form->discountTotalValueController->text(), "0");  // untouched: only the percentage is derived
+    EXPECT_EQ(form->weight18Controller->text(), "");
+    EXPECT_EQ(form->weight24Controller->text(), "");
+    EXPECT_EQ(form->totalPiecesController->text(), "1.0");
+}
+
+TEST_F(SaleCalculationTest, KaratStatistics) {
+    struct Case {
+        const char* karat;
+        const char* in21;
+        const char* in24;
+        TextControllerPtr SaleInvoiceData::*weight;
+    };
+    const Case cases[] = {
+        {"18", "5.143", "4.500", &SaleInvoiceData::weight18Controller},
+        {"22", "6.286", "5.500", &SaleInvoiceData::weight22Controller},
+        {"24", "6.857", "6.000", &SaleInvoiceData::weight24Controller},
+        {"18.0", "5.143", "4.500", &SaleInvoiceData::weight18Controller},
+        {"20", "", "", nullptr},
+        {"", "", "", nullptr},
+    };
+    for (const Case& c : cases) {
+        auto form = formOf({{"6", "10", "", "", c.karat}});
+        calc.calculateTotalsStatistics(false, *form);
+        EXPECT_EQ(form->weightIn21Controller->text(), c.in21) << c.karat;
+        EXPECT_EQ(form->weightIn24Controller->text(), c.in24) << c.karat;
+        if (c.weight) EXPECT_EQ(((*form).*(c.weight))->text(), "6.000") << c.karat;
+        EXPECT_EQ(form->totalPiecesController->text(), "1.0") << "pieces count whatever the karat";
+    }
+}
+
+TEST_F(SaleCalculationTest, TypedTotalsAndChargesWorkBackPerGram) {
+    auto form = formOf({{"5", "", "10", "15", "21"}});
+    form->totalControllers[0]->setText("1150");
+    calc.updateTotals(0, *form);
+    EXPECT_EQ(form->sellingPriceControllers[0]->text(), "190.000");
+    EXPECT_EQ(form->totalControllers[0]->text(), "1150");  // kept as typed
+    EXPECT_EQ(form->totalSalariesControllers[0]->text(), "50.000");
+
+    form->totalSalariesControllers[0]->setText("75");
+    calc.updateTotalSalaries(0, *form);
+    EXPECT_EQ(form->salaryControllers[0]->text(), "15.000");
+    EXPECT_EQ(form->totalSalariesControllers[0]->text(), "75");
+    EXPECT_EQ(form->totalControllers[0]->text(), "1178.750");  // 5 x (190 + 15) x 1.15
+
+    // A weight change keeps the total, works back the price and makes the charges follow the weight.
+    form->quantityControllers[0]->setText("4");
+    calc.updateQuantity(0, *form);
+    EXPECT_EQ(form->totalControllers[0]->text(), "1178.750");
+    EXPECT_EQ(form->sellingPriceControllers[0]->text(), "241.250");  // 1178.75 / 4.6 - 15
+    EXPECT_EQ(form->totalSalariesControllers[0]->text(), "60.000");
+    EXPECT_EQ(form->weight21Controller->text(), "4.000");
+}
+
+TEST_F(SaleCalculationTest, ZeroWeightGivesEmptyPerGramValues) {
+    auto form = formOf({{"0", "50", "5", "15", "21"}});
+    form->totalControllers[0]->setText("100");
+    calc.updateTotals(0, *form);
+    EXPECT_EQ(form->sellingPriceControllers[0]->text(), "");
+    form->totalSalariesControllers[0]->setText("30");
+    calc.updateTotalSalaries(0, *form);
+    EXPECT_EQ(form->salaryControllers[0]->text(), "");
+    calc.updateQuantity(0, *form);
+    EXPECT_EQ(form->sellingPriceControllers[0]->text(), "");
+}
+
+TEST_F(SaleCalculationTest, DiscountLowersNetAndVatInProportion) {
+    auto form = formOf({{"", "", "", "15", ""}});
+    form->totalControllers[0]->setText("1150");  // VAT share 150
+    form->invoiceTotalController->setText("1000");
+    form->discountTotalController->setText("10");
+    calc.updateDiscountTotalPercentage(*form);
+    EXPECT_EQ(form->discountTotalValueController->text(), "100.000");
+    EXPECT_EQ(form->invoiceNetTotalController->text(), "900.000");
+    EXPECT_EQ(form->vatTotalValueController->text(), "135.000");
+    EXPECT_EQ(form->totalSellingPriceController->text(), "1035.000");
+
+    form->discountTotalValueController->setText("250");
+    calc.updateDiscountTotalValue(*form);
+    EXPECT_EQ(form->discountTotalController->text(), "25.00");
+    EXPECT_EQ(form->invoiceNetTotalController->text(), "750.000");
+
+    // No invoice total: no percentage, and the VAT is not reduced.
+    form->invoiceTotalController->setText("");
+    calc.updateDiscountTotalValue(*form);
+    EXPECT_EQ(form->discountTotalController->text(), "");
+    EXPECT_EQ(form->vatTotalValueController->text(), "150.000");
+}
+
+TEST_F(SaleCalculationTest, LoadedInvoiceKeepsTheServerTotal) {
+    auto form = formOf({{"2", "50", "5", "15", "21"}});
+    form->totalControllers[0]->setText("126.5");
+    form->invoiceTotalController->setText("111");
+    form->discountTotalValueController->setText("11.1");
+    calc.calculateTotalsStatistics(true, *form);
+    EXPECT_EQ(form->invoiceTotalController->text(), "111");
+    EXPECT_EQ(form->discountTotalController->text(), "10.00");
+    EXPECT_EQ(form->invoiceNetTotalController->text(), "99.900");
+}
+
+TEST_F(SaleCalculationTest, VatOfMinusHundredHasNoShare) {
+    auto form = formOf({{"2", "50", "", "-100", ""}, {"1", "100", "", "15", ""}});
+    calc.updateGenerals(0, *form);
+    calc.updateGenerals(1, *form);
+    EXPECT_EQ(form->totalControllers[0]->text(), "");  // 100 x (1 - 1)
+    EXPECT_EQ(form->vatTotalValueController->text(), "15.000");
+    EXPECT_EQ(form->totalSellingPriceController->text(), "115.000");
+    form->totalControllers[0]->setText("50");
+    calc.updateTotals(0, *form);
+    EXPECT_EQ(form->sellingPriceControllers[0]->text(), "");
+    EXPECT_EQ(form->vatTotalValueController->text(), "15.000");
+}
+
+TEST_F(SaleCalculationTest, PiecesAndMultipleRows) {
+    auto form = formOf({{"2", "50", "5", "15", "21", ""}, {"6", "10", "", "", "18", "abc"}});
+    calc.updateGenerals(0, *form);
+    calc.updateGenerals(1, *form);
+    EXPECT_EQ(form->totalPiecesController->text(), "2.0");
+    form->quantityNumControllers[1]->setText("0.5");
+    calc.calculateTotalsStatistics(false, *form);
+    EXPECT_EQ(form->totalPiecesController->text(), "1.5");
+    EXPECT_EQ(form->invoiceTotalController->text(), "170.000");  // 110 + 60
+    EXPECT_EQ(form->weightIn24Controller->text(), "6.250");      // 1.75 + 4.5
+}
+
+// The screen's dialog and snack bar, scripted.
+struct PromptDouble {
+    int asked = 0;
+    QStringList messages;
+    bool answer = true;
+    ProductDeletePrompt prompt() {
+        return {[this](const QString& title, const QString&, const QString&, const QString&) {
+                    ++asked;
+                    EXPECT_FALSE(title.isEmpty());
+                    return QtFuture::makeReadyFuture(answer);
+                },
+                [this](const QString& m) { messages << m; }};
+    }
+};
+
+class SaleProductTest : public SaleCalculationTest {
+protected:
+    SaleProductCubit products{&calc};
+    int emissions = 0;
+    QObject context;
+    void SetUp() override {
+        products.listen(&context, [this](const auto&) { ++emissions; });
+    }
+    static void expectInStep(const SaleInvoiceData& form, int rows) {
+        EXPECT_EQ(form.sales.size(), rows);
+        for (const auto* list : {&form.productCodeControllers, &form.quantityNumControllers, &form.quantityControllers,
+                                 &form.sellingPriceControllers, &form.salaryControllers, &form.totalSalariesControllers,
+                                 &form.vatControllers, &form.totalControllers})
+            EXPECT_EQ(list->size(), rows);
+    }
+};
+
+TEST_F(SaleProductTest, AddingARowLeavesTotalsAlone) {
+    auto form = formOf({{"2", "50", "5", "15", "21"}});
+    calc.updateGenerals(0, *form);
+    products.addNewProduct(*form);
+    expectInStep(*form, 2);
+    EXPECT_TRUE(stateIs<SaleProductAdded>(products.state()));
+    EXPECT_EQ(form->quantityNumControllers[1]->text(), "");
+    EXPECT_EQ(form->sales[1].branchCodeId, "");
+    EXPECT_EQ(form->totalSellingPriceController->text(), "126.500");
+}
+
+TEST_F(SaleProductTest, TheLastRowIsNeverDeleted) {
+    PromptDouble ui;
+    auto form = formOf({{"2", "50", "5", "15", "21"}});
+    awaitFuture(products.deleteProduct(ui.prompt(), 0, form));
+    EXPECT_EQ(ui.asked, 0);
+    EXPECT_EQ(ui.messages.size(), 1);
+    expectInStep(*form, 1);
+    EXPECT_EQ(emissions, 0);
+}
+
+TEST_F(SaleProductTest, ConfirmedDeletionReleasesTheRowAndRecomputes) {
+    PromptDouble ui;
+    auto form = formOf({{"2", "50", "5", "15", "21"}, {"6", "10", "", "", "18"}});
+    calc.updateGenerals(0, *form);
+    calc.updateGenerals(1, *form);
+    const TextControllerPtr deleted = form->quantityControllers[0];
+    awaitFuture(products.deleteProduct(ui.prompt(), 0, form));
+    EXPECT_EQ(ui.asked, 1);
+    expectInStep(*form, 1);
+    EXPECT_TRUE(deleted->isReleased());
+    EXPECT_EQ(form->sales[0].relatedCurrency, "18");
+    EXPECT_EQ(form->invoiceTotalController->text(), "60.000");
+    EXPECT_EQ(form->weight21Controller->text(), "");
+    EXPECT_EQ(form->totalPiecesController->text(), "1.0");
+    EXPECT_TRUE(stateIs<SaleProductDeleted>(products.state()));
+    EXPECT_EQ(emissions, 1);
+}
+
+TEST_F(SaleProductTest, CancelledOrStaleDeletionChangesNothing) {
+    PromptDouble ui;
+    ui.answer = false;
+    auto form = formOf({{"2", "50", "5", "15", "21"}, {"6", "10", "", "", "18"}});
+    awaitFuture(products.deleteProduct(ui.prompt(), 1, form));
+    expectInStep(*form, 2);
+    EXPECT_EQ(emissions, 0);
+
+    // The form was replaced and released while the question was open.
+    QPromise<bool> answer;
+    ProductDeletePrompt slow{[&](auto&&...) { return answer.future(); }, {}};
+    const QFuture<void> done = products.deleteProduct(slow, 1, form);
+    form->dispose();
+    answer.start();
+    answer.addResult(true);
+    answer.finish();
+    awaitFuture(done);
+    expectInStep(*form, 2);
+    EXPECT_EQ(emissions, 0);
+}
+
+}  // namespace

@@ -1,0 +1,241 @@
+// The invoice state holder over the real repository and services: the states of every operation,
+// the form it owns and releases exactly once, answers overtaken by a later form request, and
+// answers that arrive after it was closed.
+#include <QDate>
+
+#include "business_logic/cubit/sale/sale_cubit.h"
+#include "invoice_fixture.h"
+#include "platform/localization.h"
+
+namespace {
+
+class SaleCubitTest : public InvoiceServerTest {
+protected:
+    void SetUp() override {
+        InvoiceServerTest::SetUp();
+        make(InvoiceKind::Sales);
+    }
+    void make(InvoiceKind kind) {
+        cubit = std::make_unique<SaleCubit>(repo(kind));
+        states.clear();
+        cubit->listen(&context, [this](const SaleCubit::StatePtr& s) { states.push_back(s); });
+    }
+    template <class T>
+    const T* last() const {
+        return states.empty() ? nullptr : stateAs<T>(states.back());
+    }
+    template <class T>
+    bool waitFor() {
+        return waitUntil([this] { return last<T>() != nullptr; });
+    }
+    // The kinds of the states emitted so far, by name.
+    std::vector<std::string> kinds() const {
+        std::vector<std::string> out;
+        for (const auto& s : states) {
+            const std::string name = typeid(*s).name();
+            out.push_back(name.substr(name.find_first_not_of("0123456789")));
+        }
+        return out;
+    }
+
+    QObject context;
+    std::unique_ptr<SaleCubit> cubit;
+    std::vector<SaleCubit::StatePtr> states;
+};
+
+TEST_F(SaleCubitTest, NewInvoiceIsReadyWhenTheCallReturns) {
+    cubit->createNewSale(2, 7);
+    EXPECT_EQ(kinds(), (std::vector<std::string>{"CreateNewSaleLoading", "CreateNewSaleSuccess"}));
+    const auto* success = last<CreateNewSaleSuccess>();
+    ASSERT_TRUE(success);
+    const SaleInvoiceData& form = *success->saleInvoiceData;
+    EXPECT_EQ(success->saleInvoiceData, cubit->currentInvoice());
+    ASSERT_EQ(form.sales.size(), 1);
+    EXPECT_EQ(form.sales[0].branchCodeId, "2");
+    EXPECT_EQ(form.sales[0].paymentType, "1");
+    EXPECT_EQ(form.sales[0].staffUserId, "7");
+    EXPECT_EQ(form.quantityNumControllers[0]->text(), "1");
+    EXPECT_EQ(form.invoiceTotalController->text(), "0");
+    EXPECT_EQ(form.totalSellingPriceController->text(), "0");
+    const QString today = form.bondDateController->text();
+    EXPECT_EQ(today, QDate::currentDate().toString(QStringLiteral("yyyy/MM/dd")));
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^[0-9]{4}/[0-9]{2}/[0-9]{2}$")).match(today).hasMatch()) << today.toStdString();
+}
+
+TEST_F(SaleCubitTest, EmptyPageKeepsTheFormTheUserHas) {
+    cubit->createNewSale(2, 7);
+    const SaleInvoiceDataPtr blank = cubit->currentInvoice();
+    states.clear();
+    answer(200, R"({"data": []})");
+    cubit->getSales(2, "desc", 1, std::nullopt);
+    ASSERT_TRUE(waitFor<SaleEmpty>());
+    EXPECT_EQ(kinds(), (std::vector<std::string>{"SaleLoading", "SaleEmpty"}));
+    EXPECT_EQ(last<SaleEmpty>()->msg, tx("sale.no_invoices"));
+    EXPECT_EQ(cubit->currentInvoice(), blank);
+    EXPECT_FALSE(blank->isDisposed());
+}
+
+TEST_F(SaleCubitTest, LoadedPageReplacesAndReleasesThePreviousForm) {
+    cubit->createNewSale(2, 7);
+    const SaleInvoiceDataPtr blank = cubit->currentInvoice();
+    answer(200, "{\"data\": [" + saleRow("7", "2", "126.5", "21") + "," + saleRow("7", "6", "69", "18") + "]}");
+    cubit->getSales(2, "desc", 1, std::nullopt);
+    ASSERT_TRUE(waitFor<SaleSuccess>());
+    const SaleInvoiceDataPtr loaded = last<SaleSuccess>()->saleInvoiceData;
+    EXPECT_EQ(cubit->currentInvoice(), loaded);
+    EXPECT_TRUE(blank->isDisposed());
+    EXPECT_TRUE(blank->quantityControllers[0]->isReleased());
+    // The server's invoice total stays; the rest follows it, and the statistics are filled.
+    EXPECT_EQ(loaded->invoiceTotalController->text(), "110");
+    EXPECT_EQ(loaded->vatTotalValueController->text(), "25.500");  // 16.5 + 9
+    EXPECT_EQ(loaded->weightIn24Controller->text(), "6.250");
+    EXPECT_EQ(loaded->totalPiecesController->text(), "2.0");
+}
+
+TEST_F(SaleCubitTest, ShowFailuresLeaveTheCurrentFormUsable) {
+    cubit->createNewSale(2, 7);
+    const SaleInvoiceDataPtr blank = cubit->currentInvoice();
+    answer(200, "[]");
+    cubit->showSale("9", 2, std::nullopt);
+    ASSERT_TRUE(waitFor<ShowSaleError>());
+    EXPECT_EQ(last<ShowSaleError>()->msg, failure::kSomethingWentWrong);
+    answer(404, R"({"message": "الفاتورة غير موجودة"})");
+    cubit->showSale("9", 2, std::nullopt);
+    ASSERT_TRUE(waitUntil([&] { return states.size() == 6; }));
+    EXPECT_EQ(last<ShowSaleError>()->msg, "الفاتورة غير موجودة");
+    EXPECT_EQ(cubit->currentInvoice(), blank);
+    EXPECT_FALSE(blank->isDisposed());
+
+    answer(200, "[" + saleRow("9", "1", "10", "24") + "]");
+    cubit->showSale("9", 2, std::nullopt);
+    ASSERT_TRUE(waitFor<ShowSaleSuccess>());
+    EXPECT_EQ(cubit->currentInvoice()->bondNumController->text(), "9");
+    EXPECT_TRUE(blank->isDisposed());
+}
+
+TEST_F(SaleCubitTest, LatePageAnswerNeverReplacesTheNewInvoice) {
+    server.holdAnswers(true);
+    answer(200, "{\"data\": [" + saleRow("7", "2", "126.5", "21") + "]}");
+    cubit->getSales(2, "desc", 1, std::nullopt);
+    ASSERT_TRUE(server.waitForRequests(1));
+    cubit->createNewSale(2, 7);
+    const SaleInvoiceDataPtr blank = cubit->currentInvoice();
+    server.holdAnswers(false);
+    QTest::qWait(300);
+    EXPECT_EQ(kinds(), (std::vector<std::string>{"SaleLoading", "CreateNewSaleLoading", "CreateNewSaleSuccess"}));
+    EXPECT_EQ(cubit->currentInvoice(), blank);
+    EXPECT_FALSE(blank->isDisposed());
+}
+
+TEST_F(SaleCubitTest, AnswersAfterCloseEmitNothing) {
+    cubit->createNewSale(2, 7);
+    const SaleInvoiceDataPtr blank = cubit->currentInvoice();
+    server.holdAnswers(true);
+    answer(200, "{\"data\": [" + saleRow("7", "2", "126.5", "21") + "]}");
+    answer(200, R"({"bond_num": 5})");
+    cubit->getSales(2, "desc", 1, std::nullopt);
+    cubit->storeSale(Json::parse(R"({"val": []})"));
+    ASSERT_TRUE(server.waitForRequests(2));
+    const size_t before = states.size();
+    cubit->close();
+    EXPECT_TRUE(blank->isDisposed());
+    EXPECT_EQ(cubit->currentInvoice(), nullptr);
+    server.holdAnswers(false);
+    QTest::qWait(300);
+    EXPECT_EQ(states.size(), before);
+    EXPECT_EQ(cubit->currentInvoice(), nullptr);
+}
+
+TEST_F(SaleCubitTest, StorePrintShareAndReadOnly) {
+    answer(200, "{}");
+    cubit->storeSale(Json::parse(R"({"val": []})"));
+    ASSERT_TRUE(waitFor<StoreSaleSuccess>());
+    EXPECT_EQ(last<StoreSaleSuccess>()->bondNum, "");
+
+    answer(200, R"({"url": "https://p/1"})");
+    cubit->printSale("7", 2, 0, std::nullopt, std::nullopt);
+    ASSERT_TRUE(waitFor<PrintSaleSuccess>());
+    EXPECT_EQ(last<PrintSaleSuccess>()->printUrl, "https://p/1");
+    EXPECT_EQ(last<PrintSaleSuccess>()->printViewUrl, "");
+
+    answer(200, R"({"url": "https://s/1", "code": null, "expires_at": "2030-01-01"})");
+    cubit->getSalesShareUrl("7", 2, std::nullopt, 1);
+    ASSERT_TRUE(waitFor<ShareSaleSuccess>());
+    EXPECT_EQ(last<ShareSaleSuccess>()->code, "");
+    EXPECT_EQ(last<ShareSaleSuccess>()->expiresAt, "2030-01-01");
+
+    answer(500, "<html>");
+    cubit->updateSale(Json::parse(R"({"val": [{"bond_num": "7"}]})"));
+    ASSERT_TRUE(waitFor<UpdateSaleError>());
+    EXPECT_EQ(last<UpdateSaleError>()->msg, failure::kSomethingWentWrong);
+
+    answer(200, "{}");
+    cubit->deleteSale("7");
+    ASSERT_TRUE(waitFor<DeleteSaleSuccess>());
+
+    states.clear();
+    cubit->toggleReadOnly(true);
+    cubit->toggleReadOnly(true);
+    ASSERT_EQ(kinds(), (std::vector<std::string>{"ToggleReadOnly", "ToggleReadOnly"}));
+    EXPECT_TRUE(last<ToggleReadOnly>()->readOnly);
+}
+
+TEST_F(SaleCubitTest, InitBuildsTheFormLists) {
+    answer(200, R"({"staff": [{"id": 7, "user_code": "s7"}], "pay_method": ["نقد"], "setting": {"sales_mobile_closedcolumns": ["vat"]}})");
+    cubit->initSales(2);
+    ASSERT_TRUE(waitUntil([&] { return states.size() == 2; }));
+    ASSERT_TRUE(last<InitSaleSuccess>()) << kinds().back() << (last<InitSaleError>() ? last<InitSaleError>()->msg.toStdString() : "");
+    const InitSaleInvoiceData& data = last<InitSaleSuccess>()->initSaleInvoiceData;
+    EXPECT_EQ(data.staff.size(), 1);
+    EXPECT_EQ(data.salesMobileClosedColumns, QStringList{"vat"});
+    ASSERT_TRUE(data.rawJson.has_value());
+    EXPECT_TRUE(data.rawJson->contains("setting"));
+
+    answer(401, R"({"message": "Unauthenticated."})");
+    cubit->initSales(2);
+    ASSERT_TRUE(waitFor<InitSaleError>());
+    EXPECT_EQ(last<InitSaleError>()->msg, "Unauthenticated.");
+}
+
+TEST_F(SaleCubitTest, SourceLookupCopiesTheInvoiceAsANewReturn) {
+    make(InvoiceKind::SalesBack);
+    cubit->createNewSale(2, 7);
+    const SaleInvoiceDataPtr blank = cubit->currentInvoice();
+    answer(200, "{\"sales_back\": [" + saleRow("105", "2", "126.5", "21") + "]}");
+    cubit->fetchFromSalesInvoice(2, "105");
+    ASSERT_TRUE(waitFor<FetchSourceSalesSuccess>());
+    const auto* found = last<FetchSourceSalesSuccess>();
+    ASSERT_EQ(found->sales.size(), 1);
+    EXPECT_EQ(found->sales[0].bondNum, "105");
+    ASSERT_TRUE(found->saleInvoiceData);
+    EXPECT_EQ(found->saleInvoiceData->bondNumController->text(), "");
+    EXPECT_EQ(cubit->currentInvoice(), found->saleInvoiceData);
+    EXPECT_TRUE(blank->isDisposed());
+
+    // No rows: nothing to copy, the form stays.
+    answer(200, R"({"sales_back": []})");
+    cubit->fetchFromSalesInvoice(2, "106");
+    ASSERT_TRUE(waitUntil([&] { return states.size() == 6; }));
+    EXPECT_TRUE(last<FetchSourceSalesSuccess>()->sales.isEmpty());
+    EXPECT_EQ(last<FetchSourceSalesSuccess>()->saleInvoiceData, nullptr);
+    EXPECT_EQ(cubit->currentInvoice(), found->saleInvoiceData);
+
+    // Starting a new invoice unlinks it from the source invoice looked up for the previous one.
+    answer(200, R"({"bond_num": 8})");
+    cubit->storeSale(Json::parse(R"({"val": [{"bond_num": ""}]})"));
+    ASSERT_TRUE(waitFor<StoreSaleSuccess>());
+    // the form is still the one lookup "105" filled; the empty lookup of "106" linked nothing
+    EXPECT_EQ(Json::parse(server.requests.last().body.toStdString())["val"][0]["sales_invoice_num"], "105");
+    cubit->createNewSale(2, 7);
+    answer(200, R"({"bond_num": 9})");
+    cubit->storeSale(Json::parse(R"({"val": [{"bond_num": ""}]})"));
+    ASSERT_TRUE(waitUntil([&] { return last<StoreSaleSuccess>() && last<StoreSaleSuccess>()->bondNum == "9"; }));
+    EXPECT_EQ(Json::parse(server.requests.last().body.toStdString())["val"][0]["sales_invoice_num"], "");
+
+    make(InvoiceKind::Sales);
+    cubit->fetchFromSalesInvoice(2, "105");
+    ASSERT_TRUE(waitFor<FetchSourceSalesError>());
+    EXPECT_EQ(last<FetchSourceSalesError>()->msg, "Source-invoice lookup is only available for sales-back");
+}
+
+}  // namespace
