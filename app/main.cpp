@@ -11,10 +11,12 @@
 #include "nuvarel.h"
 #include "platform/localization.h"
 #include "routes.h"
+#include "widgets/theme/theme.h"
 
 namespace nuvarel {
 
 void start(std::function<void(Nuvarel*)> onShown) {
+    Theme::install();
     // Localisation first: it reads the saved language.
     Localization::instance().initialize();
     di::setup();

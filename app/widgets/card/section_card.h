@@ -1,0 +1,45 @@
+#pragma once
+// A collapsible section of a form: a heading (icon tile, title, optional trailing widget, chevron)
+// and a body. The caller owns the expanded flag: a tap on the heading or the chevron calls onToggle
+// and nothing changes until the caller calls setExpanded with its new flag.
+#include <QFrame>
+#include <QList>
+#include <functional>
+
+class QLabel;
+class QToolButton;
+class QVBoxLayout;
+class QVariantAnimation;
+
+class SectionCard : public QFrame {
+    Q_OBJECT
+public:
+    SectionCard(const QString& title, const QString& icon, const QColor& color, bool expanded,
+                std::function<void()> onToggle, const QList<QWidget*>& children = {}, QWidget* trailing = nullptr,
+                QWidget* parent = nullptr);
+
+    bool isExpanded() const { return _expanded; }
+    // Shows or hides the body (animated); the chevron turns to match.
+    void setExpanded(bool expanded);
+    void setTitle(const QString& title);
+    QString title() const;
+    // Adds a child at the end of the body.
+    void addChild(QWidget* child);
+    QWidget* body() const { return _body; }
+    QWidget* heading() const { return _heading; }
+
+private:
+    void toggle();
+    void animateBody(bool expanded);
+
+    bool _expanded;
+    std::function<void()> _onToggle;
+    QWidget* _heading = nullptr;
+    QLabel* _title = nullptr;
+    QToolButton* _chevron = nullptr;
+    QWidget* _body = nullptr;
+    QVBoxLayout* _bodyLayout = nullptr;
+    QVariantAnimation* _bodyAnimation = nullptr;
+    QVariantAnimation* _chevronAnimation = nullptr;
+    qreal _chevronAngle = 0;
+};

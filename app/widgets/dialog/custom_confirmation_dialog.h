@@ -1,0 +1,23 @@
+#pragma once
+// The yes/no dialog: title, message, a grey cancel button and a red confirm button, in that order.
+// show() answers through a future without blocking: true on confirm, false on cancel and when the
+// dialog is dismissed (a click outside it, Escape).
+#include <QColor>
+#include <QFuture>
+#include <QWidget>
+#include <functional>
+
+#include "widgets/theme/theme.h"
+
+class CustomConfirmationDialog : public QWidget {
+    Q_OBJECT
+public:
+    CustomConfirmationDialog(const QString& title, const QString& message, const QString& confirmText,
+                             const QString& cancelText, std::function<void()> onConfirm, std::function<void()> onCancel,
+                             const QColor& confirmColor = AppColors::danger, const QColor& cancelColor = AppColors::neutral,
+                             QWidget* parent = nullptr);
+
+    // Opens the dialog over the window of context. The callers translate their texts first.
+    static QFuture<bool> show(QWidget* context, const QString& title, const QString& message,
+                              const QString& confirmText, const QString& cancelText);
+};

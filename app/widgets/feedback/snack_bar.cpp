@@ -1,0 +1,71 @@
+#include "widgets/feedback/snack_bar.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QTimer>
+
+#include "widgets/theme/theme.h"
+
+SnackBar* SnackBar::show(QWidget* anchor, const QString& message, ToastKind kind, const QString& actionText,
+                         std::function<void()> onAction, int durationMs) {
+    if (!anchor) return nullptr;
+    QWidget* window = anchor->window();
+    for (SnackBar* old : window->findChildren<SnackBar*>(QString(), Qt::FindDirectChildrenOnly)) old->deleteLater();
+    auto* bar = new SnackBar(window, message, kind, actionText, std::move(onAction));
+    bar->QFrame::show();
+    bar->raise();
+    QPointer<SnackBar> guard(bar);
+    QTimer::singleShot(std::max(1000, durationMs), bar, [guard] {
+        if (guard) guard->deleteLater();
+    });
+    return bar;
+}
+
+SnackBar::SnackBar(QWidget* window, const QString& message, ToastKind kind, const QString& actionText,
+                   std::function<void()> onAction)
+    : QFrame(window) {
+    setObjectName(QStringLiteral("snackBar"));
+    const QColor background = kind == ToastKind::Info ? QColor(0x32, 0x32, 0x32) : Toast::colorOf(kind);
+    setStyleSheet(QStringLiteral("SnackBar { background: %1; border-radius: 6px; }"
+                                 "QLabel { color: white; background: transparent; }"
+                                 "QPushButton { color: %2; background: transparent; border: none; padding: 4px 10px; }")
+                      .arg(background.name(), kind == ToastKind::Info ? AppColors::accent.name() : QStringLiteral("white")));
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(16, 10, 10, 10);
+    _label = new QLabel(message, this);
+    _label->setObjectName(QStringLiteral("snackBarMessage"));
+    _label->setWordWrap(true);
+    _label->setFont(Theme::font());
+    layout->addWidget(_label, 1);
+    if (!actionText.isEmpty()) {
+        _action = new QPushButton(actionText, this);
+        _action->setObjectName(QStringLiteral("snackBarAction"));
+        _action->setFont(Theme::font(Theme::kBaseFontPointSize, true));
+        _action->setCursor(Qt::PointingHandCursor);
+        layout->addWidget(_action, 0, Qt::AlignVCenter);
+        connect(_action, &QPushButton::clicked, this, [this, onAction = std::move(onAction)] {
+            if (onAction) onAction();
+            deleteLater();
+        });
+    }
+    window->installEventFilter(this);
+    place();
+}
+
+QString SnackBar::message() const { return _label->text(); }
+
+void SnackBar::place() {
+    QWidget* window = parentWidget();
+    const int margin = window->width() < 600 ? 8 : 24;
+    const int width = std::min(window->width() - 2 * margin, 640);
+    const int height = heightForWidth(width) > 0 ? heightForWidth(width) : sizeHint().height();
+    setGeometry((window->width() - width) / 2, window->height() - height - margin, width, height);
+}
+
+bool SnackBar::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == parentWidget() && event->type() == QEvent::Resize) place();
+    return QFrame::eventFilter(watched, event);
+}

@@ -1,0 +1,114 @@
+#pragma once
+// The one text field of every form: one look (font "Ara", outline while focused, a grey outline
+// otherwise when showBorder), a floating label, digit normalisation and a character filter for
+// number and phone fields (which are laid out left to right), Enter moving through the form in
+// its numeric focus order, read-only fields that are clickable but skipped by traversal, and a
+// report each time the field is left.
+#include <QFrame>
+#include <QLineEdit>
+#include <QPointer>
+#include <functional>
+#include <optional>
+
+#include "business_logic/helper/arabic_to_english_number_formatter.h"
+#include "platform/text_controller.h"
+#include "widgets/form/focus_node.h"
+
+// What Enter (the keyboard's action key) does in a field.
+enum class TextInputAction { Next, Previous, Done, Go, Search, Send, None };
+
+struct CustomFormInputOptions {
+    TextController* controller = nullptr;     // the caller's; the field keeps it in step both ways
+    std::optional<QString> initialValue;      // starting text when there is no controller
+    QWidget* prefixIcon = nullptr;            // shown at the start inside the box (the field takes it)
+    std::optional<QString> label;             // floating label
+    bool readOnly = false;
+    bool showBorder = true;
+    std::optional<TextInputType> keyboardType;
+    std::function<void()> onTap;
+    std::function<void(const QString&)> onChanged;                  // every edit, after the formatters
+    std::function<void(const std::optional<QString>&)> onFocusLost;  // controller's text, none without one
+    FocusNode* focusNode = nullptr;           // the caller's; else the field makes its own
+    std::optional<double> focusOrder;
+    TextInputAction textInputAction = TextInputAction::Next;
+    Qt::Alignment textAlign = Qt::AlignLeading;  // Qt::AlignTrailing for numeric table columns
+    bool dense = false;
+};
+
+class CustomFormInput;
+
+// The editor inside the field (exposed for tests and for callers that need the QLineEdit).
+class FormLineEdit : public QLineEdit {
+    Q_OBJECT
+public:
+    explicit FormLineEdit(CustomFormInput* owner);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+
+private:
+    friend class CustomFormInput;
+    bool moveFocus(bool next);
+    CustomFormInput* _owner;
+};
+
+class CustomFormInput : public QFrame {
+    Q_OBJECT
+public:
+    explicit CustomFormInput(CustomFormInputOptions options = {}, QWidget* parent = nullptr);
+    ~CustomFormInput() override;
+
+    QString text() const;
+    void setText(const QString& text);
+    FormLineEdit* lineEdit() const { return _edit; }
+    FocusNode* focusNode() const { return _effectiveFocusNode(); }
+    TextController* controller() const { return _controller; }
+    const CustomFormInputOptions& options() const { return _options; }
+
+    bool isReadOnly() const { return _options.readOnly; }
+    void setReadOnly(bool readOnly);
+    void setLabel(const std::optional<QString>& label);
+    void setShowBorder(bool showBorder);
+    void setFocusOrder(std::optional<double> order);
+    // Binds another controller (or none); the previous one is left as it is.
+    void setController(TextController* controller);
+    void setOnTap(std::function<void()> onTap) { _options.onTap = std::move(onTap); }
+    void setOnChanged(std::function<void(const QString&)> fn) { _options.onChanged = std::move(fn); }
+    void setOnFocusLost(std::function<void(const std::optional<QString>&)> fn) { _options.onFocusLost = std::move(fn); }
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    friend class FormLineEdit;
+    FocusNode* _effectiveFocusNode() const { return _options.focusNode ? _options.focusNode : _ownFocusNode; }
+    bool _isNumericOrPhoneKeyboard() const;
+    TextInputFormatterList _effectiveInputFormatters() const;
+    void _handleFocusChange(bool hasFocus);
+    void _handleEditingComplete();
+    void _moveToNextOrDismiss();
+    void _moveToPreviousOrDismiss();
+    void _scrollFocusedFieldIntoView();
+    void _onTextEdited(const QString& text);
+    void _bindController(TextController* controller);
+    void _updateMargins();
+    int _labelHeight() const;
+
+    CustomFormInputOptions _options;
+    FocusNode* _ownFocusNode = nullptr;
+    FormLineEdit* _edit = nullptr;
+    QPointer<TextController> _controller;
+    QList<QMetaObject::Connection> _controllerConnections;
+    QString _lastText;
+    int _lastCursor = 0;
+};

@@ -1,0 +1,93 @@
+#include "widgets/theme/theme.h"
+
+#include <QApplication>
+#include <QFontDatabase>
+#include <QPalette>
+#include <QStyle>
+#include <QWidget>
+
+namespace {
+QString rgb(const QColor& c) { return c.name(QColor::HexRgb); }
+}  // namespace
+
+bool Theme::registerFonts() {
+    static int loaded = -1;
+    if (loaded >= 0) return loaded == 1;
+    bool ok = true;
+    QStringList arabic, latin;
+    auto add = [&ok](const char* path, QStringList& families) {
+        const int id = QFontDatabase::addApplicationFont(QString::fromLatin1(path));
+        if (id < 0) {
+            ok = false;
+            return;
+        }
+        for (const QString& family : QFontDatabase::applicationFontFamilies(id))
+            if (!families.contains(family)) families << family;
+    };
+    add(":/assets/fonts/Ara-Regular.ttf", arabic);
+    add(":/assets/fonts/Ara-Bold.ttf", arabic);
+    add(":/assets/fonts/AraLatin-Regular.ttf", latin);
+    add(":/assets/fonts/AraLatin-Bold.ttf", latin);
+    QStringList icons;
+    add(":/assets/fonts/MaterialIcons-Regular.ttf", icons);
+    // "Ara" is not a family of its own: it resolves to the Arabic face first, whose missing Latin
+    // letters come from the Latin face.
+    QFont::insertSubstitutions(kFontFamily, arabic + latin);
+    loaded = ok ? 1 : 0;
+    return ok;
+}
+
+QFont Theme::font(qreal pointSize, bool bold) {
+    QFont f(kFontFamily);
+    f.setPointSizeF(pointSize > 0 ? pointSize : kBaseFontPointSize);
+    if (bold) f.setWeight(QFont::Bold);
+    return f;
+}
+
+void Theme::setRole(QWidget* widget, const char* role) {
+    widget->setProperty("role", QString::fromLatin1(role));
+    widget->style()->unpolish(widget);
+    widget->style()->polish(widget);
+}
+
+QString Theme::styleSheet() {
+    using namespace AppColors;
+    return QStringLiteral(
+               "QPushButton[role=\"filled\"] { background: %1; color: white; border: none; border-radius: 8px;"
+               " padding: 8px 18px; min-height: 20px; }"
+               "QPushButton[role=\"filled\"]:hover { background: %2; }"
+               "QPushButton[role=\"filled\"]:disabled { background: %3; color: %4; }"
+               "QPushButton[role=\"outlined\"] { background: white; color: %1; border: 1px solid %1; border-radius: 8px;"
+               " padding: 7px 16px; }"
+               "QPushButton[role=\"text\"], QPushButton[role=\"danger-text\"], QPushButton[role=\"neutral-text\"]"
+               " { background: transparent; border: none; border-radius: 6px; padding: 6px 12px; }"
+               "QPushButton[role=\"text\"] { color: %1; }"
+               "QPushButton[role=\"danger-text\"] { color: %5; }"
+               "QPushButton[role=\"neutral-text\"] { color: %6; }"
+               "QPushButton[role=\"text\"]:hover, QPushButton[role=\"danger-text\"]:hover,"
+               " QPushButton[role=\"neutral-text\"]:hover { background: %7; }"
+               "QFrame[role=\"card\"] { background: white; border: 1px solid %8; border-radius: 12px; }")
+        .arg(rgb(primary), rgb(primaryDark), rgb(divider), rgb(textMuted), rgb(danger), rgb(neutral),
+             rgb(surfaceMuted), rgb(divider));
+}
+
+void Theme::install() {
+    static bool installed = false;
+    if (installed) return;
+    installed = true;
+    registerFonts();
+    QApplication::setFont(font());
+    QPalette palette = QApplication::palette();
+    palette.setColor(QPalette::Window, AppColors::page);
+    palette.setColor(QPalette::Base, AppColors::page);
+    palette.setColor(QPalette::AlternateBase, AppColors::surfaceMuted);
+    palette.setColor(QPalette::WindowText, AppColors::text);
+    palette.setColor(QPalette::Text, AppColors::text);
+    palette.setColor(QPalette::ButtonText, AppColors::text);
+    palette.setColor(QPalette::Button, AppColors::surfaceMuted);
+    palette.setColor(QPalette::Highlight, AppColors::primary);
+    palette.setColor(QPalette::HighlightedText, Qt::white);
+    palette.setColor(QPalette::PlaceholderText, AppColors::textMuted);
+    QApplication::setPalette(palette);
+    if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance())) app->setStyleSheet(styleSheet());
+}

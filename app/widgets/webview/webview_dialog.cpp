@@ -1,0 +1,561 @@
+#include "widgets/webview/webview_dialog.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPageLayout>
+#include <QPainter>
+#include <QPdfDocument>
+#include <QPdfView>
+#include <QPdfWriter>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPromise>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QStackedWidget>
+#include <QTextDocument>
+#include <QTextFrame>
+#include <QTextTable>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "platform/json_text.h"
+#include "platform/localization.h"
+#include "platform/share_service.h"
+#include "platform/url_opener.h"
+#include "widgets/feedback/toast.h"
+#include "widgets/loading/progress_spinner.h"
+#include "widgets/theme/material_icons.h"
+#include "widgets/theme/theme.h"
+
+namespace {
+template <class T>
+QFuture<T> readyFuture(T value) {
+    QPromise<T> promise;
+    promise.start();
+    promise.addResult(std::move(value));
+    promise.finish();
+    return promise.future();
+}
+
+// Decodes as UTF-8; malformed sequences become replacement characters.
+QString bodyText(const RawReply& response) { return QString::fromUtf8(response.body); }
+
+std::optional<Json> parseJson(const QString& text) {
+    try {
+        return json::parse(text);
+    } catch (...) {
+        return std::nullopt;
+    }
+}
+
+// The text under key when it is a string.
+std::optional<QString> stringAt(const Json& object, const char* key) {
+    auto it = object.find(key);
+    if (it == object.end() || !it->is_string()) return std::nullopt;
+    return json::qstr(it->get<std::string>());
+}
+
+// A document that loads nothing from outside while converting: no network, no local files, no
+// resources compiled into the program. Only images written inline as data: URLs are read.
+class OfflineTextDocument : public QTextDocument {
+public:
+    OfflineTextDocument() {
+        setResourceProvider([](const QUrl&) { return QVariant(); });
+    }
+
+protected:
+    QVariant loadResource(int type, const QUrl& name) override {
+        if (type != QTextDocument::ImageResource || name.scheme().compare(QLatin1String("data"), Qt::CaseInsensitive) != 0)
+            return {};
+        // data:[<mediatype>][;base64],<data>
+        const QByteArray encoded = name.toEncoded();
+        const qsizetype comma = encoded.indexOf(',');
+        if (comma < 0) return {};
+        const QByteArray header = encoded.mid(5, comma - 5);
+        const QByteArray payload = encoded.mid(comma + 1);
+        const QByteArray bytes = header.endsWith(";base64") ? QByteArray::fromBase64(QByteArray::fromPercentEncoding(payload))
+                                                            : QByteArray::fromPercentEncoding(payload);
+        QImage image;
+        if (!image.loadFromData(bytes)) return {};
+        return image;
+    }
+};
+
+bool isDataUrl(const QString& name) { return name.trimmed().startsWith(QLatin1String("data:"), Qt::CaseInsensitive); }
+
+// The layout reads an image that no resource hook supplied straight from the disk by its name.
+// Every image and background image that is not a data: URL is therefore dropped from the
+// converted document before it is laid out.
+void dropOutsideImages(QTextDocument& document) {
+    auto dropBackground = [](QTextFormat& format) {
+        if (!format.hasProperty(QTextFormat::BackgroundImageUrl)) return false;
+        if (isDataUrl(format.stringProperty(QTextFormat::BackgroundImageUrl))) return false;
+        format.clearProperty(QTextFormat::BackgroundImageUrl);
+        return true;
+    };
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        QTextBlockFormat blockFormat = block.blockFormat();
+        if (dropBackground(blockFormat)) QTextCursor(block).setBlockFormat(blockFormat);
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            QTextCharFormat format = fragment.charFormat();
+            bool changed = dropBackground(format);
+            if (format.isImageFormat() && !isDataUrl(format.toImageFormat().name())) {
+                QTextImageFormat image = format.toImageFormat();
+                image.setName(QString());
+                format = image;
+                changed = true;
+            }
+            if (!changed) continue;
+            QTextCursor cursor(&document);
+            cursor.setPosition(fragment.position());
+            cursor.setPosition(fragment.position() + fragment.length(), QTextCursor::KeepAnchor);
+            cursor.setCharFormat(format);
+        }
+    }
+    QList<QTextFrame*> frames{document.rootFrame()};
+    while (!frames.isEmpty()) {
+        QTextFrame* frame = frames.takeFirst();
+        frames << frame->childFrames();
+        QTextFrameFormat format = frame->frameFormat();
+        if (dropBackground(format)) frame->setFrameFormat(format);
+        if (auto* table = qobject_cast<QTextTable*>(frame)) {
+            for (int row = 0; row < table->rows(); ++row)
+                for (int column = 0; column < table->columns(); ++column) {
+                    QTextTableCell cell = table->cellAt(row, column);
+                    QTextCharFormat cellFormat = cell.format();
+                    if (dropBackground(cellFormat)) cell.setFormat(cellFormat);
+                }
+        }
+    }
+}
+
+QString pdfErrorText(QPdfDocument::Error error) {
+    switch (error) {
+    case QPdfDocument::Error::InvalidFileFormat: return tx(QStringLiteral("webview.pdf_invalid"));
+    case QPdfDocument::Error::IncorrectPassword: return tx(QStringLiteral("webview.pdf_password"));
+    case QPdfDocument::Error::UnsupportedSecurityScheme: return tx(QStringLiteral("webview.pdf_security"));
+    case QPdfDocument::Error::DataNotYetAvailable:
+    case QPdfDocument::Error::FileNotFound:
+    case QPdfDocument::Error::Unknown:
+    case QPdfDocument::Error::None: break;
+    }
+    return tx(QStringLiteral("webview.preview_load_failed"));
+}
+
+QPushButton* iconButton(const QString& icon, const QString& text, const char* role, QWidget* parent) {
+    auto* button = new QPushButton(text, parent);
+    Theme::setRole(button, role);
+    const QColor color = qstrcmp(role, "filled") == 0 ? QColor(Qt::white) : AppColors::primary;
+    if (!icon.isEmpty()) {
+        button->setIcon(MaterialIcons::icon(icon, color));
+        button->setIconSize(QSize(20, 20));
+    }
+    button->setCursor(Qt::PointingHandCursor);
+    button->setFont(Theme::font(Theme::kBaseFontPointSize, true));
+    return button;
+}
+}  // namespace
+
+WebViewDialog::WebViewDialog(const QString& url, const QString& title, QWidget* parent, Fetcher fetcher)
+    : QWidget(parent), _url(url), _title(title), _fetcher(std::move(fetcher)) {
+    setObjectName(QStringLiteral("webViewDialog"));
+    setAttribute(Qt::WA_StyledBackground);
+    setAutoFillBackground(true);
+    setFocusPolicy(Qt::StrongFocus);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(_buildAppBar());
+
+    _body = new QStackedWidget(this);
+    _spinner = new QWidget(_body);
+    auto* spinnerLayout = new QVBoxLayout(_spinner);
+    spinnerLayout->addWidget(new ProgressSpinner(44, _spinner), 0, Qt::AlignCenter);
+    _body->addWidget(_spinner);
+    _errorView = _buildErrorView();
+    _body->addWidget(_errorView);
+    _preview = _buildPreview();
+    _body->addWidget(_preview);
+    layout->addWidget(_body, 1);
+
+    _startLoading();
+}
+
+WebViewDialog::~WebViewDialog() {
+    // Leaving the page discards the bytes; a late answer is dropped through the context. The
+    // document reads from _pdfBuffer, so it goes first.
+    ++_attempt;
+    _pdfView->setDocument(nullptr);
+    delete _document;
+    _document = nullptr;
+}
+
+WebViewDialog* WebViewDialog::open(QWidget* context, const QString& url, const QString& title) {
+    QWidget* window = context->window();
+    auto* page = new WebViewDialog(url, title, window);
+    page->setAttribute(Qt::WA_DeleteOnClose);
+    page->setGeometry(window->rect());
+    window->installEventFilter(page);
+    page->show();
+    page->raise();
+    page->setFocus(Qt::OtherFocusReason);
+    return page;
+}
+
+bool WebViewDialog::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == parentWidget() && event->type() == QEvent::Resize && testAttribute(Qt::WA_DeleteOnClose))
+        setGeometry(parentWidget()->rect());
+    return QWidget::eventFilter(watched, event);
+}
+
+void WebViewDialog::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape && testAttribute(Qt::WA_DeleteOnClose)) {
+        _close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void WebViewDialog::_close() {
+    emit closed();
+    close();
+}
+
+QWidget* WebViewDialog::_buildAppBar() {
+    auto* bar = new QWidget(this);
+    bar->setObjectName(QStringLiteral("appBar"));
+    bar->setAttribute(Qt::WA_StyledBackground);
+    bar->setStyleSheet(QStringLiteral("#appBar { background: %1; } #appBar QLabel { color: white; }"
+                                      "#appBar QToolButton { border: none; border-radius: 18px; }"
+                                      "#appBar QToolButton:hover { background: %2; }")
+                           .arg(AppColors::primary.name(), AppColors::primaryDark.name()));
+    bar->setFixedHeight(56);
+    auto* layout = new QHBoxLayout(bar);
+    layout->setContentsMargins(8, 0, 16, 0);
+    auto* back = new QToolButton(bar);
+    back->setObjectName(QStringLiteral("backButton"));
+    const bool rtl = layoutDirection() == Qt::RightToLeft;
+    back->setIcon(MaterialIcons::icon(rtl ? QStringLiteral("arrow_forward") : QStringLiteral("arrow_back"), Qt::white));
+    back->setIconSize(QSize(24, 24));
+    back->setFixedSize(40, 40);
+    back->setCursor(Qt::PointingHandCursor);
+    back->setToolTip(tx(QStringLiteral("button.back")));
+    connect(back, &QToolButton::clicked, this, &WebViewDialog::_close);
+    layout->addWidget(back);
+    auto* title = new QLabel(_title, bar);
+    title->setObjectName(QStringLiteral("pageTitle"));
+    title->setFont(Theme::font(Theme::kBaseFontPointSize + 2, true));
+    title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    layout->addWidget(title, 1);
+    return bar;
+}
+
+QWidget* WebViewDialog::_buildErrorView() {
+    auto* view = new QWidget(this);
+    view->setObjectName(QStringLiteral("errorView"));
+    auto* outer = new QVBoxLayout(view);
+    outer->addStretch(1);
+    auto* icon = MaterialIcons::label(QStringLiteral("print_disabled"), 64, AppColors::textMuted, view);
+    icon->setObjectName(QStringLiteral("errorIcon"));
+    outer->addWidget(icon, 0, Qt::AlignHCenter);
+    outer->addSpacing(12);
+    _errorText = new QLabel(view);
+    _errorText->setObjectName(QStringLiteral("errorText"));
+    _errorText->setWordWrap(true);
+    _errorText->setAlignment(Qt::AlignCenter);
+    _errorText->setFont(Theme::font(Theme::kBaseFontPointSize + 1));
+    _errorText->setTextFormat(Qt::PlainText);
+    _errorText->setMaximumWidth(560);
+    _errorText->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    outer->addWidget(_errorText, 0, Qt::AlignHCenter);
+    outer->addSpacing(16);
+    auto* retry = iconButton(QStringLiteral("refresh"), tx(QStringLiteral("button.retry")), "filled", view);
+    retry->setObjectName(QStringLiteral("retryButton"));
+    connect(retry, &QPushButton::clicked, this, &WebViewDialog::_startLoading);
+    outer->addWidget(retry, 0, Qt::AlignHCenter);
+    outer->addSpacing(4);
+    auto* openLink = iconButton(QString(), tx(QStringLiteral("webview.open_original_link")), "text", view);
+    openLink->setObjectName(QStringLiteral("openOriginalButton"));
+    connect(openLink, &QPushButton::clicked, this, &WebViewDialog::_openOriginalUrlExternally);
+    outer->addWidget(openLink, 0, Qt::AlignHCenter);
+    outer->addStretch(1);
+    return view;
+}
+
+QWidget* WebViewDialog::_buildPreview() {
+    auto* view = new QWidget(this);
+    view->setObjectName(QStringLiteral("previewView"));
+    auto* layout = new QVBoxLayout(view);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    auto* actions = new QWidget(view);
+    actions->setObjectName(QStringLiteral("previewActions"));
+    actions->setAttribute(Qt::WA_StyledBackground);
+    actions->setStyleSheet(QStringLiteral("#previewActions { background: %1; border-bottom: 1px solid %2; }")
+                               .arg(AppColors::surfaceMuted.name(), AppColors::divider.name()));
+    auto* actionsLayout = new QHBoxLayout(actions);
+    actionsLayout->setContentsMargins(12, 6, 12, 6);
+    auto* print = iconButton(QStringLiteral("print"), tx(QStringLiteral("webview.print")), "text", actions);
+    print->setObjectName(QStringLiteral("printButton"));
+    connect(print, &QPushButton::clicked, this, &WebViewDialog::_print);
+    actionsLayout->addWidget(print);
+    const bool canShare = ShareService::instance().canShare();
+    auto* share = iconButton(canShare ? QStringLiteral("share") : QStringLiteral("save"),
+                             tx(canShare ? QStringLiteral("webview.share") : QStringLiteral("webview.save_pdf")), "text",
+                             actions);
+    share->setObjectName(QStringLiteral("shareButton"));
+    connect(share, &QPushButton::clicked, this, &WebViewDialog::_share);
+    actionsLayout->addWidget(share);
+    actionsLayout->addStretch(1);
+    layout->addWidget(actions);
+
+    _document = new QPdfDocument(this);
+    _pdfView = new QPdfView(view);
+    _pdfView->setObjectName(QStringLiteral("pdfView"));
+    _pdfView->setPageMode(QPdfView::PageMode::MultiPage);
+    _pdfView->setZoomMode(QPdfView::ZoomMode::FitToWidth);
+    _pdfView->setDocument(_document);
+    _pdfView->setPageSpacing(12);
+    _pdfView->setDocumentMargins(QMargins(12, 12, 12, 12));
+    _pdfView->setStyleSheet(QStringLiteral("QPdfView { background: %1; border: none; }").arg(AppColors::divider.name()));
+    layout->addWidget(_pdfView, 1);
+    return view;
+}
+
+void WebViewDialog::_startLoading() {
+    const quint64 attempt = ++_attempt;
+    _body->setCurrentWidget(_spinner);
+    _document->close();
+    _pdfBytes.clear();
+    _pdfBytesFuture = _loadPdfBytes();
+    // Only the latest attempt is shown; a page that is gone drops the answer with its context.
+    _pdfBytesFuture.then(this, [this, attempt](const PdfBytesResult& result) {
+        if (attempt != _attempt) return;
+        _showResult(result);
+    });
+}
+
+QFuture<PdfBytesResult> WebViewDialog::_loadPdfBytes() {
+    // The link comes from the server: only https is fetched, never a local file or another scheme.
+    if (!UrlOpener::canOpen(QUrl(_url, QUrl::StrictMode)))
+        return readyFuture(PdfBytesResult::failure(tx(QStringLiteral("webview.link_not_secure"))));
+    const QList<QPair<QByteArray, QByteArray>> headers{{"Accept", kAccept}};
+    QFuture<RawReply> reply = _fetcher ? _fetcher(_url, headers) : ServerAccess::instance().fetchRaw(_url, headers);
+    return reply.then(this, [](const RawReply& response) {
+            if (!response.reached)
+                return PdfBytesResult::failure(response.errorText);
+            if (response.status >= 400) return PdfBytesResult::failure(_extractServerErrorMessage(response));
+            if (_isPdfResponse(response)) return PdfBytesResult::success(response.body);
+            const PrintableHtml printable = _extractPrintableHtml(response);
+            if (!printable.ok) return PdfBytesResult::failure(printable.error);
+            return _convertHtmlToPdf(printable.html);
+        });
+}
+
+bool WebViewDialog::_isPdfResponse(const RawReply& response) {
+    if (response.contentType.contains("application/pdf")) return true;
+    return response.body.size() >= 4 && response.body.startsWith("%PDF");
+}
+
+QString WebViewDialog::_extractServerErrorMessage(const RawReply& response) {
+    if (const auto parsed = parseJson(bodyText(response)); parsed && parsed->is_object()) {
+        for (const char* key : {"message", "error"}) {
+            const auto text = stringAt(*parsed, key);
+            if (text && !text->trimmed().isEmpty()) return *text;
+        }
+    }
+    return tx(QStringLiteral("webview.print_load_failed"), {{QStringLiteral("statusCode"), QString::number(response.status)}});
+}
+
+PrintableHtml WebViewDialog::_extractPrintableHtml(const RawReply& response) {
+    const QString text = bodyText(response);
+    const auto parsed = parseJson(text);
+    if (parsed && parsed->is_object()) {
+        if (const auto html = stringAt(*parsed, "html")) return {true, _normalizeHtml(*html), {}};
+        if (const auto message = stringAt(*parsed, "message")) return {false, {}, *message};
+        if (const auto error = stringAt(*parsed, "error")) return {false, {}, *error};
+    }
+    return {true, _normalizeHtml(text), {}};
+}
+
+QString WebViewDialog::_normalizeHtml(const QString& html) {
+    static const QRegularExpression comments(QStringLiteral("<!--[\\s\\S]*?-->"));
+    static const QRegularExpression scripts(QStringLiteral("<script[\\s\\S]*?</script>"));
+    static const QRegularExpression noPrint(QStringLiteral("<div class=\"no-print-pdf\">[\\s\\S]*?</div>"));
+    static const QRegularExpression buttons(QStringLiteral("<button[^>]*id=\"(?:print|pdf|excel)-[^>]*>[\\s\\S]*?</button>"));
+    static const QRegularExpression styles(QStringLiteral("<style[^>]*>([\\s\\S]*?)</style>"));
+    static const QRegularExpression body(QStringLiteral("<body[^>]*>([\\s\\S]*?)</body>"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    QString cleaned = html;
+    cleaned.remove(comments);
+    cleaned.remove(scripts);
+    cleaned.remove(noPrint);
+    cleaned.remove(buttons);
+    QStringList collected;
+    for (auto it = styles.globalMatch(cleaned); it.hasNext();) collected << it.next().captured(1);
+    const auto bodyMatch = body.match(cleaned);
+    const QString content = bodyMatch.hasMatch() ? bodyMatch.captured(1) : cleaned;
+    return QStringLiteral(
+               "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><style>"
+               "body { direction: rtl; font-family: Ara, sans-serif; -webkit-print-color-adjust: exact;"
+               " print-color-adjust: exact; }\n"
+               "table { width: 100%; border-collapse: collapse; }\n"
+               "img { max-width: 100%; }\n") +
+           collected.join(QLatin1Char('\n')) + QStringLiteral("</style></head><body>") + content +
+           QStringLiteral("</body></html>");
+}
+
+PdfBytesResult WebViewDialog::_convertHtmlToPdf(const QString& html) {
+    if (!Theme::registerFonts()) return PdfBytesResult::failure(tx(QStringLiteral("webview.font_missing")));
+    QByteArray bytes;
+    {
+        QBuffer buffer(&bytes);
+        if (!buffer.open(QIODevice::WriteOnly)) return PdfBytesResult::failure(buffer.errorString());
+        QPdfWriter writer(&buffer);
+        writer.setResolution(300);
+        writer.setTitle(kPrintJobName);
+        writer.setCreator(QStringLiteral("Nuvarel"));
+        // A4 portrait, 2 cm on every side.
+        constexpr qreal kMargin = 56.69;
+        writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
+                                         QMarginsF(kMargin, kMargin, kMargin, kMargin), QPageLayout::Point));
+
+        OfflineTextDocument document;
+        document.setDocumentMargin(0);
+        document.setDefaultFont(Theme::font(12));
+        QTextOption option = document.defaultTextOption();
+        option.setTextDirection(Qt::RightToLeft);
+        option.setAlignment(Qt::AlignLeading);
+        document.setDefaultTextOption(option);
+        document.documentLayout()->setPaintDevice(&writer);
+        document.setHtml(html);
+        dropOutsideImages(document);
+        // The converter reads no CSS "direction" and sizes tables to their content: apply the page's
+        // fixed rules (right to left, tables 100% wide) to the document itself.
+        for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+            QTextBlockFormat format;
+            format.setLayoutDirection(Qt::RightToLeft);
+            QTextCursor(block).mergeBlockFormat(format);
+        }
+        QList<QTextFrame*> frames{document.rootFrame()};
+        while (!frames.isEmpty()) {
+            QTextFrame* frame = frames.takeFirst();
+            frames << frame->childFrames();
+            QTextFrameFormat format = frame->frameFormat();
+            format.setLayoutDirection(Qt::RightToLeft);
+            if (qobject_cast<QTextTable*>(frame) && format.width().type() == QTextLength::VariableLength)
+                format.setWidth(QTextLength(QTextLength::PercentageLength, 100));
+            frame->setFrameFormat(format);
+        }
+        document.setPageSize(QSizeF(writer.width(), writer.height()));
+        document.print(&writer);
+    }
+    if (bytes.isEmpty()) return PdfBytesResult::failure(tx(QStringLiteral("webview.preview_load_failed")));
+    return PdfBytesResult::success(bytes);
+}
+
+void WebViewDialog::_showResult(const PdfBytesResult& result) {
+    if (!result.ok) {
+        _showError(result.error);
+        return;
+    }
+    _pdfBytes = result.bytes;
+    _showPreview();
+}
+
+void WebViewDialog::_showError(const QString& error) {
+    QString text = error;
+    if (text.startsWith(QLatin1String("Exception: "))) text = text.mid(11);
+    if (text.trimmed().isEmpty()) text = tx(QStringLiteral("webview.preview_load_failed"));
+    _errorText->setText(text);
+    _body->setCurrentWidget(_errorView);
+}
+
+void WebViewDialog::_showPreview() {
+    _document->close();
+    _pdfBuffer.close();
+    _pdfBuffer.setData(_pdfBytes);
+    _pdfBuffer.open(QIODevice::ReadOnly);
+    _document->load(&_pdfBuffer);
+    const auto settle = [this] {
+        if (_document->status() == QPdfDocument::Status::Ready) {
+            _body->setCurrentWidget(_preview);
+        } else if (_document->status() == QPdfDocument::Status::Error) {
+            // Bytes that look like a PDF but do not load: say why rather than show an empty page.
+            _showError(pdfErrorText(_document->error()));
+        }
+    };
+    settle();
+    if (_document->status() == QPdfDocument::Status::Loading) {
+        const quint64 attempt = _attempt;
+        auto* connection = new QMetaObject::Connection;
+        *connection = connect(_document, &QPdfDocument::statusChanged, this, [this, settle, attempt, connection] {
+            if (_document->status() == QPdfDocument::Status::Loading) return;
+            disconnect(*connection);
+            delete connection;
+            if (attempt == _attempt) settle();
+        });
+    }
+}
+
+void WebViewDialog::_print() {
+    if (_document->status() != QPdfDocument::Status::Ready) return;
+    _printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    _printer->setDocName(kPrintJobName);
+    _printer->setPageSize(QPageSize(QPageSize::A4));
+    _printer->setFullPage(true);
+    auto* dialog = new QPrintDialog(_printer.get(), this);
+    dialog->setObjectName(QStringLiteral("printDialog"));
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setMinMax(1, _document->pageCount());
+    QPrinter* printer = _printer.get();
+    connect(dialog, &QDialog::accepted, this, [this, printer] { _printAccepted(printer); });
+    dialog->open();
+}
+
+void WebViewDialog::_printAccepted(QPrinter* printer) {
+    QPainter painter;
+    if (!painter.begin(printer)) {
+        Toast::show(this, tx(QStringLiteral("webview.print_failed")), ToastKind::Error);
+        return;
+    }
+    int from = printer->fromPage() > 0 ? printer->fromPage() - 1 : 0;
+    int to = printer->toPage() > 0 ? printer->toPage() - 1 : _document->pageCount() - 1;
+    to = std::min(to, _document->pageCount() - 1);
+    // Pages are drawn as images of up to 300 dpi, scaled to the paper.
+    const qreal dpi = std::min(300, printer->resolution());
+    for (int page = from; page <= to; ++page) {
+        if (page > from) printer->newPage();
+        const QSizeF points = _document->pagePointSize(page);
+        const QSize pixels = (points * dpi / 72.0).toSize();
+        const QImage image = _document->render(page, pixels);
+        const QRect target = painter.viewport();
+        const QSizeF scaled = QSizeF(image.size()).scaled(target.size(), Qt::KeepAspectRatio);
+        painter.drawImage(QRectF(target.x() + (target.width() - scaled.width()) / 2, target.y(), scaled.width(),
+                                 scaled.height()),
+                          image);
+    }
+    painter.end();
+}
+
+void WebViewDialog::_share() {
+    if (_pdfBytes.isEmpty()) return;
+    QPointer<WebViewDialog> self(this);
+    ShareService::instance().shareOrSave(
+        this, _pdfBytes, kSharedFileName, QStringLiteral("application/pdf"),
+        [self](const QString& path, const QString& errorText) {
+            if (!self) return;
+            if (!path.isEmpty()) Toast::show(self, tx(QStringLiteral("webview.saved")), ToastKind::Success);
+            else if (!errorText.isEmpty()) Toast::show(self, errorText, ToastKind::Error);
+        });
+}
+
+void WebViewDialog::_openOriginalUrlExternally() {
+    const QUrl target(_url, QUrl::StrictMode);
+    if (!UrlOpener::canOpen(target)) return;
+    UrlOpener::open(target);
+}

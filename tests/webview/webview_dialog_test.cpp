@@ -1,0 +1,353 @@
+#include <QApplication>
+#include <QBuffer>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPdfDocument>
+#include <QPdfView>
+#include <QPdfWriter>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+#include "platform/localization.h"
+#include "platform/server_access.h"
+#include "platform/url_opener.h"
+#include "support/await.h"
+#include "support/test_https_server.h"
+#include "widgets/webview/webview_dialog.h"
+
+namespace {
+// A one-page PDF made with the platform's own writer.
+QByteArray samplePdf(const QString& text = "Invoice") {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QPdfWriter writer(&buffer);
+    QPainter painter(&writer);
+    painter.drawText(200, 200, text);
+    painter.end();
+    return bytes;
+}
+
+struct PdfText {
+    int pages = 0;
+    QSizeF size;
+    QString text;
+};
+PdfText readPdf(const QByteArray& bytes) {
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QPdfDocument document;
+    document.load(&buffer);
+    waitUntil([&] { return document.status() != QPdfDocument::Status::Loading; }, 5000);
+    PdfText out;
+    out.pages = document.pageCount();
+    if (out.pages > 0) {
+        out.size = document.pagePointSize(0);
+        for (int i = 0; i < out.pages; ++i) out.text += document.getAllText(i).text();
+    }
+    return out;
+}
+
+class WebViewDialogTest : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(ServerAccess::trustCaFile(TestCertificates::get().caFile));
+        ASSERT_TRUE(server.start());
+        Localization::instance().setLocale("en");
+        UrlOpener::setHandler([this](const QUrl& url) {
+            opened << url;
+            return true;
+        });
+    }
+    void TearDown() override { UrlOpener::setHandler({}); }
+
+    QString link(const QString& path = "/print/7?signature=abc") const { return server.origin() + path; }
+
+    // Opens the page as a person would see it and waits until it has settled on a view.
+    std::unique_ptr<WebViewDialog> open(const QString& url) {
+        auto page = std::make_unique<WebViewDialog>(url, "Sales invoice 7");
+        page->resize(800, 900);
+        page->show();
+        settle(page.get());
+        return page;
+    }
+    static QString currentView(WebViewDialog* page) {
+        return page->findChild<QStackedWidget*>()->currentWidget()->objectName();
+    }
+    static void settle(WebViewDialog* page) {
+        waitUntil([&] { return currentView(page) == "errorView" || currentView(page) == "previewView"; }, 15000);
+    }
+    static QString errorText(WebViewDialog* page) { return page->findChild<QLabel*>("errorText")->text(); }
+
+    TestHttpsServer server;
+    QList<QUrl> opened;
+};
+}  // namespace
+
+TEST_F(WebViewDialogTest, PdfAnswersAreShownAsTheyCame) {
+    const QByteArray pdf = samplePdf();
+    struct Case {
+        QByteArray contentType;
+        QByteArray body;
+    };
+    for (const Case& c : {Case{"application/pdf; charset=binary", pdf}, Case{"", pdf}, Case{"application/octet-stream", pdf}}) {
+        server.requests.clear();
+        server.enqueue({200, c.contentType, c.body, {}});
+        auto page = open(link());
+        ASSERT_EQ(currentView(page.get()), "previewView") << errorText(page.get()).toStdString();
+        EXPECT_EQ(page->pdfBytesFuture().result().bytes, pdf);
+        EXPECT_EQ(page->document()->pageCount(), 1);
+        EXPECT_EQ(page->findChild<QLabel*>("pageTitle")->text(), "Sales invoice 7");
+        // One GET with the single Accept header and no token.
+        ASSERT_EQ(server.requests.size(), 1);
+        const RecordedRequest& request = server.requests.first();
+        EXPECT_EQ(request.method, "GET");
+        EXPECT_EQ(request.target, "/print/7?signature=abc");
+        EXPECT_EQ(request.header("Accept"), "application/json, text/html, application/pdf");
+        EXPECT_TRUE(request.header("Authorization").isEmpty());
+        EXPECT_TRUE(request.header("App-Version-Id").isEmpty());
+    }
+}
+
+TEST_F(WebViewDialogTest, HtmlAnswersBecomeAnArabicA4Pdf) {
+    struct Case {
+        QByteArray contentType;
+        QByteArray body;
+    };
+    const QByteArray page = QString::fromUtf8("<html><head><title>x</title></head><body><p>مرحبا</p></body></html>").toUtf8();
+    for (const Case& c : {Case{"application/json", QString::fromUtf8(R"({"html":"<p>مرحبا</p>"})").toUtf8()},
+                          Case{"text/html; charset=utf-8", page}, Case{"text/plain", "<p>مرحبا</p>"}}) {
+        server.enqueue({200, c.contentType, c.body, {}});
+        auto dialog = open(link());
+        ASSERT_EQ(currentView(dialog.get()), "previewView") << errorText(dialog.get()).toStdString();
+        const PdfText pdf = readPdf(dialog->pdfBytesFuture().result().bytes);
+        EXPECT_EQ(pdf.pages, 1);
+        EXPECT_NEAR(pdf.size.width(), 595.28, 1.0);
+        EXPECT_NEAR(pdf.size.height(), 841.89, 1.0);
+        EXPECT_EQ(pdf.text.trimmed(), QString::fromUtf8("مرحبا"));
+    }
+}
+
+TEST_F(WebViewDialogTest, ConvertedPdfUsesTheEmbeddedAraFontShaped) {
+    const PdfBytesResult result = WebViewDialog::_convertHtmlToPdf(WebViewDialog::_normalizeHtml(QString::fromUtf8("<p>مرحبا</p>")));
+    ASSERT_TRUE(result.ok);
+    // The Arabic face is embedded (as a subset) and the word is drawn with its joined forms.
+    EXPECT_TRUE(result.bytes.contains("NotoSansArabic")) << "font not embedded";
+    QBuffer buffer;
+    buffer.setData(result.bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QPdfDocument document;
+    document.load(&buffer);
+    ASSERT_TRUE(waitUntil([&] { return document.status() == QPdfDocument::Status::Ready; }));
+    const QImage image = document.render(0, QSize(1191, 1684));
+    // Ink only in the top-right corner: the text starts at the right margin (right to left).
+    int leftInk = 0, rightInk = 0;
+    for (int y = 0; y < 300; ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (qAlpha(image.pixel(x, y)) > 128 && qGray(image.pixel(x, y)) < 128) (x < image.width() / 2 ? leftInk : rightInk)++;
+    EXPECT_GT(rightInk, 50);
+    EXPECT_EQ(leftInk, 0);
+}
+
+TEST_F(WebViewDialogTest, ServerErrorsAreExplained) {
+    struct Case {
+        int status;
+        QByteArray contentType;
+        QByteArray body;
+        QString shown;
+    };
+    const std::vector<Case> cases = {
+        {404, "application/json", R"({"message":"  ","error":"Not found"})", "Not found"},
+        {403, "application/json", R"({"message":" Link expired ","error":"x"})", " Link expired "},
+        {500, "text/plain", "Internal Server Error", tx("webview.print_load_failed", {{"statusCode", "500"}})},
+        {422, "application/json", R"(["a"])", tx("webview.print_load_failed", {{"statusCode", "422"}})},
+        {200, "application/json", R"({"message":"No invoice"})", "No invoice"},
+        {200, "application/json", R"({"error":"Exception: Bad template"})", "Bad template"},
+        {200, "application/json", R"({"message":""})", tx("webview.preview_load_failed")},
+    };
+    EXPECT_EQ(cases[2].shown, "Could not load the print page (error 500)");
+    for (const Case& c : cases) {
+        server.enqueue({c.status, c.contentType, c.body, {}});
+        auto page = open(link());
+        ASSERT_EQ(currentView(page.get()), "errorView") << c.body.toStdString();
+        EXPECT_EQ(errorText(page.get()), c.shown);
+        EXPECT_TRUE(page->findChild<QPushButton*>("retryButton")->isVisible());
+        EXPECT_TRUE(page->findChild<QPushButton*>("openOriginalButton")->isVisible());
+    }
+}
+
+TEST_F(WebViewDialogTest, BytesThatLookLikePdfButDoNotLoadSayWhy) {
+    server.enqueue({200, "application/pdf", "%PDF-1.7 this is not a document", {}});
+    auto page = open(link());
+    ASSERT_EQ(currentView(page.get()), "errorView");
+    EXPECT_EQ(errorText(page.get()), tx("webview.pdf_invalid"));
+    // Fewer than 4 bytes are never taken for a PDF: "%PD" is converted as HTML instead.
+    server.enqueue({200, "", "%PD", {}});
+    auto short_ = open(link());
+    EXPECT_EQ(currentView(short_.get()), "previewView");
+}
+
+TEST_F(WebViewDialogTest, RetryFetchesAgainAndShowsTheLatestAnswer) {
+    server.enqueue(ScriptedAnswer::json(500, R"({"message":"Busy"})"));
+    server.enqueue({200, "application/pdf", samplePdf(), {}});
+    auto page = open(link());
+    ASSERT_EQ(errorText(page.get()), "Busy");
+    QTest::mouseClick(page->findChild<QPushButton*>("retryButton"), Qt::LeftButton);
+    EXPECT_EQ(currentView(page.get()), "");  // the spinner again
+    settle(page.get());
+    EXPECT_EQ(currentView(page.get()), "previewView");
+    EXPECT_EQ(server.requests.size(), 2);
+}
+
+TEST_F(WebViewDialogTest, OnlyHttpsLinksAreFetchedOrOpened) {
+    for (const QString& url : {QString("http://127.0.0.1:1/print"), QString("file:///etc/passwd"),
+                               QString("javascript:alert(1)"), QString("/relative/print"), QString("")}) {
+        auto page = open(url);
+        ASSERT_EQ(currentView(page.get()), "errorView");
+        EXPECT_EQ(errorText(page.get()), tx("webview.link_not_secure"));
+        QTest::mouseClick(page->findChild<QPushButton*>("openOriginalButton"), Qt::LeftButton);
+        EXPECT_EQ(currentView(page.get()), "errorView");
+    }
+    EXPECT_TRUE(opened.isEmpty());
+    EXPECT_TRUE(server.requests.isEmpty());
+
+    server.enqueue(ScriptedAnswer::json(410, R"({"message":"Gone"})"));
+    auto page = open(link());
+    QTest::mouseClick(page->findChild<QPushButton*>("openOriginalButton"), Qt::LeftButton);
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_EQ(opened.first(), QUrl(link()));
+}
+
+TEST_F(WebViewDialogTest, RequestFailuresShowTheClientsText) {
+    auto page = open("https://127.0.0.1:1/print");
+    ASSERT_EQ(currentView(page.get()), "errorView");
+    EXPECT_FALSE(errorText(page.get()).isEmpty());
+    EXPECT_NE(errorText(page.get()), tx("webview.preview_load_failed"));
+}
+
+TEST_F(WebViewDialogTest, ConversionLoadsNothingFromOutside) {
+    QTemporaryDir dir;
+    QFile local(dir.filePath("secret.png"));
+    ASSERT_TRUE(local.open(QIODevice::WriteOnly));
+    QImage green(40, 40, QImage::Format_RGB32);
+    green.fill(Qt::green);
+    green.save(&local, "PNG");
+    local.close();
+    QByteArray png;
+    QBuffer pngBuffer(&png);
+    pngBuffer.open(QIODevice::WriteOnly);
+    QImage red(60, 60, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    red.save(&pngBuffer, "PNG");
+    const QString html = QString("<html><head><link rel=\"stylesheet\" href=\"%1/style.css\"></head><body>"
+                                 "<img src=\"%1/remote.png\"><img src=\"file://%2\"><img src=\"%2\">"
+                                 "<img src=\"qrc:/assets/fonts/Ara-Regular.ttf\">"
+                                 "<table background=\"%2\"><tr><td background=\"%2\" width=\"80\" height=\"80\">c</td></tr></table>"
+                                 "<p style=\"background-image: url(%2)\">p</p>"
+                                 "<img src=\"data:image/png;base64,%3\"></body></html>")
+                             .arg(server.origin(), local.fileName(), QString::fromLatin1(png.toBase64()));
+    server.enqueue({200, "text/html", html.toUtf8(), {}});
+    auto page = open(link());
+    ASSERT_EQ(currentView(page.get()), "previewView");
+    QTest::qWait(200);
+    EXPECT_EQ(server.requests.size(), 1);  // the print link alone
+    // The inline image is drawn: red ink on the page.
+    QBuffer buffer;
+    buffer.setData(page->pdfBytesFuture().result().bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QPdfDocument document;
+    document.load(&buffer);
+    ASSERT_TRUE(waitUntil([&] { return document.status() == QPdfDocument::Status::Ready; }));
+    const QImage image = document.render(0, QSize(595, 842));
+    int red_ = 0, green_ = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb p = image.pixel(x, y);
+            if (qRed(p) > 200 && qGreen(p) < 60) ++red_;
+            if (qGreen(p) > 200 && qRed(p) < 60 && qBlue(p) < 60) ++green_;
+        }
+    EXPECT_GT(red_, 100);
+    EXPECT_EQ(green_, 0);  // the local image was not read
+}
+
+TEST_F(WebViewDialogTest, ShareSavesThePdfWhereTheUserPicks) {
+    const QByteArray pdf = samplePdf();
+    server.enqueue({200, "application/pdf", pdf, {}});
+    auto page = open(link());
+    ASSERT_EQ(currentView(page.get()), "previewView");
+    auto* share = page->findChild<QPushButton*>("shareButton");
+    EXPECT_EQ(share->text(), tx("webview.save_pdf"));  // no share sheet on this desktop
+    QTest::mouseClick(share, Qt::LeftButton);
+    QFileDialog* dialog = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (dialog = page->findChild<QFileDialog*>("saveFileDialog")) != nullptr; }, 5000));
+    EXPECT_TRUE(dialog->selectedFiles().value(0).endsWith("document.pdf"));
+    QTemporaryDir dir;
+    const QString target = dir.filePath("document.pdf");
+    dialog->selectFile(target);
+    QMetaObject::invokeMethod(dialog, "accept");
+    ASSERT_TRUE(waitUntil([&] { return QFile::exists(target); }, 5000));
+    QFile saved(target);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_EQ(saved.readAll(), pdf);
+}
+
+TEST_F(WebViewDialogTest, PrintOpensTheSystemDialogForDocument) {
+    server.enqueue({200, "application/pdf", samplePdf(), {}});
+    auto page = open(link());
+    ASSERT_EQ(currentView(page.get()), "previewView");
+    QTest::mouseClick(page->findChild<QPushButton*>("printButton"), Qt::LeftButton);
+    QPrintDialog* dialog = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (dialog = page->findChild<QPrintDialog*>("printDialog")) != nullptr; }, 5000));
+    EXPECT_EQ(dialog->printer()->docName(), "Document");
+    // Printing to a file through the dialog writes the document's pages.
+    QTemporaryDir dir;
+    dialog->printer()->setOutputFormat(QPrinter::PdfFormat);
+    dialog->printer()->setOutputFileName(dir.filePath("out.pdf"));
+    emit dialog->accepted();
+    EXPECT_EQ(readPdf([&] {
+                  QFile f(dir.filePath("out.pdf"));
+                  f.open(QIODevice::ReadOnly);
+                  return f.readAll();
+              }()).pages,
+              1);
+    dialog->reject();
+}
+
+TEST_F(WebViewDialogTest, BackClosesThePageOpenedOverTheWindow) {
+    server.enqueue({200, "application/pdf", samplePdf(), {}});
+    QWidget window;
+    window.resize(700, 800);
+    window.show();
+    QPointer<WebViewDialog> page = WebViewDialog::open(&window, link(), "Receipt");
+    EXPECT_EQ(page->geometry(), window.rect());
+    settle(page);
+    QTest::mouseClick(page->findChild<QToolButton*>("backButton"), Qt::LeftButton);
+    EXPECT_TRUE(waitUntil([&] { return page.isNull(); }, 2000));
+}
+
+TEST(NormalizeHtml, CleansAsTheExpressionsSay) {
+    const QString html = R"(<html><head><style>.a{color:red}</style><!-- note --><script>x()</script></head>
+<body class="b"><style media="print">.b{margin:0}</style><div class="no-print-pdf"><button>p</button></div>
+<button class="c" id="print-btn">Print</button><button id="pdf-export">P</button><button id="excel-export">E</button>
+<button id="other">Keep</button><SCRIPT>upper()</SCRIPT><p>نص</p></body></html>)";
+    const QString out = WebViewDialog::_normalizeHtml(html);
+    for (const char* gone : {"note", "x()", "no-print-pdf", "print-btn", "pdf-export", "excel-export", "class=\"b\""})
+        EXPECT_FALSE(out.contains(gone)) << gone;
+    for (const char* kept : {"<SCRIPT>upper()</SCRIPT>", "id=\"other\"", "<p>نص</p>", ".a{color:red}\n.b{margin:0}"})
+        EXPECT_TRUE(out.contains(QString::fromUtf8(kept))) << kept;
+    EXPECT_TRUE(out.startsWith("<!DOCTYPE html><html><head><meta charset=\"utf-8\"><style>body { direction: rtl; "
+                               "font-family: Ara, sans-serif;"));
+    // Without a body element the whole cleaned text is the body; BODY matches without regard to case.
+    EXPECT_TRUE(WebViewDialog::_normalizeHtml("<b>x</b><!--c-->").endsWith("<body><b>x</b></body></html>"));
+    EXPECT_TRUE(WebViewDialog::_normalizeHtml("<BODY dir=x>in</BODY>").endsWith("<body>in</body></html>"));
+}

@@ -1,0 +1,209 @@
+#include <QApplication>
+#include <QCalendarWidget>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <gtest/gtest.h>
+
+#include "platform/localization.h"
+#include "support/await.h"
+#include "typing.h"
+#include "widgets/card/def_card.h"
+#include "widgets/card/section_card.h"
+#include "widgets/date/custom_date_picker.h"
+#include "widgets/dialog/custom_confirmation_dialog.h"
+#include "widgets/form/custom_form_input.h"
+#include "widgets/loading/shimmer_loading.h"
+#include "widgets/responsive/equal_height_row.h"
+#include "widgets/responsive/screen_breakpoints.h"
+#include "widgets/theme/material_icons.h"
+
+namespace {
+void showActive(QWidget& w, QSize size = {600, 700}) {
+    w.resize(size);
+    w.show();
+    QApplication::setActiveWindow(&w);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+}
+
+// Clicks the cell of a day in the calendar's grid.
+bool clickDay(QCalendarWidget* calendar, const QDate& date) {
+    auto* view = calendar->findChild<QTableView*>();
+    if (!view) return false;
+    for (int row = 0; row < view->model()->rowCount(); ++row)
+        for (int col = 0; col < view->model()->columnCount(); ++col) {
+            const QModelIndex index = view->model()->index(row, col);
+            if (view->model()->data(index).toString() != QString::number(date.day())) continue;
+            // Days of the neighbouring months are in the grid too: take the one in the month shown.
+            if (row < 2 && date.day() > 20) continue;
+            if (row > 3 && date.day() < 10) continue;
+            const QRect cell = view->visualRect(index);
+            QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, cell.center());
+            return true;
+        }
+    return false;
+}
+}  // namespace
+
+TEST(SectionCard, HeadingCallsTheCallerWhoOwnsTheFlag) {
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    int toggles = 0;
+    auto* body = new QLabel("body");
+    auto* card = new SectionCard("Totals", "payments", Qt::blue, false, [&] { ++toggles; }, {body}, new QLabel("3"));
+    layout->addWidget(card);
+    layout->addStretch();
+    showActive(window);
+    EXPECT_FALSE(body->isVisible());
+    QTest::mouseClick(card->findChild<QLabel*>("sectionTitle"), Qt::LeftButton);
+    EXPECT_EQ(toggles, 1);
+    QTest::mouseClick(card->findChild<QToolButton*>("sectionChevron"), Qt::LeftButton);
+    EXPECT_EQ(toggles, 2);
+    QTest::qWait(350);
+    EXPECT_FALSE(body->isVisible());  // nothing changes until the caller says so
+    card->setExpanded(true);
+    EXPECT_TRUE(waitUntil([&] { return body->isVisible() && body->height() > 0; }, 2000));
+    card->setExpanded(false);
+    EXPECT_TRUE(waitUntil([&] { return !body->isVisible(); }, 2000));
+    // The heading takes no keyboard focus.
+    EXPECT_EQ(card->findChild<QToolButton*>("sectionChevron")->focusPolicy(), Qt::NoFocus);
+}
+
+TEST(ConfirmationDialog, AnswersWithoutBlocking) {
+    struct Case {
+        const char* action;
+        bool expected;
+    };
+    for (const Case& c : {Case{"confirm", true}, Case{"cancel", false}, Case{"outside", false}, Case{"escape", false}}) {
+        QWidget window;
+        showActive(window);
+        QFuture<bool> answer = CustomConfirmationDialog::show(&window, "Confirm deletion", "Delete this row?", "Delete", "Cancel");
+        // show() returned at once: the event loop (and the screen's network work) keeps running.
+        ASSERT_FALSE(answer.isFinished());
+        bool timerRan = false;
+        QTimer::singleShot(0, [&] { timerRan = true; });
+        QTest::qWait(20);
+        EXPECT_TRUE(timerRan);
+        auto* dialog = window.findChild<CustomConfirmationDialog*>();
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->findChild<QLabel*>("dialogTitle")->text(), "Confirm deletion");
+        EXPECT_EQ(dialog->findChild<QLabel*>("dialogMessage")->text(), "Delete this row?");
+        const std::string action = c.action;
+        if (action == "confirm") QTest::mouseClick(dialog->findChild<QPushButton*>("confirmButton"), Qt::LeftButton);
+        if (action == "cancel") QTest::mouseClick(dialog->findChild<QPushButton*>("cancelButton"), Qt::LeftButton);
+        if (action == "outside") QTest::mouseClick(window.findChild<QWidget*>("modalOverlay"), Qt::LeftButton, {}, QPoint(3, 3));
+        if (action == "escape") QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        EXPECT_EQ(awaitFuture(answer, 2000), c.expected) << c.action;
+        EXPECT_TRUE(waitUntil([&] { return window.findChild<CustomConfirmationDialog*>() == nullptr; }, 2000));
+    }
+}
+
+TEST(CustomDatePicker, WritesAsciiDateWhateverTheLanguage) {
+    Localization::instance().setLocale("ar");
+    QWidget window;
+    window.setLayoutDirection(Qt::RightToLeft);
+    auto* layout = new QVBoxLayout(&window);
+    TextController controller(QString::fromUtf8("٢٠٢٤/٠٣/٠١"));
+    auto* picker = new CustomDatePicker(&controller);
+    layout->addWidget(picker);
+    layout->addStretch();
+    showActive(window, {700, 800});
+    EXPECT_EQ(picker->input()->options().label, tx("field.voucher_date"));
+
+    // Nothing can be typed in it.
+    typeText(picker->input()->lineEdit(), "2025");
+    EXPECT_EQ(controller.text(), QString::fromUtf8("٢٠٢٤/٠٣/٠١"));
+
+    QTest::mouseClick(picker->input()->lineEdit(), Qt::LeftButton);
+    ASSERT_NE(picker->openCalendar(), nullptr);
+    auto* calendar = window.findChild<QCalendarWidget*>("datePickerCalendar");
+    ASSERT_NE(calendar, nullptr);
+    EXPECT_EQ(calendar->selectedDate(), QDate(2024, 3, 1));
+    EXPECT_EQ(calendar->minimumDate(), QDate(2020, 1, 1));
+    EXPECT_EQ(calendar->maximumDate(), QDate(2100, 1, 1));
+    EXPECT_EQ(window.findChild<QLabel*>("datePickerTitle")->text(), "Select Date");
+    ASSERT_TRUE(clickDay(calendar, QDate(2024, 3, 9)));
+    EXPECT_EQ(controller.text(), "2024/03/09");
+    EXPECT_TRUE(waitUntil([&] { return picker->openCalendar() == nullptr; }, 2000));
+
+    // The close icon leaves the text as it was.
+    QTest::mouseClick(picker->input()->lineEdit(), Qt::LeftButton);
+    QTest::mouseClick(window.findChild<QToolButton*>("datePickerClose"), Qt::LeftButton);
+    EXPECT_TRUE(waitUntil([&] { return picker->openCalendar() == nullptr; }, 2000));
+    EXPECT_EQ(controller.text(), "2024/03/09");
+
+    // Disabled: a tap opens nothing.
+    picker->setDisabled(true);
+    QTest::mouseClick(picker->input()->lineEdit(), Qt::LeftButton);
+    EXPECT_EQ(picker->openCalendar(), nullptr);
+    Localization::instance().setLocale("en");
+}
+
+TEST(CustomDatePicker, StartDate) {
+    const QDate today = QDate::currentDate();
+    EXPECT_EQ(CustomDatePicker::startDateFor(""), today);
+    EXPECT_EQ(CustomDatePicker::startDateFor(QString::fromUtf8("٢٠٢٤/٠٥/٠٧")), QDate(2024, 5, 7));
+    EXPECT_EQ(CustomDatePicker::startDateFor("2024-05-07"), QDate(2024, 5, 7));
+    EXPECT_EQ(CustomDatePicker::startDateFor("07/05/2024"), today);
+    EXPECT_EQ(CustomDatePicker::startDateFor("2024/02/30"), today);
+    EXPECT_EQ(CustomDatePicker::format(QDate(2024, 3, 9)), "2024/03/09");
+}
+
+TEST(ShimmerLoading, BoxesFollowCountAndWidth) {
+    ShimmerLoading fixed(20, 300, 4);
+    EXPECT_EQ(fixed.boxCount(), 4);
+    EXPECT_EQ(fixed.boxRect(1), QRectF(0, 20 + ShimmerLoading::kGap, 300, 20));
+    ShimmerLoading fractional(100, ShimmerLoading::kInfinity, 2.5);
+    EXPECT_EQ(fractional.boxCount(), 3);
+    fractional.resize(480, fractional.sizeHint().height());
+    EXPECT_EQ(fractional.boxRect(0).width(), 480);
+    EXPECT_EQ(ShimmerLoading(100, 10, 0).boxCount(), 0);
+}
+
+TEST(EqualHeightRow, ChildrenTakeTheTallestHeight) {
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* shortOne = new QLabel("one");
+    auto* tallOne = new QLabel("one");
+    auto* row = new EqualHeightRow({shortOne, tallOne}, 12);
+    layout->addWidget(row);
+    layout->addStretch();
+    showActive(window);
+    QTest::qWait(20);
+    const int base = shortOne->height();
+    tallOne->setText("one\ntwo\nthree\nfour");
+    ASSERT_TRUE(waitUntil([&] { return shortOne->height() > base + 20; }, 2000));
+    EXPECT_EQ(shortOne->height(), tallOne->height());
+    const int grown = shortOne->height();
+    // It does not become lower again while the number of children stays.
+    tallOne->setText("one");
+    QTest::qWait(50);
+    EXPECT_EQ(shortOne->height(), grown);
+    // A different number of children measures afresh.
+    row->setChildren({new QLabel("a"), new QLabel("b"), new QLabel("c")});
+    QTest::qWait(50);
+    EXPECT_LT(row->children().first()->height(), grown);
+}
+
+TEST(ScreenBreakpoints, ShorterSideDecides) {
+    EXPECT_TRUE(isTabletSize({600, 900}));
+    EXPECT_TRUE(isTabletSize({900, 600}));
+    EXPECT_FALSE(isTabletSize({599.9, 900}));
+    EXPECT_FALSE(isTabletSize({1200, 500}));
+}
+
+TEST(MaterialIcons, NamesResolveToTheFont) {
+    EXPECT_EQ(MaterialIcons::codepoint("print"), 0xe8adu);
+    EXPECT_EQ(MaterialIcons::codepoint("print_disabled"), 0xe9cfu);
+    EXPECT_EQ(MaterialIcons::codepoint("no_such_icon"), 0u);
+    // The glyph really is drawn: the icon is not blank.
+    const QImage image = MaterialIcons::pixmap("refresh", 32, Qt::black).toImage();
+    int inked = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) inked += qAlpha(image.pixel(x, y)) > 128;
+    EXPECT_GT(inked, 40);
+}
