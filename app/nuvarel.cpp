@@ -1,6 +1,9 @@
 #include "nuvarel.h"
 
+#include "business_logic/cubit/user/user_cubit.h"
+#include "platform/result_map.h"
 #include "routes.h"
+#include "widgets/feedback/snack_bar.h"
 
 namespace nuvarel {
 
@@ -14,11 +17,22 @@ Nuvarel::Nuvarel(std::shared_ptr<Routes> routes, UserCubit* userCubit, BranchCub
       _stack(new QStackedWidget(this)) {
     setObjectName(QStringLiteral("Nuvarel"));
     setWindowTitle(QStringLiteral("Nuvarel"));
+    setWindowIcon(QIcon(QStringLiteral(":/assets/images/app_icon.png")));
     setCentralWidget(_stack);
     resize(1100, 760);
     auto generator = [routes = _routes](const RouteSettings& settings) { return routes->generateRoutes(settings); };
     _navigator = new Navigator(_stack, generator, this);
     _navigator->pushNamed(kInitialRoute);
+
+    // The outcome of a sign-out is the application's, whichever screen is showing and whether or
+    // not the drawer that started it is still open: a signed-out user is never left on a page.
+    _userCubit->listen(this, [this](const std::shared_ptr<const UserState>& state) {
+        if (stateIs<LogoutSuccess>(state)) {
+            _navigator->pushNamedAndRemoveUntil(QStringLiteral("/login-screen"), [](const RouteSettings&) { return false; });
+        } else if (stateIs<LogoutError>(state)) {
+            SnackBar::show(this, failure::kSomethingWentWrong, ToastKind::Error);
+        }
+    });
 }
 
 }  // namespace nuvarel

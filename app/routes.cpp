@@ -1,31 +1,36 @@
 #include "routes.h"
 
-#include <QLabel>
-#include <QVBoxLayout>
+#include "presentation/screens/auth/login_screen.h"
+#include "presentation/screens/home/homepage_screen.h"
+#include "presentation/screens/onboarding/language_selection_screen.h"
+#include "presentation/screens/onboarding/onboarding_screen.h"
+#include "presentation/screens/splash/splash_screen.h"
 
 namespace {
-// A plain page for the entry rows until their screens are built.
-Route placeholder(const RouteSettings& settings) {
+// A route whose page takes no argument and provides no state holder of its own.
+template <class Screen>
+Route plainRoute(const RouteSettings& settings) {
     Route route;
     route.settings = settings;
-    route.build = [](RouteScope&, const RouteSettings& s) -> QWidget* {
-        auto* page = new QWidget;
-        auto* layout = new QVBoxLayout(page);
-        auto* label = new QLabel(QStringLiteral("Nuvarel"), page);
-        label->setAlignment(Qt::AlignCenter);
-        layout->addWidget(label);
-        page->setObjectName(s.name);
-        return page;
-    };
+    route.build = [](RouteScope&, const RouteSettings&) -> QWidget* { return new Screen; };
     return route;
 }
 }  // namespace
 
 std::optional<Route> Routes::generateRoutes(const RouteSettings& settings) const {
     const QString& name = settings.name;
-    if (name == QLatin1String("/splash-screen") || name == QLatin1String("/language-selection-screen") ||
-        name == QLatin1String("/onboarding-screen") || name == QLatin1String("/login-screen") ||
-        name == QLatin1String("/"))
-        return placeholder(settings);
+    if (name == QLatin1String("/splash-screen")) return plainRoute<SplashScreen>(settings);
+    if (name == QLatin1String("/language-selection-screen")) return plainRoute<LanguageSelectionScreen>(settings);
+    if (name == QLatin1String("/onboarding-screen")) return plainRoute<OnboardingScreen>(settings);
+    if (name == QLatin1String("/login-screen")) return plainRoute<LoginScreen>(settings);
+    if (name == QLatin1String("/")) {
+        Route route;
+        route.settings = settings;
+        // A new page-frame key each time the page is built.
+        route.build = [](RouteScope&, const RouteSettings&) -> QWidget* {
+            return new HomepageScreen(std::make_shared<ScaffoldKey>());
+        };
+        return route;
+    }
     return std::nullopt;
 }

@@ -1,0 +1,42 @@
+#pragma once
+// The side drawer of the home page and of the document screens: every feature route, the branch
+// chooser, the language switch and sign-out. It is built each time it opens.
+#include <QList>
+#include <QWidget>
+
+#include "widgets/drawer/scaffold.h"
+
+class FeatureRow;
+class QLabel;
+class QPushButton;
+class QStackedWidget;
+
+class CustomDrawer : public QWidget {
+    Q_OBJECT
+public:
+    explicit CustomDrawer(ScaffoldKeyPtr scaffoldKey, QWidget* parent = nullptr);
+
+    // Opens the branch chooser as a modal bottom sheet over the page of host.
+    static void openBottomSheet(QWidget* host);
+
+private:
+    struct Row {
+        FeatureRow* widget;
+        QString titleKey;
+    };
+    FeatureRow* addRow(QList<QWidget*>& rows, const QString& titleKey, const QString& route);
+    void open(const QString& route);
+    void retranslate();
+    void refreshLanguage();
+    void refreshLogout();
+
+    ScaffoldKeyPtr _scaffoldKey;
+    QList<QPair<QLabel*, QString>> _headings;
+    QList<Row> _rows;
+    QLabel* _appName;
+    QLabel* _subtitle;
+    QPushButton* _arabic;
+    QPushButton* _english;
+    QStackedWidget* _logoutArea;
+    FeatureRow* _logout;
+};

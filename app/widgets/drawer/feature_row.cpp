@@ -1,0 +1,191 @@
+#include "widgets/drawer/feature_row.h"
+
+#include <QHash>
+#include <QPainter>
+#include <QVBoxLayout>
+
+#include "widgets/theme/material_icons.h"
+#include "widgets/theme/theme.h"
+
+namespace {
+constexpr int kPadding = 14;
+constexpr int kTile = 40;
+constexpr int kGap = 14;
+
+const QHash<QString, FeatureStyle>& styles() {
+    static const QHash<QString, FeatureStyle> table{
+        {QStringLiteral("/"), {QStringLiteral("home"), QColor(0x1B, 0x4D, 0x6E)}},
+        {QStringLiteral("/sales-screen"), {QStringLiteral("receipt"), QColor(0x1E, 0x88, 0xE5)}},
+        {QStringLiteral("/sales-back-screen"), {QStringLiteral("assignment_return"), QColor(0xE5, 0x39, 0x35)}},
+        {QStringLiteral("/selling-calibration-screen"), {QStringLiteral("tune"), QColor(0x00, 0x89, 0x7B)}},
+        {QStringLiteral("/purchases-screen"), {QStringLiteral("shopping_cart"), QColor(0x43, 0xA0, 0x47)}},
+        {QStringLiteral("/purchases-back-screen"), {QStringLiteral("keyboard_return"), QColor(0xF4, 0x51, 0x1E)}},
+        {QStringLiteral("/buying-calibration-screen"), {QStringLiteral("tune"), QColor(0x5E, 0x35, 0xB1)}},
+        {QStringLiteral("/goldlock-screen"), {QStringLiteral("diamond"), QColor(0xC9, 0x8A, 0x12)}},
+        {QStringLiteral("/sanad-kabd-screen"), {QStringLiteral("arrow_downward"), QColor(0x2E, 0x7D, 0x32)}},
+        {QStringLiteral("/sanad-sarf-screen"), {QStringLiteral("arrow_upward"), QColor(0xC6, 0x28, 0x28)}},
+        {QStringLiteral("/kashf-hesab-screen"), {QStringLiteral("account_balance_wallet"), QColor(0x6D, 0x4C, 0x41)}},
+        {QStringLiteral("/balance-inquiry-screen"), {QStringLiteral("search"), QColor(0x03, 0x9B, 0xE5)}},
+        {QStringLiteral("/value-added-tax-screen"), {QStringLiteral("receipt_long"), QColor(0x8E, 0x24, 0xAA)}},
+        {QStringLiteral("/customers-screen"), {QStringLiteral("people"), QColor(0x00, 0x83, 0x8F)}},
+        {QStringLiteral("/suppliers-screen"), {QStringLiteral("local_shipping"), QColor(0x75, 0x75, 0x75)}},
+        {QStringLiteral("/sales-report-screen"), {QStringLiteral("bar_chart"), QColor(0x39, 0x49, 0xAB)}},
+        {QStringLiteral("/sales-back-report-screen"), {QStringLiteral("assignment_return"), QColor(0xD8, 0x1B, 0x60)}},
+        {QStringLiteral("/purchases-report-screen"), {QStringLiteral("inventory_2"), QColor(0x7C, 0xB3, 0x42)}},
+        {QStringLiteral("/purchases-back-report-screen"), {QStringLiteral("keyboard_return"), QColor(0xFB, 0x8C, 0x00)}},
+        {QStringLiteral("/sales-details-report-screen"), {QStringLiteral("list"), QColor(0x00, 0x79, 0x6B)}},
+        {QStringLiteral("/purchases-details-report-screen"), {QStringLiteral("list_alt"), QColor(0x54, 0x6E, 0x7A)}},
+    };
+    return table;
+}
+
+// Set in full, so that painting on the row does not take the row's bold weight into it.
+QFont descriptionFont() {
+    QFont font = Theme::font(9.5);
+    font.setWeight(QFont::Normal);
+    return font;
+}
+}  // namespace
+
+FeatureStyle features::styleFor(const QString& route) {
+    return styles().value(route, FeatureStyle{QStringLiteral("widgets"), AppColors::neutral});
+}
+
+FeatureRow::FeatureRow(const QString& icon, const QColor& tint, QWidget* parent)
+    : QAbstractButton(parent), _icon(icon), _tint(tint), _titleColor(AppColors::text) {
+    setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::StrongFocus);
+    setAttribute(Qt::WA_Hover);
+    QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
+    setFont(Theme::font(11, true));
+}
+
+void FeatureRow::setTitle(const QString& title) {
+    setText(title);
+    setAccessibleName(title);
+    updateGeometry();
+    update();
+}
+
+void FeatureRow::setDescription(const QString& description) {
+    _description = description;
+    setAccessibleDescription(description);
+    updateGeometry();
+    update();
+}
+
+int FeatureRow::textIndent() { return kPadding + kTile + kGap; }
+
+QSize FeatureRow::sizeHint() const { return QSize(320, heightForWidth(width() > 0 ? width() : 320)); }
+
+FeatureRow::TextBlocks FeatureRow::textBlocks(int width) const {
+    const int chevronWidth = _chevron ? 28 : 0;
+    const int textWidth = qMax(40, width - textIndent() - kPadding - chevronWidth);
+    const QFontMetrics tm(font()), dm(descriptionFont());
+    const QRect bounds(0, 0, textWidth, 10000);
+    TextBlocks blocks;
+    blocks.width = textWidth;
+    blocks.title = tm.boundingRect(bounds, Qt::TextWordWrap, text());
+    blocks.title.setHeight(qMax(blocks.title.height(), tm.height()));
+    blocks.description = _description.isEmpty() ? QRect() : dm.boundingRect(bounds, Qt::TextWordWrap, _description);
+    return blocks;
+}
+
+int FeatureRow::heightForWidth(int width) const {
+    // Measured a little narrower than painted: a frame's border may take a few pixels from the
+    // width the layout asks about, and a text must never get fewer lines than it paints.
+    const TextBlocks blocks = textBlocks(width - 8);
+    const int text = blocks.title.height() + (_description.isEmpty() ? 0 : blocks.description.height() + 2);
+    return qMax(_description.isEmpty() ? 56 : 68, text + 20);
+}
+
+QSize FeatureRow::minimumSizeHint() const { return QSize(200, sizeHint().height()); }
+
+void FeatureRow::resizeEvent(QResizeEvent* event) {
+    QAbstractButton::resizeEvent(event);
+    // A new width may wrap the texts differently: the layout asks again for the height.
+    if (heightForWidth(width()) != height()) updateGeometry();
+}
+
+void FeatureRow::enterEvent(QEnterEvent* event) {
+    _hover = true;
+    update();
+    QAbstractButton::enterEvent(event);
+}
+
+void FeatureRow::leaveEvent(QEvent* event) {
+    _hover = false;
+    update();
+    QAbstractButton::leaveEvent(event);
+}
+
+void FeatureRow::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const bool rtl = layoutDirection() == Qt::RightToLeft;
+    const QRect area = rect();
+    if (isDown() || _hover || hasFocus()) painter.fillRect(area, AppColors::surfaceMuted);
+
+    auto mirrored = [&](const QRect& r) {
+        return rtl ? QRect(area.width() - r.x() - r.width(), r.y(), r.width(), r.height()) : r;
+    };
+    // Icon tile.
+    const QRect tile = mirrored(QRect(kPadding, (area.height() - kTile) / 2, kTile, kTile));
+    QColor faint = _tint;
+    faint.setAlpha(30);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(faint);
+    painter.drawRoundedRect(tile, 10, 10);
+    painter.drawPixmap(tile.adjusted(9, 9, -9, -9), MaterialIcons::pixmap(_icon, 22, _tint));
+
+    // Chevron at the trailing end.
+    if (_chevron) {
+        const QRect chevron = mirrored(QRect(area.width() - kPadding - 20, (area.height() - 20) / 2, 20, 20));
+        painter.drawPixmap(chevron, MaterialIcons::pixmap(rtl ? QStringLiteral("chevron_left") : QStringLiteral("chevron_right"),
+                                                          20, AppColors::textMuted));
+    }
+
+    // Title above the description, both wrapped to the width left.
+    const TextBlocks blocks = textBlocks(area.width());
+    const int gap = _description.isEmpty() ? 0 : 2;
+    const int total = blocks.title.height() + gap + blocks.description.height();
+    const int top = (area.height() - total) / 2;
+    // The painter mirrors a leading alignment in right-to-left pages.
+    const int flags = Qt::AlignLeading | Qt::AlignVCenter | Qt::TextWordWrap;
+    painter.setFont(font());
+    painter.setPen(_titleColor);
+    painter.drawText(mirrored(QRect(textIndent(), top, blocks.width, blocks.title.height())), flags, text());
+    if (!_description.isEmpty()) {
+        painter.setFont(descriptionFont());
+        painter.setPen(AppColors::textMuted);
+        painter.drawText(mirrored(QRect(textIndent(), top + blocks.title.height() + gap, blocks.width,
+                                        blocks.description.height())),
+                         flags, _description);
+    }
+}
+
+IndentedDivider::IndentedDivider(QWidget* parent) : QFrame(parent) { setFixedHeight(1); }
+
+void IndentedDivider::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    const int indent = FeatureRow::textIndent();
+    const bool rtl = layoutDirection() == Qt::RightToLeft;
+    const QRect line = rtl ? QRect(0, 0, width() - indent, 1) : QRect(indent, 0, width() - indent, 1);
+    painter.fillRect(line, AppColors::divider);
+}
+
+QFrame* groupCard(const QList<QWidget*>& rows, QWidget* parent) {
+    auto* card = new QFrame(parent);
+    card->setObjectName(QStringLiteral("groupCard"));
+    Theme::setRole(card, "card");
+    auto* column = new QVBoxLayout(card);
+    column->setContentsMargins(0, 4, 0, 4);
+    column->setSpacing(0);
+    for (int i = 0; i < rows.size(); ++i) {
+        if (i > 0) column->addWidget(new IndentedDivider(card));
+        column->addWidget(rows[i]);
+    }
+    return card;
+}

@@ -1,0 +1,73 @@
+#pragma once
+// The tappable row of a feature, shared by the home page and the drawer: an icon tile tinted in
+// the feature's colour, the title (above the description when there is one), and a chevron.
+// The tints and icons live in one table so that a feature looks the same everywhere.
+#include <QAbstractButton>
+#include <QColor>
+#include <QFrame>
+#include <QString>
+
+struct FeatureStyle {
+    QString icon;
+    QColor tint;
+};
+
+namespace features {
+// The icon and tint of a feature by its route name ("/sales-screen"); a neutral style otherwise.
+FeatureStyle styleFor(const QString& route);
+}  // namespace features
+
+class FeatureRow : public QAbstractButton {
+    Q_OBJECT
+public:
+    FeatureRow(const QString& icon, const QColor& tint, QWidget* parent = nullptr);
+
+    void setTitle(const QString& title);
+    void setDescription(const QString& description);
+    void setTitleColor(const QColor& color) { _titleColor = color; update(); }
+    void setChevron(bool shown) { _chevron = shown; update(); }
+    QString title() const { return text(); }
+    QString description() const { return _description; }
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
+    // Where the row's title begins, from the leading edge: dividers start there.
+    static int textIndent();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+
+private:
+    struct TextBlocks {
+        int width;
+        QRect title;
+        QRect description;
+    };
+    // Where the title and the description go at a width: each wraps rather than losing its end.
+    TextBlocks textBlocks(int width) const;
+
+    QString _icon;
+    QColor _tint;
+    QColor _titleColor;
+    QString _description;
+    bool _chevron = true;
+    bool _hover = false;
+};
+
+// A white card holding rows in a column with an IndentedDivider between neighbours.
+QFrame* groupCard(const QList<QWidget*>& rows, QWidget* parent = nullptr);
+
+// A hairline that begins under the row titles, between neighbouring rows of a card.
+class IndentedDivider : public QFrame {
+    Q_OBJECT
+public:
+    explicit IndentedDivider(QWidget* parent = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+};

@@ -1,0 +1,220 @@
+// The real client, started in-process as the host program starts it, driven as a new user would
+// against the service stand-in: first start, sign-in, the home page, the drawer, sign-out, and
+// restarts with what the earlier run stored.
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+
+#include "business_logic/cubit/branch/branch_cubit.h"
+#include "business_logic/cubit/user/user_cubit.h"
+#include "business_logic/helper/di.h"
+#include "main.h"
+#include "nuvarel.h"
+#include "platform/localization.h"
+#include "platform/preferences.h"
+#include "platform/secure_store.h"
+#include "platform/server_access.h"
+#include "support/await.h"
+#include "widgets/branch/custom_bottom_sheet.h"
+#include "widgets/drawer/feature_row.h"
+#include "widgets/drawer/scaffold.h"
+#include "widgets/feedback/snack_bar.h"
+#include "widgets/feedback/toast.h"
+
+namespace {
+QString sourceDir() {
+    const QString fromEnv = qEnvironmentVariable("NUVAREL_TEST_SOURCE_DIR");
+    if (!fromEnv.isEmpty()) return fromEnv;
+    return QFileInfo(QString::fromUtf8(__FILE__)).absoluteDir().absoluteFilePath(QStringLiteral("../.."));
+}
+
+class EndToEnd : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const QString program =
+            QCoreApplication::applicationDirPath() + QStringLiteral("/../tools/service_double/service_double");
+        ASSERT_TRUE(QFileInfo::exists(program)) << "build the service_double target first: " << program.toStdString();
+        ASSERT_TRUE(certs.isValid());
+        stand_in.setProgram(program);
+        stand_in.setArguments({"--port", "0", "--fixture", sourceDir() + "/tools/service_double/fixture.json",
+                               "--cert-dir", certs.path(), "--quiet"});
+        stand_in.setProcessChannelMode(QProcess::SeparateChannels);
+        stand_in.start();
+        ASSERT_TRUE(stand_in.waitForStarted(10000));
+        QByteArray line;
+        ASSERT_TRUE(waitUntil([&] {
+            line += stand_in.readAllStandardOutput();
+            return line.contains('\n') || stand_in.state() == QProcess::NotRunning;
+        }, 30000));
+        const QList<QByteArray> parts = line.trimmed().split(' ');
+        ASSERT_EQ(parts.value(0), QByteArray("READY")) << line.toStdString() << stand_in.readAllStandardError().toStdString();
+        const QString port = QString::fromLatin1(parts.value(1));
+        ASSERT_TRUE(ServerAccess::trustCaFile(QString::fromLocal8Bit(parts.value(2))));
+        qputenv("NUVAREL_DIRECTORY_URL", QStringLiteral("https://127.0.0.1:%1/api").arg(port).toUtf8());
+
+        // A fresh preference store and credential store, kept across the restarts below.
+        Preferences::instance().clear();
+        SecureStore::setInstance(std::make_unique<MemorySecureStore>());
+        di::sl().reset();
+    }
+    void TearDown() override {
+        closeApp();
+        stand_in.kill();
+        stand_in.waitForFinished(5000);
+    }
+
+    void startApp() {
+        s_root = nullptr;
+        nuvarel::start([](nuvarel::Nuvarel* shown) { s_root = shown; });
+        ASSERT_TRUE(waitUntil([] { return s_root != nullptr; }));
+        root = s_root;
+        root->resize(1000, 760);
+    }
+    // Quits as the user closing the window does; the next start finds what this run stored.
+    void closeApp() {
+        if (root) root->close();
+        root = nullptr;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        di::sl().reset();
+    }
+    void restart() {
+        closeApp();
+        Preferences::instance().reload();
+        startApp();
+    }
+
+    QStringList names() { return root->navigator().names(); }
+    bool reaches(const QStringList& expected, int timeoutMs = 10000) {
+        return waitUntil([&] { return names() == expected; }, timeoutMs);
+    }
+    // A widget of the screen on top (pages that are going away may still exist for a moment).
+    template <class T>
+    T* on(const QString& name) {
+        QWidget* screen = root->navigator().currentScreen();
+        return screen ? screen->findChild<T*>(name) : nullptr;
+    }
+    void click(QWidget* widget) {
+        ASSERT_NE(widget, nullptr);
+        ASSERT_TRUE(widget->isEnabled());
+        QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
+    }
+    QString snackText() {
+        const auto bars = root->findChildren<SnackBar*>();
+        for (auto it = bars.rbegin(); it != bars.rend(); ++it)
+            if ((*it)->isVisible()) return (*it)->message();
+        return {};
+    }
+    Scaffold* page() { return qobject_cast<Scaffold*>(root->navigator().currentScreen()); }
+    FeatureRow* openDrawerAt(const QString& row) {
+        click(page()->findChild<QToolButton*>("menuButton"));
+        FeatureRow* found = nullptr;
+        waitUntil([&] { return page()->drawer() && (found = page()->drawer()->findChild<FeatureRow*>(row)); }, 3000);
+        return found;
+    }
+    void signIn(const QString& password) {
+        auto* user = on<QLineEdit>("userCodeField");
+        auto* tenant = on<QLineEdit>("tenantField");
+        auto* secret = on<QLineEdit>("passwordField");
+        ASSERT_TRUE(user && tenant && secret);
+        for (QLineEdit* field : {user, tenant, secret}) field->clear();
+        QTest::keyClicks(user, "admin");
+        QTest::keyClicks(tenant, "demo");
+        QTest::keyClicks(secret, password);
+        click(on<QPushButton>("signInButton"));
+    }
+    void chooseEnglishAndGoThroughOnboarding() {
+        click(on<QAbstractButton>("languageOptionEn"));
+        click(on<QPushButton>("continueButton"));
+        ASSERT_TRUE(reaches({"/onboarding-screen"}));
+        auto* next = on<QPushButton>("nextButton");
+        EXPECT_EQ(next->text(), QStringLiteral("Next"));
+        for (int i = 0; i < 3; ++i) {
+            click(next);
+            QTest::qWait(400);  // the slide moves
+        }
+        EXPECT_EQ(next->text(), QStringLiteral("Get started"));
+        click(next);
+        ASSERT_TRUE(reaches({"/login-screen"}));
+    }
+
+    QTemporaryDir certs;
+    QProcess stand_in;
+    nuvarel::Nuvarel* root = nullptr;
+    static inline nuvarel::Nuvarel* s_root = nullptr;
+};
+}  // namespace
+
+TEST_F(EndToEnd, ANewUserFromFirstStartToSignOutAndBack) {
+    // First start: nothing stored, so the splash leads to the language selection.
+    startApp();
+    EXPECT_EQ(names(), QStringList{"/splash-screen"});
+    ASSERT_TRUE(reaches({"/language-selection-screen"}, 6000));
+    chooseEnglishAndGoThroughOnboarding();
+    EXPECT_EQ(Preferences::instance().getString("locale"), QStringLiteral("en"));
+    EXPECT_EQ(Preferences::instance().getBool("onboarding_complete"), true);
+    EXPECT_EQ(on<QPushButton>("signInButton")->text(), QStringLiteral("Sign in"));
+
+    // A wrong password: the server's own message, as it arrives.
+    signIn("not-the-password");
+    ASSERT_TRUE(waitUntil([&] { return !snackText().isEmpty(); }));
+    EXPECT_EQ(snackText(), QStringLiteral("رمز المستخدم أو كلمة المرور غير صحيحة"));
+    EXPECT_EQ(names(), QStringList{"/login-screen"});
+
+    // The right one: only the home page is left.
+    signIn("demo123");
+    ASSERT_TRUE(reaches({"/"}));
+    EXPECT_EQ(on<QLabel>("homeTitle")->text(), QStringLiteral("Nuvarel"));
+    EXPECT_EQ(di::sl().get<BranchCubit>().currentBranchId(), 1);  // the user's default branch
+
+    // The drawer's branch chooser: the user's branches from the server; a choice and its toast.
+    FeatureRow* branches = openDrawerAt("drawer.branches");
+    click(branches);
+    QComboBox* combo = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (combo = root->findChild<QComboBox*>("branchCombo")) != nullptr; }));
+    ASSERT_EQ(combo->count(), 3);
+    EXPECT_EQ(combo->currentText(), QStringLiteral("المعرض الرئيسي - الرياض"));
+    EXPECT_EQ(combo->itemText(1), QStringLiteral("فرع جدة"));
+    emit combo->activated(1);
+    EXPECT_EQ(di::sl().get<BranchCubit>().currentBranchId(), 2);
+    auto* toast = root->findChild<Toast*>();
+    ASSERT_NE(toast, nullptr);
+    EXPECT_EQ(toast->text(), QStringLiteral("Saved successfully"));
+    QTest::keyClick(combo->window()->focusWidget() ? combo->window()->focusWidget() : root, Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil([&] { return root->findChild<CustomBottomSheet*>() == nullptr; }, 3000));
+
+    // Arabic from the drawer: every text and the direction at once, the drawer still open.
+    openDrawerAt("drawer.logout");
+    click(page()->drawer()->findChild<QPushButton*>("language_ar"));
+    EXPECT_EQ(root->layoutDirection(), Qt::RightToLeft);
+    EXPECT_EQ(on<QLabel>("homeTitle")->text(), tx("app_name"));
+    EXPECT_EQ(page()->drawer()->findChild<FeatureRow*>("drawer.logout")->title(), QStringLiteral("تسجيل الخروج"));
+
+    // Sign-out: back to the login screen with nothing else on the stack; everything stored is gone.
+    click(page()->drawer()->findChild<FeatureRow*>("drawer.logout"));
+    ASSERT_TRUE(reaches({"/login-screen"}));
+    EXPECT_EQ(on<QPushButton>("signInButton")->text(), QStringLiteral("تسجيل الدخول"));
+    EXPECT_TRUE(Preferences::instance().keys().isEmpty());
+
+    // The next start goes through the language selection and onboarding again.
+    restart();
+    ASSERT_TRUE(reaches({"/language-selection-screen"}, 6000));
+    chooseEnglishAndGoThroughOnboarding();
+    signIn("demo123");
+    ASSERT_TRUE(reaches({"/"}));
+
+    // A restart with the stored session: straight from the splash to the home page.
+    restart();
+    EXPECT_EQ(names(), QStringList{"/splash-screen"});
+    ASSERT_TRUE(reaches({"/"}, 6000));
+    EXPECT_TRUE(di::sl().get<UserCubit>().loggedInUser().has_value());
+    EXPECT_EQ(on<QLabel>("homeTitle")->text(), QStringLiteral("Nuvarel"));
+}

@@ -1,0 +1,172 @@
+#include <QComboBox>
+#include <QDate>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QToolButton>
+
+#include "entry_fixture.h"
+#include "widgets/branch/custom_bottom_sheet.h"
+#include "widgets/drawer/custom_drawer.h"
+#include "widgets/drawer/feature_row.h"
+#include "widgets/drawer/scaffold.h"
+#include "widgets/loading/shimmer_loading.h"
+
+namespace {
+class HomeTest : public EntryFixture {
+protected:
+    void SetUp() override {
+        EntryFixture::SetUp();
+        storeSession();
+        Localization::instance().setLocale("en");
+        startAt("/");
+    }
+    Scaffold* page() { return qobject_cast<Scaffold*>(screen()); }
+    CustomDrawer* openDrawer() {
+        click(page()->findChild<QToolButton*>("menuButton"));
+        waitUntil([&] { return page()->drawer() != nullptr; }, 2000);
+        return qobject_cast<CustomDrawer*>(page()->drawer());
+    }
+    FeatureRow* drawerRow(const QString& key) { return page()->drawer()->findChild<FeatureRow*>(key); }
+    bool drawerGone() {
+        return waitUntil([&] { return page() && !page()->findChild<CustomDrawer*>(); }, 2000);
+    }
+};
+}  // namespace
+
+TEST_F(HomeTest, ShowsTheThreeGroupsAndTheYearAndOpensNothingForMissingScreens) {
+    EXPECT_EQ(find<QLabel>("homeTitle")->text(), tx("app_name"));
+    const QStringList rows{"homepage.sales_invoice", "homepage.goldlock", "homepage.purchase_invoice",
+                           "homepage.account_statement", "homepage.receipt_voucher", "homepage.payment_voucher",
+                           "homepage.sales_report", "homepage.sales_back_report", "homepage.purchases_report",
+                           "homepage.purchases_back_report", "homepage.sales_details_report",
+                           "homepage.purchases_details_report"};
+    for (const QString& key : rows) {
+        auto* row = find<FeatureRow>(key);
+        ASSERT_NE(row, nullptr) << key.toStdString();
+        EXPECT_EQ(row->title(), tx(key));
+        EXPECT_EQ(row->description(), tx(key + "_desc"));
+        click(row);
+        EXPECT_EQ(names(), QStringList{"/"}) << "no screen yet for " << key.toStdString();
+    }
+    for (const char* heading : {"homepage.quick_access", "homepage.vouchers", "homepage.reports"})
+        EXPECT_EQ(find<QLabel>(heading)->text(), tx(heading));
+    EXPECT_TRUE(find<QLabel>("copyright")->text().contains(QString::number(QDate::currentDate().year())));
+}
+
+TEST_F(HomeTest, TheDrawerListsEveryFeatureAndItsRowsCloseIt) {
+    CustomDrawer* drawer = openDrawer();
+    ASSERT_NE(drawer, nullptr);
+    const QStringList keys{"drawer.home", "drawer.sales_invoice", "drawer.sales_back_invoice",
+                           "drawer.selling_calibration_invoice", "drawer.purchase_invoice",
+                           "drawer.purchases_back_invoice", "drawer.buying_calibration_invoice", "drawer.goldlock",
+                           "drawer.receipt_voucher", "drawer.payment_voucher", "drawer.account_statement",
+                           "drawer.balance_inquiry", "drawer.value_added_tax", "drawer.customers", "drawer.suppliers",
+                           "drawer.sales_report", "drawer.sales_back_report", "drawer.purchases_report",
+                           "drawer.purchases_back_report", "drawer.sales_details_report",
+                           "drawer.purchases_details_report", "drawer.branches", "drawer.logout"};
+    for (const QString& key : keys) {
+        auto* row = drawerRow(key);
+        ASSERT_NE(row, nullptr) << key.toStdString();
+        EXPECT_EQ(row->title(), tx(key));
+    }
+    EXPECT_EQ(drawer->findChild<QLabel*>("drawerSubtitle")->text(), QStringLiteral("ERP PLATFORM"));
+
+    // A feature whose screen does not exist yet: the drawer closes, nothing opens.
+    click(drawerRow("drawer.goldlock"));
+    EXPECT_TRUE(drawerGone());
+    EXPECT_EQ(names(), QStringList{"/"});
+
+    // Home replaces the page with a fresh one and a new frame key.
+    Scaffold* before = page();
+    openDrawer();
+    click(drawerRow("drawer.home"));
+    ASSERT_TRUE(waitUntil([&] { return page() != before; }));
+    EXPECT_EQ(names(), QStringList{"/"});
+    EXPECT_NE(page()->key(), before->key());
+}
+
+TEST_F(HomeTest, SwitchingTheLanguageTurnsEveryOpenScreenAtOnce) {
+    // A second page under the drawer's page, to see that pages below re-translate too.
+    navigator().pushNamed("/");
+    QWidget* below = nullptr;
+    for (auto* p : root->findChildren<Scaffold*>())
+        if (p != page()) below = p;
+    ASSERT_NE(below, nullptr);
+    openDrawer();
+    EXPECT_TRUE(page()->drawer()->findChild<QPushButton*>("language_en")->isChecked());
+    click(page()->drawer()->findChild<QPushButton*>("language_ar"));
+    EXPECT_EQ(Localization::instance().locale(), QStringLiteral("ar"));
+    EXPECT_EQ(Preferences::instance().getString("locale"), QStringLiteral("ar"));
+    EXPECT_TRUE(page()->isDrawerOpen()) << "the drawer stays open";
+    EXPECT_EQ(drawerRow("drawer.logout")->title(), QStringLiteral("تسجيل الخروج"));
+    EXPECT_EQ(page()->layoutDirection(), Qt::RightToLeft);
+    EXPECT_EQ(below->findChild<QLabel*>("homeTitle")->text(), tx("app_name"));
+    EXPECT_EQ(below->findChild<FeatureRow*>("homepage.sales_invoice")->title(), tx("homepage.sales_invoice"));
+    // Right to left: the menu button stands at the right.
+    auto* menu = page()->findChild<QToolButton*>("menuButton");
+    EXPECT_TRUE(waitUntil([&] { return menu->mapTo(page(), QPoint(0, 0)).x() > page()->width() / 2; }, 2000));
+
+    click(page()->drawer()->findChild<QPushButton*>("language_en"));
+    EXPECT_EQ(page()->layoutDirection(), Qt::LeftToRight);
+    EXPECT_EQ(drawerRow("drawer.logout")->title(), QStringLiteral("Sign out"));
+}
+
+TEST_F(HomeTest, SignOutReturnsToLoginEvenWhenTheDrawerWasClosed) {
+    navigator().pushNamed("/");  // two pages: every other route goes
+    server.holdAnswers(true);
+    openDrawer();
+    click(drawerRow("drawer.logout"));
+    auto* area = page()->drawer()->findChild<QStackedWidget*>("logoutArea");
+    EXPECT_EQ(area->currentWidget()->objectName(), QStringLiteral("logoutProgress"));
+    page()->closeDrawer();
+    ASSERT_TRUE(drawerGone());
+    server.holdAnswers(false);
+    ASSERT_TRUE(waitUntil([&] { return names() == QStringList{"/login-screen"}; }));
+    EXPECT_FALSE(Preferences::instance().contains("onboarding_complete"));
+    EXPECT_FALSE(Preferences::instance().contains("current_tenant"));
+    EXPECT_FALSE(store->values.contains("logged_in_user"));
+    EXPECT_FALSE(user().loggedInUser().has_value());
+}
+
+TEST_F(HomeTest, TheBranchChooserSetsTheCurrentBranch) {
+    openDrawer();
+    server.holdAnswers(true);
+    click(drawerRow("drawer.branches"));
+    CustomBottomSheet* sheet = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (sheet = root->findChild<CustomBottomSheet*>()) != nullptr; }));
+    EXPECT_TRUE(drawerGone());
+    EXPECT_EQ(sheet->findChild<QLabel*>("branchHeading")->text(), tx("branch.choose_branch"));
+    EXPECT_NE(sheet->findChild<ShimmerLoading*>(), nullptr);
+    server.holdAnswers(false);
+
+    QComboBox* combo = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (combo = sheet->findChild<QComboBox*>("branchCombo")) != nullptr; }));
+    // The branch without a whole-number id cannot be chosen; the current branch (2) is shown.
+    ASSERT_EQ(combo->count(), 2);
+    EXPECT_EQ(combo->itemText(0), QStringLiteral("الفرع الرئيسي"));
+    EXPECT_EQ(combo->currentText(), QStringLiteral("فرع جدة"));
+    EXPECT_EQ(combo->focusPolicy(), Qt::ClickFocus);
+
+    int changes = 0;
+    QObject context;
+    branch().listen(&context, [&](const auto& s) { changes += stateIs<CurrentBranchChanged>(s); });
+    for (int index : {0, 0}) {  // the branch already chosen is set again
+        emit combo->activated(index);
+        EXPECT_EQ(branch().currentBranchId(), 1);
+        EXPECT_EQ(toastText(), tx("message.save_success"));
+    }
+    EXPECT_EQ(changes, 2);
+    // The chooser stays open, and a branch change never rebuilds the list.
+    EXPECT_EQ(sheet->findChild<QComboBox*>("branchCombo"), combo);
+}
+
+TEST_F(HomeTest, AFailedBranchListShowsItsMessage) {
+    branchStatus = 403;
+    branches = R"({"message":"لا تملك صلاحية الفروع"})";
+    openDrawer();
+    click(drawerRow("drawer.branches"));
+    ASSERT_TRUE(waitUntil([&] { return snackText() == QStringLiteral("لا تملك صلاحية الفروع"); }));
+    auto* sheet = root->findChild<CustomBottomSheet*>();
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_EQ(sheet->findChild<QComboBox*>(), nullptr);
+}

@@ -1,0 +1,247 @@
+#include <QDialog>
+#include <QPromise>
+#include <QPushButton>
+
+#include "entry_fixture.h"
+#include "presentation/screens/onboarding/language_selection_screen.h"
+#include "presentation/screens/onboarding/onboarding_screen.h"
+#include "routes.h"
+#include "widgets/drawer/scaffold.h"
+
+namespace {
+using SplashTest = EntryFixture;
+using LanguageTest = EntryFixture;
+using OnboardingTest = EntryFixture;
+
+// An update check that asks for an update; records the store openings.
+class RequiredUpdate : public AppUpdateService {
+public:
+    explicit RequiredUpdate(std::optional<QString> version) : _version(std::move(version)) {}
+    QFuture<std::optional<AppUpdateInfo>> checkForRequiredUpdate() override {
+        QPromise<std::optional<AppUpdateInfo>> promise;
+        promise.start();
+        promise.addResult(AppUpdateInfo{_version, QStringLiteral("https://store.example/app"), AppUpdateStore::googlePlay, false});
+        promise.finish();
+        return promise.future();
+    }
+    QFuture<bool> openStore(const AppUpdateInfo&) override {
+        ++*openings;
+        QPromise<bool> promise;
+        promise.start();
+        promise.addResult(false);
+        promise.finish();
+        return promise.future();
+    }
+    std::shared_ptr<int> openings = std::make_shared<int>(0);
+
+private:
+    std::optional<QString> _version;
+};
+
+// The platform's store opening with its two seams recorded.
+class StoreOpening : public AppUpdateService {
+public:
+    bool immediateResult = false;
+    bool linkResult = true;
+    QStringList calls;
+
+protected:
+    QFuture<bool> requestImmediateUpdate(const AppUpdateInfo&) override {
+        calls << QStringLiteral("immediate");
+        QPromise<bool> promise;
+        promise.start();
+        promise.addResult(immediateResult);
+        promise.finish();
+        return promise.future();
+    }
+    bool openUrl(const QUrl& url) override {
+        calls << url.toString();
+        return linkResult;
+    }
+};
+}  // namespace
+
+TEST(EntryRoutes, EachEntryNameBuildsItsScreenAndNothingElseOpens) {
+    Routes routes;
+    const QStringList names{"/splash-screen", "/language-selection-screen", "/onboarding-screen", "/login-screen", "/"};
+    for (const QString& name : names) {
+        auto route = routes.generateRoutes({name, QVariant(42)});
+        ASSERT_TRUE(route.has_value()) << name.toStdString();
+        EXPECT_EQ(route->settings.name, name);
+        EXPECT_EQ(route->settings.arguments, QVariant(42));  // carried unchanged, ignored by the page
+    }
+    for (const QString& name : {"/login-screen/", "/Login-screen", "", "/sales-screen-x"})
+        EXPECT_FALSE(routes.generateRoutes({name, {}}).has_value()) << name.toStdString();
+}
+
+TEST(EntryRoutes, EachHomePageGetsANewFrameKey) {
+    di::sl().reset();
+    di::setup();
+    Routes routes;
+    RouteScope scope1, scope2;
+    auto route = routes.generateRoutes({QStringLiteral("/"), {}});
+    std::unique_ptr<QWidget> first(route->build(scope1, route->settings));
+    std::unique_ptr<QWidget> second(route->build(scope2, route->settings));
+    auto* a = qobject_cast<Scaffold*>(first.get());
+    auto* b = qobject_cast<Scaffold*>(second.get());
+    ASSERT_TRUE(a && b);
+    EXPECT_NE(a->key(), b->key());
+    EXPECT_EQ(a->key()->currentState(), a);
+    first.reset();
+    EXPECT_EQ(b->key()->currentState(), b);
+    di::sl().reset();
+}
+
+TEST_F(SplashTest, LeadsToTheNextEntryScreenAfterTheEntrance) {
+    struct Case {
+        bool onboardingComplete;
+        bool storedUser;
+        QString next;
+    };
+    const Case cases[] = {
+        {false, false, "/language-selection-screen"},
+        {false, true, "/language-selection-screen"},  // a sign-out clears the flag: language again
+        {true, false, "/login-screen"},
+        {true, true, "/"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.next.toStdString());
+        Preferences::instance().clear();
+        store->values.clear();
+        if (c.storedUser) storeSession(c.onboardingComplete);
+        else if (c.onboardingComplete) Preferences::instance().setBool("onboarding_complete", true);
+        startApp();
+        EXPECT_EQ(names(), QStringList{"/splash-screen"});
+        EXPECT_EQ(find<QLabel>("splashBrand")->text(), QStringLiteral("Nuvarel"));
+        EXPECT_EQ(find<QLabel>("splashSubtitle")->text(), QStringLiteral("ERP PLATFORM"));
+        QTest::qWait(1500);
+        EXPECT_EQ(names(), QStringList{"/splash-screen"}) << "the entrance plays to its end first";
+        ASSERT_TRUE(waitUntil([&] { return names() == QStringList{c.next}; }, 4000));
+        TearDown();
+        di::sl().reset();
+    }
+}
+
+TEST_F(SplashTest, ARequiredUpdateHoldsTheSplashBehindItsDialog) {
+    auto* service = new RequiredUpdate(QStringLiteral("2.0.1"));
+    auto openings = service->openings;
+    AppUpdateService::setInstance(std::unique_ptr<AppUpdateService>(service));
+    Localization::instance().setLocale("en");
+    startApp();
+    QDialog* dialog = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (dialog = find<QDialog>("requiredUpdateDialog")) && dialog->isVisible(); }, 4000));
+    EXPECT_EQ(find<QLabel>("updateTitle")->text(), tx("app_update.title"));
+    EXPECT_TRUE(find<QLabel>("updateMessage")->text().contains("2.0.1"));
+    EXPECT_EQ(find<QLabel>("updateMessage")->text(), tx("app_update.version_message", {{"version", "2.0.1"}}));
+
+    // Neither Escape nor closing the window dismisses it.
+    QTest::keyClick(dialog, Qt::Key_Escape);
+    dialog->close();
+    EXPECT_TRUE(dialog->isVisible());
+
+    // A store that cannot be opened: the snack bar, and the dialog stays for another try.
+    click(find<QPushButton>("updateButton"));
+    ASSERT_TRUE(waitUntil([&] { return snackText() == tx("app_update.open_store_failed"); }));
+    EXPECT_EQ(*openings, 1);
+    EXPECT_TRUE(dialog->isVisible());
+    QTest::qWait(300);
+    EXPECT_EQ(names(), QStringList{"/splash-screen"});
+}
+
+TEST(UpdateCheck, AnswersNoUpdateAndOpensTheStoreByItsLink) {
+    AppUpdateService::setInstance(nullptr);
+    EXPECT_FALSE(awaitFuture(AppUpdateService::instance().checkForRequiredUpdate()).has_value());
+    EXPECT_EQ(appUpdateStoreText(AppUpdateStore::googlePlay), QStringLiteral("AppUpdateStore.googlePlay"));
+
+    struct Case {
+        AppUpdateStore store;
+        bool immediate;
+        bool immediateResult;
+        QString url;
+        bool expected;
+        QStringList calls;
+    };
+    const QString link = QStringLiteral("https://store.example/app");
+    const Case cases[] = {
+        {AppUpdateStore::googlePlay, true, true, link, true, {"immediate"}},
+        {AppUpdateStore::googlePlay, true, false, link, true, {"immediate", link}},
+        {AppUpdateStore::googlePlay, false, true, link, true, {link}},
+        {AppUpdateStore::appStore, true, true, link, true, {link}},
+        {AppUpdateStore::other, false, false, QStringLiteral("not a link"), false, {}},
+        {AppUpdateStore::other, false, false, QString(), false, {}},
+    };
+    for (const Case& c : cases) {
+        StoreOpening service;
+        service.immediateResult = c.immediateResult;
+        const bool opened = awaitFuture(service.openStore(AppUpdateInfo{std::nullopt, c.url, c.store, c.immediate}));
+        EXPECT_EQ(opened, c.expected) << c.url.toStdString();
+        EXPECT_EQ(service.calls, c.calls);
+    }
+}
+
+TEST_F(LanguageTest, TheChoiceTakesEffectOnlyOnContinue) {
+    Localization::instance().setLocale("ar");
+    startAt("/language-selection-screen");
+    auto* screen = qobject_cast<LanguageSelectionScreen*>(this->screen());
+    ASSERT_NE(screen, nullptr);
+    auto* cont = find<QPushButton>("continueButton");
+    auto* arabic = find<LanguageOptionCard>("languageOptionAr");
+    auto* english = find<LanguageOptionCard>("languageOptionEn");
+    EXPECT_EQ(find<QLabel>("languageHeading")->text(), QStringLiteral("اختر اللغة"));
+    EXPECT_EQ(english->findChild<QLabel*>("flag")->text(), QStringLiteral("🇬🇧"));
+    EXPECT_FALSE(cont->isEnabled());
+    click(cont);
+    EXPECT_EQ(names(), QStringList{"/language-selection-screen"});
+
+    click(english);
+    EXPECT_TRUE(english->isSelected());
+    EXPECT_TRUE(cont->isEnabled());
+    EXPECT_EQ(cont->text(), QStringLiteral("Continue"));
+    click(arabic);
+    EXPECT_TRUE(arabic->isSelected());
+    EXPECT_FALSE(english->isSelected());
+    EXPECT_EQ(cont->text(), QStringLiteral("متابعة"));
+    click(english);
+    EXPECT_EQ(Localization::instance().locale(), QStringLiteral("ar")) << "nothing changes before continue";
+
+    click(cont);
+    ASSERT_TRUE(waitUntil([&] { return names() == QStringList{"/onboarding-screen"}; }));
+    EXPECT_EQ(Preferences::instance().getString("locale"), QStringLiteral("en"));
+    EXPECT_EQ(QGuiApplication::layoutDirection(), Qt::LeftToRight);
+    EXPECT_EQ(find<QPushButton>("nextButton")->text(), QStringLiteral("Next"));
+    EXPECT_EQ(find<QPushButton>("skipButton")->text(), QStringLiteral("Skip"));
+}
+
+TEST_F(OnboardingTest, FinishingTheSlidesMarksOnboardingAndOpensLogin) {
+    Localization::instance().setLocale("en");
+    startAt("/onboarding-screen");
+    auto* screen = qobject_cast<OnboardingScreen*>(this->screen());
+    ASSERT_NE(screen, nullptr);
+    auto* next = find<QPushButton>("nextButton");
+    auto* skip = find<QPushButton>("skipButton");
+    const auto titles = screen->findChildren<QLabel*>("slideTitle");
+    ASSERT_EQ(titles.size(), 4);
+    EXPECT_EQ(titles[0]->text(), tx("onboarding.slide1_title"));
+    EXPECT_EQ(titles[3]->text(), tx("onboarding.slide4_title"));
+    for (int page = 1; page <= 3; ++page) {
+        EXPECT_EQ(next->text(), tx("button.next"));
+        click(next);
+        ASSERT_TRUE(waitUntil([&] { return screen->currentPage() == page; }));
+    }
+    EXPECT_EQ(next->text(), tx("button.get_started"));
+    EXPECT_FALSE(skip->isEnabled());
+    skip->click();  // hidden and disabled on the last slide: does nothing
+    EXPECT_EQ(names(), QStringList{"/onboarding-screen"});
+    EXPECT_FALSE(Preferences::instance().contains("onboarding_complete"));
+
+    click(next);
+    ASSERT_TRUE(waitUntil([&] { return names() == QStringList{"/login-screen"}; }));
+    EXPECT_EQ(Preferences::instance().getBool("onboarding_complete"), true);
+}
+
+TEST_F(OnboardingTest, SkippingFromTheFirstSlideCompletesOnboarding) {
+    startAt("/onboarding-screen");
+    click(find<QPushButton>("skipButton"));
+    ASSERT_TRUE(waitUntil([&] { return names() == QStringList{"/login-screen"}; }));
+    EXPECT_EQ(Preferences::instance().getBool("onboarding_complete"), true);
+}
