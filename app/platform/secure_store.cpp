@@ -9,15 +9,6 @@ std::unique_ptr<SecureStore>& slot() {
     return store;
 }
 
-template <class T>
-QFuture<T> ready(T value) {
-    QPromise<T> promise;
-    promise.start();
-    promise.addResult(std::move(value));
-    promise.finish();
-    return promise.future();
-}
-
 template <class T, class Job, class Read>
 QFuture<T> runJob(Job* job, Read readOutcome) {
     auto promise = std::make_shared<QPromise<T>>();
@@ -66,17 +57,17 @@ QFuture<bool> KeychainSecureStore::remove(const QString& key) {
 }
 
 QFuture<std::optional<QString>> MemorySecureStore::read(const QString& key) {
-    if (!values.contains(key)) return ready<std::optional<QString>>(std::nullopt);
-    return ready<std::optional<QString>>(values.value(key));
+    if (!values.contains(key)) return QtFuture::makeReadyFuture<std::optional<QString>>(std::nullopt);
+    return QtFuture::makeReadyFuture<std::optional<QString>>(values.value(key));
 }
 
 QFuture<bool> MemorySecureStore::write(const QString& key, const QString& value) {
-    if (refuseWrites) return ready(false);
+    if (refuseWrites) return QtFuture::makeReadyFuture(false);
     values.insert(key, value);
-    return ready(true);
+    return QtFuture::makeReadyFuture(true);
 }
 
 QFuture<bool> MemorySecureStore::remove(const QString& key) {
     values.remove(key);
-    return ready(true);
+    return QtFuture::makeReadyFuture(true);
 }

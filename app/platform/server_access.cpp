@@ -99,14 +99,6 @@ QNetworkRequest standardRequest(const QUrl& target, Access access, const std::op
     return request;
 }
 
-template <class T>
-QFuture<T> readyFuture(T value) {
-    QPromise<T> promise;
-    promise.start();
-    promise.addResult(std::move(value));
-    promise.finish();
-    return promise.future();
-}
 }  // namespace
 
 QFuture<ResultMap> ServerAccess::get(const QString& url, Access access) { return send("GET", url, access, {}, {}); }
@@ -131,34 +123,39 @@ QFuture<ResultMap> ServerAccess::del(const QString& url) { return send("DELETE",
 
 QFuture<ResultMap> ServerAccess::send(const QByteArray& method, const QString& url, Access access,
                                       const QByteArray& contentType, const QByteArray& body) {
-    const QUrl target = QUrl::fromEncoded(url.toUtf8(), QUrl::StrictMode);
-    if (!target.isValid() || target.host().isEmpty()) return readyFuture(result::failed());
-    const auto token = (access == Access::Bearer && _tokenProvider) ? _tokenProvider() : std::nullopt;
-    return transmit(standardRequest(target, access, token, contentType), method, body)
-        .then([](const RawReply& reply) { return toResultMap(reply); });
+    return sendRaw(method, url, OutgoingBody{contentType, body}, access).then([](const RawReply& reply) {
+        return toResultMap(reply);
+    });
 }
+
+namespace {
+// The request target, or none when the text is not a URL with a host (nothing is then sent).
+std::optional<QUrl> parseTarget(const QString& url) {
+    const QUrl target = QUrl::fromEncoded(url.toUtf8(), QUrl::StrictMode);
+    if (!target.isValid() || target.host().isEmpty()) return std::nullopt;
+    return target;
+}
+
+QFuture<RawReply> notSent() {
+    RawReply none;
+    none.errorText = QStringLiteral("Invalid URL");
+    return QtFuture::makeReadyFuture(none);
+}
+}  // namespace
 
 QFuture<RawReply> ServerAccess::sendRaw(const QByteArray& method, const QString& url, const OutgoingBody& body,
                                         Access access) {
-    const QUrl target = QUrl::fromEncoded(url.toUtf8(), QUrl::StrictMode);
-    if (!target.isValid() || target.host().isEmpty()) {
-        RawReply none;
-        none.errorText = QStringLiteral("Invalid URL");
-        return readyFuture(none);
-    }
+    const auto target = parseTarget(url);
+    if (!target) return notSent();
     const auto token = (access == Access::Bearer && _tokenProvider) ? _tokenProvider() : std::nullopt;
-    return transmit(standardRequest(target, access, token, body.contentType, body.contentTypeAfterAccept), method,
+    return transmit(standardRequest(*target, access, token, body.contentType, body.contentTypeAfterAccept), method,
                     body.bytes);
 }
 
 QFuture<RawReply> ServerAccess::fetchRaw(const QString& url, const QList<QPair<QByteArray, QByteArray>>& headers) {
-    const QUrl target = QUrl::fromEncoded(url.toUtf8(), QUrl::StrictMode);
-    if (!target.isValid() || target.host().isEmpty()) {
-        RawReply none;
-        none.errorText = QStringLiteral("Invalid URL");
-        return readyFuture(none);
-    }
-    QNetworkRequest request(target);
+    const auto target = parseTarget(url);
+    if (!target) return notSent();
+    QNetworkRequest request(*target);
     for (const auto& [name, value] : headers) request.setRawHeader(name, value);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
     return transmit(request, "GET", {});

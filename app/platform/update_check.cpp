@@ -10,14 +10,6 @@ std::unique_ptr<AppUpdateService>& current() {
     return service;
 }
 
-template <class T>
-QFuture<T> readyFuture(T value) {
-    QPromise<T> promise;
-    promise.start();
-    promise.addResult(std::move(value));
-    promise.finish();
-    return promise.future();
-}
 }  // namespace
 
 QString appUpdateStoreText(AppUpdateStore store) {
@@ -37,10 +29,10 @@ AppUpdateService& AppUpdateService::instance() {
 void AppUpdateService::setInstance(std::unique_ptr<AppUpdateService> service) { current() = std::move(service); }
 
 QFuture<std::optional<AppUpdateInfo>> AppUpdateService::checkForRequiredUpdate() {
-    return readyFuture<std::optional<AppUpdateInfo>>(std::nullopt);
+    return QtFuture::makeReadyFuture(std::optional<AppUpdateInfo>());
 }
 
-QFuture<bool> AppUpdateService::requestImmediateUpdate(const AppUpdateInfo&) { return readyFuture(false); }
+QFuture<bool> AppUpdateService::requestImmediateUpdate(const AppUpdateInfo&) { return QtFuture::makeReadyFuture(false); }
 
 bool AppUpdateService::openUrl(const QUrl& url) { return QDesktopServices::openUrl(url); }
 
@@ -55,5 +47,5 @@ QFuture<bool> AppUpdateService::openStore(const AppUpdateInfo& info) {
             .then([byLink](bool updated) { return updated || byLink(); })
             .onFailed([byLink] { return byLink(); });
     }
-    return readyFuture(byLink());
+    return QtFuture::makeReadyFuture(byLink());
 }

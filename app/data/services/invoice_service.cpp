@@ -16,15 +16,6 @@ namespace {
 
 const QString kStatus = QStringLiteral("status");
 
-template <class T>
-QFuture<T> readyFuture(T value) {
-    QPromise<T> promise;
-    promise.start();
-    promise.addResult(std::move(value));
-    promise.finish();
-    return promise.future();
-}
-
 // A 200 answer whose body is an object becomes a map of the named link fields, each "" when absent.
 ResultMap linkAnswer(const ResultMap& answer, std::initializer_list<const char*> keys) {
     if (!result::ok(answer)) return answer;
@@ -228,7 +219,7 @@ QFuture<ResultMap> InvoiceService::updateSale(const Json& payload) {
     const Json body = rewritePayload(payload, QString());
     const Json* rows = body.is_object() && body.contains("val") ? &body["val"] : nullptr;
     if (!rows || !rows->is_array() || rows->empty() || !(*rows)[0].is_object())
-        return readyFuture(result::failed());
+        return QtFuture::makeReadyFuture(result::failed());
     const QString bondNum = json::textAt((*rows)[0], "bond_num");
     return ServerAccess::instance().sendJson("PATCH", ApiUrl(prefixUrl()).segment(bondNum), body);
 }
@@ -305,7 +296,7 @@ bool answerHasRows(const QString& body) {
 }  // namespace
 
 QFuture<ResultMap> InvoiceService::lookUpSourceInvoice(qint64 branchId, const QString& invoiceNum) {
-    if (_data.sourceLookupPath.isEmpty()) return readyFuture(result::failed());
+    if (_data.sourceLookupPath.isEmpty()) return QtFuture::makeReadyFuture(result::failed());
     const QString target = ApiUrl(session::baseApiUrl()).path(_data.sourceLookupPath).segment(branchId).segment(invoiceNum);
     return ServerAccess::instance().get(target).then(
         [memory = std::weak_ptr<SourceMemory>(_source), invoiceNum](ResultMap map) {

@@ -16,7 +16,7 @@
 #include "widgets/branch/custom_bottom_sheet.h"
 #include "widgets/drawer/feature_row.h"
 #include "widgets/drawer/slide_overlay.h"
-#include "widgets/drawer/progress_ring.h"
+#include "widgets/loading/progress_spinner.h"
 #include "widgets/theme/material_icons.h"
 #include "widgets/theme/theme.h"
 
@@ -198,7 +198,7 @@ CustomDrawer::CustomDrawer(ScaffoldKeyPtr scaffoldKey, QWidget* parent)
     auto* ringBox = new QWidget(_logoutArea);
     ringBox->setObjectName(QStringLiteral("logoutProgress"));
     auto* ringLayout = new QHBoxLayout(ringBox);
-    ringLayout->addWidget(new ProgressRing(AppColors::danger, 22, ringBox), 0, Qt::AlignCenter);
+    ringLayout->addWidget(new ProgressSpinner(22, ringBox, AppColors::danger), 0, Qt::AlignCenter);
     _logoutArea->addWidget(_logout);
     _logoutArea->addWidget(ringBox);
     _logoutArea->setFixedHeight(_logout->sizeHint().height());

@@ -5,7 +5,8 @@
 
 #include "widgets/theme/theme.h"
 
-ProgressSpinner::ProgressSpinner(int diameter, QWidget* parent) : QWidget(parent), _diameter(diameter) {
+ProgressSpinner::ProgressSpinner(int diameter, QWidget* parent, const QColor& color)
+    : QWidget(parent), _diameter(diameter), _color(color.isValid() ? color : AppColors::primary) {
     setObjectName(QStringLiteral("progressSpinner"));
     setFixedSize(diameter, diameter);
     _animation = new QVariantAnimation(this);
@@ -17,14 +18,23 @@ ProgressSpinner::ProgressSpinner(int diameter, QWidget* parent) : QWidget(parent
         _angle = v.toReal();
         update();
     });
+}
+
+void ProgressSpinner::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
     _animation->start();
+}
+
+void ProgressSpinner::hideEvent(QHideEvent* event) {
+    _animation->stop();
+    QWidget::hideEvent(event);
 }
 
 void ProgressSpinner::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const qreal pen = std::max(3.0, _diameter / 10.0);
-    QPen arc(AppColors::primary, pen, Qt::SolidLine, Qt::RoundCap);
+    const qreal pen = std::max(2.5, _diameter / 10.0);
+    QPen arc(_color, pen, Qt::SolidLine, Qt::RoundCap);
     painter.setPen(arc);
     const QRectF r = QRectF(rect()).adjusted(pen, pen, -pen, -pen);
     painter.drawArc(r, int(-_angle * 16), 270 * 16);

@@ -31,15 +31,6 @@
 #include "widgets/theme/theme.h"
 
 namespace {
-template <class T>
-QFuture<T> readyFuture(T value) {
-    QPromise<T> promise;
-    promise.start();
-    promise.addResult(std::move(value));
-    promise.finish();
-    return promise.future();
-}
-
 // Decodes as UTF-8; malformed sequences become replacement characters.
 QString bodyText(const RawReply& response) { return QString::fromUtf8(response.body); }
 
@@ -342,7 +333,7 @@ void WebViewDialog::_startLoading() {
 QFuture<PdfBytesResult> WebViewDialog::_loadPdfBytes() {
     // The link comes from the server: only https is fetched, never a local file or another scheme.
     if (!UrlOpener::canOpen(QUrl(_url, QUrl::StrictMode)))
-        return readyFuture(PdfBytesResult::failure(tx(QStringLiteral("webview.link_not_secure"))));
+        return QtFuture::makeReadyFuture(PdfBytesResult::failure(tx(QStringLiteral("webview.link_not_secure"))));
     const QList<QPair<QByteArray, QByteArray>> headers{{"Accept", kAccept}};
     QFuture<RawReply> reply = _fetcher ? _fetcher(_url, headers) : ServerAccess::instance().fetchRaw(_url, headers);
     return reply.then(this, [](const RawReply& response) {

@@ -20,7 +20,7 @@
 #include "platform/settings.h"
 #include "platform/url_opener.h"
 #include "presentation/screens/centered_column.h"
-#include "widgets/drawer/progress_ring.h"
+#include "widgets/loading/progress_spinner.h"
 #include "widgets/feedback/snack_bar.h"
 #include "widgets/theme/material_icons.h"
 #include "widgets/theme/theme.h"
@@ -129,7 +129,7 @@ LoginScreen::LoginScreen(QWidget* parent) : QWidget(parent), _userCubit(di::sl()
     auto* ringBox = new QWidget(_submitArea);
     ringBox->setObjectName(QStringLiteral("signInProgress"));
     auto* ringLayout = new QHBoxLayout(ringBox);
-    ringLayout->addWidget(new ProgressRing(AppColors::primary, 28, ringBox), 0, Qt::AlignCenter);
+    ringLayout->addWidget(new ProgressSpinner(28, ringBox, AppColors::primary), 0, Qt::AlignCenter);
     _submitArea->addWidget(_signIn);
     _submitArea->addWidget(ringBox);
     form->addWidget(_submitArea);
