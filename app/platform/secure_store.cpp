@@ -68,6 +68,7 @@ QFuture<bool> MemorySecureStore::write(const QString& key, const QString& value)
 }
 
 QFuture<bool> MemorySecureStore::remove(const QString& key) {
+    if (refuseRemoves) return QtFuture::makeReadyFuture(false);
     values.remove(key);
     return QtFuture::makeReadyFuture(true);
 }

@@ -33,7 +33,7 @@ private:
     QString _service;
 };
 
-// An in-memory store for tests; can be told to refuse writes.
+// An in-memory store for tests; can be told to refuse writes or removals.
 class MemorySecureStore : public SecureStore {
 public:
     QFuture<std::optional<QString>> read(const QString& key) override;
@@ -41,4 +41,5 @@ public:
     QFuture<bool> remove(const QString& key) override;
     QMap<QString, QString> values;
     bool refuseWrites = false;
+    bool refuseRemoves = false;
 };

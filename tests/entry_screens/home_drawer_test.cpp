@@ -1,5 +1,6 @@
 #include <QComboBox>
 #include <QDate>
+#include <QPointer>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QToolButton>
@@ -126,6 +127,46 @@ TEST_F(HomeTest, SignOutReturnsToLoginEvenWhenTheDrawerWasClosed) {
     EXPECT_FALSE(Preferences::instance().contains("current_tenant"));
     EXPECT_FALSE(store->values.contains("logged_in_user"));
     EXPECT_FALSE(user().loggedInUser().has_value());
+}
+
+TEST_F(HomeTest, AFailedSignOutShowsItsMessageWhereverTheUserIsAndKeepsTheSession) {
+    store->refuseRemoves = true;  // the stored user cannot be deleted: clearing fails twice
+    auto freshSnack = [&](QPointer<SnackBar> before) {
+        return waitUntil([&] {
+            for (SnackBar* bar : root->findChildren<SnackBar*>())
+                if (bar != before && bar->isVisible() && bar->message() == QStringLiteral("SomeThing Went Wrong"))
+                    return true;
+            return false;
+        });
+    };
+
+    // From the open drawer: the drawer closes, the message shows, the user stays on the page.
+    openDrawer();
+    click(drawerRow("drawer.logout"));
+    ASSERT_TRUE(freshSnack(nullptr));
+    EXPECT_TRUE(drawerGone());
+    EXPECT_EQ(names(), QStringList{"/"});
+    EXPECT_TRUE(user().loggedInUser().has_value());
+    EXPECT_TRUE(store->values.contains("logged_in_user"));
+    openDrawer();
+    EXPECT_EQ(page()->drawer()->findChild<QStackedWidget*>("logoutArea")->currentWidget(), drawerRow("drawer.logout"));
+
+    // The drawer closed while the request is under way, on a page above another: the message
+    // still shows, and both pages stay.
+    QPointer<SnackBar> first = root->findChildren<SnackBar*>().value(0);
+    page()->closeDrawer();
+    ASSERT_TRUE(drawerGone());
+    navigator().pushNamed("/");
+    server.holdAnswers(true);
+    openDrawer();
+    click(drawerRow("drawer.logout"));
+    page()->closeDrawer();
+    ASSERT_TRUE(drawerGone());
+    server.holdAnswers(false);
+    ASSERT_TRUE(freshSnack(first));
+    EXPECT_EQ(names(), (QStringList{"/", "/"}));
+    EXPECT_TRUE(user().loggedInUser().has_value());
+    EXPECT_TRUE(stateIs<LogoutError>(user().state()));
 }
 
 TEST_F(HomeTest, TheBranchChooserSetsTheCurrentBranch) {

@@ -110,6 +110,11 @@ TEST_F(LoginTest, KeyboardFlowsThroughTheFieldsAndTheEyeKeepsThePassword) {
     click(eye);
     EXPECT_EQ(password->echoMode(), QLineEdit::Password);
     EXPECT_EQ(password->text(), QStringLiteral("s3cret"));
+
+    // A click outside the fields takes the keyboard focus away.
+    auto* background = find<QWidget>("loginPage");
+    QTest::mouseClick(background, Qt::LeftButton, {}, QPoint(4, 4));
+    EXPECT_FALSE(password->hasFocus());
     EXPECT_TRUE(server.requests.isEmpty());
 }
 

@@ -59,6 +59,17 @@ protected:
         return linkResult;
     }
 };
+// How many pixels of what a widget shows are close to a colour.
+int pixelsNear(QWidget* widget, const QColor& color) {
+    const QImage image = widget->grab().toImage();
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            n += qAbs(c.red() - color.red()) + qAbs(c.green() - color.green()) + qAbs(c.blue() - color.blue()) < 24;
+        }
+    return n;
+}
 }  // namespace
 
 TEST(EntryRoutes, EachEntryNameBuildsItsScreenAndNothingElseOpens) {
@@ -189,6 +200,10 @@ TEST_F(LanguageTest, TheChoiceTakesEffectOnlyOnContinue) {
     auto* english = find<LanguageOptionCard>("languageOptionEn");
     EXPECT_EQ(find<QLabel>("languageHeading")->text(), QStringLiteral("اختر اللغة"));
     EXPECT_EQ(english->findChild<QLabel*>("flag")->text(), QStringLiteral("🇬🇧"));
+    // The flags are painted, not left to an emoji font the system may lack.
+    EXPECT_GT(pixelsNear(arabic->findChild<QLabel*>("flag"), QColor(0x00, 0x6C, 0x35)), 100);
+    EXPECT_GT(pixelsNear(english->findChild<QLabel*>("flag"), QColor(0x01, 0x21, 0x69)), 50);
+    EXPECT_GT(pixelsNear(english->findChild<QLabel*>("flag"), QColor(0xC8, 0x10, 0x2E)), 50);
     EXPECT_FALSE(cont->isEnabled());
     click(cont);
     EXPECT_EQ(names(), QStringList{"/language-selection-screen"});

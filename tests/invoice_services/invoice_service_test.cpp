@@ -259,18 +259,93 @@ TEST_F(InvoiceServiceTest, SourceInvoiceNumberGoesOnlyOnTheReturnTheLookupFilled
 
     // Starting a new invoice or showing another one forgets a lookup as well.
     for (const Call& leave : std::vector<Call>{
-             [](auto& s) { s.forgetSourceInvoice(); return QFuture<ResultMap>(); },
+             [](auto& s) { s.forgetSourceInvoice(); return QtFuture::makeReadyFuture(ResultMap{}); },
              [](auto& s) { return s.showSale("1", 3, std::nullopt); },
              [](auto& s) { return s.getSales(3, "asc", 1, std::nullopt); }}) {
         server.enqueue(ScriptedAnswer::json(200, R"({"sales_back":[{"bond_num":"105"}]})"));
         awaitFuture(service.fetchFromSalesInvoice(3, "105"));
-        server.enqueue(ScriptedAnswer::json(200, "[]"));
-        if (QFuture<ResultMap> f = leave(service); f.isValid()) awaitFuture(f);
+        server.setHandler([](const RecordedRequest& r) {
+            return ScriptedAnswer::json(200, r.target.contains("page=") ? R"({"data":[{"bond_num":"1"}]})"
+                                                                        : R"([{"bond_num":"1"}])");
+        });
+        awaitFuture(leave(service));
         EXPECT_EQ(service.lastSourceInvoiceNum(), std::nullopt);
+        server.setHandler({});
         server.enqueue(ScriptedAnswer::json(200, "{}"));
         awaitFuture(service.storeSale(row));
         EXPECT_EQ(sentSourceNumber(), "");
     }
+}
+
+// The return stays linked while the invoice it was filled from stays on screen: a page or show that
+// brings no invoice keeps the number, and a lookup overtaken by a newer request, or one whose rows
+// are empty, links nothing.
+TEST_F(InvoiceServiceTest, SourceInvoiceFollowsWhatIsOnScreen) {
+    SaleBackService service;
+    server.enqueue(ScriptedAnswer::json(200, R"({"sales_back":[{"bond_num":"105"}]})"));
+    awaitFuture(service.fetchFromSalesInvoice(3, "105"));
+
+    server.enqueue(ScriptedAnswer::json(404, R"({"message":"none"})"));
+    awaitFuture(service.showSale("9", 3, std::nullopt));
+    server.enqueue(ScriptedAnswer::json(200, "[]"));
+    awaitFuture(service.showSale("9", 3, std::nullopt));
+    server.enqueue(ScriptedAnswer::json(200, R"({"data":[]})"));
+    awaitFuture(service.getSales(3, "asc", 99, std::nullopt));
+    EXPECT_EQ(service.lastSourceInvoiceNum(), QStringLiteral("105"));
+
+    // Empty rows, or rows only under another key, fill nothing.
+    for (const char* empty : {R"({"sales_back":[]})", R"({"sales_back":null,"items":[{"id":1}]})",
+                              R"({"sales_back":[7]})"}) {
+        server.enqueue(ScriptedAnswer::json(200, empty));
+        awaitFuture(service.fetchFromSalesInvoice(3, "200"));
+        EXPECT_EQ(service.lastSourceInvoiceNum(), QStringLiteral("105")) << empty;
+    }
+
+    // A lookup overtaken by a show (even one that fails) or by a new invoice is not remembered.
+    server.setHandler([](const RecordedRequest& r) {
+        return r.target.contains("fetch-sales-invoice-data") ? ScriptedAnswer::json(200, R"({"sales_back":[{"a":1}]})")
+                                                              : ScriptedAnswer::json(500, "{}");
+    });
+    QFuture<ResultMap> lookup = service.fetchFromSalesInvoice(3, "300");
+    QFuture<ResultMap> show = service.showSale("1", 3, std::nullopt);
+    awaitFuture(lookup);
+    awaitFuture(show);
+    EXPECT_EQ(service.lastSourceInvoiceNum(), QStringLiteral("105"));
+    lookup = service.fetchFromSalesInvoice(3, "301");
+    service.forgetSourceInvoice();
+    awaitFuture(lookup);
+    EXPECT_EQ(service.lastSourceInvoiceNum(), std::nullopt);
+
+    // A stored return forgets its source invoice even when a show fails meanwhile; a lookup made while
+    // the store was under way keeps its own number.
+    server.setHandler([](const RecordedRequest& r) {
+        if (r.target.contains("fetch-sales-invoice-data")) return ScriptedAnswer::json(200, R"({"sales_back":[{"a":1}]})");
+        if (r.method == "POST") return ScriptedAnswer::json(200, R"({"bond_num":"B"})");
+        return ScriptedAnswer::json(500, "{}");
+    });
+    const Json row = Json::parse(R"({"val":[{"bond_num":""}]})");
+    awaitFuture(service.fetchFromSalesInvoice(3, "400"));
+    QFuture<ResultMap> store = service.storeSale(row);
+    show = service.showSale("1", 3, std::nullopt);
+    awaitFuture(store);
+    awaitFuture(show);
+    EXPECT_EQ(service.lastSourceInvoiceNum(), std::nullopt);
+    awaitFuture(service.fetchFromSalesInvoice(3, "401"));
+    store = service.storeSale(row);
+    lookup = service.fetchFromSalesInvoice(3, "402");
+    awaitFuture(store);
+    awaitFuture(lookup);
+    EXPECT_EQ(service.lastSourceInvoiceNum(), QStringLiteral("402"));
+
+    // The purchase returns take their rows from "purchases_back", else from "purchases".
+    PurchaseBackService purchases;
+    server.setHandler({});
+    server.enqueue(ScriptedAnswer::json(200, R"({"purchases_back":[],"purchases":[{"a":1}]})"));
+    awaitFuture(purchases.fetchFromPurchasesInvoice(3, "P1"));
+    EXPECT_EQ(purchases.lastSourceInvoiceNum(), std::nullopt);
+    server.enqueue(ScriptedAnswer::json(200, R"({"purchases_back":null,"purchases":[{"a":1}]})"));
+    awaitFuture(purchases.fetchFromPurchasesInvoice(3, "P2"));
+    EXPECT_EQ(purchases.lastSourceInvoiceNum(), QStringLiteral("P2"));
 }
 
 TEST_F(InvoiceServiceTest, PurchaseReturnLookupUsesItsOwnPathAndKey) {

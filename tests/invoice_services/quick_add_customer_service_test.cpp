@@ -107,6 +107,7 @@ TEST_F(QuickAddCustomerServiceTest, DecodedResults) {
     map = run([](auto& s) { return s.init(1, false); },
               ScriptedAnswer::json(200, R"({"code": "C-7", "status": "success", "parent_id": 12, "level_num": 4})"));
     EXPECT_EQ(map, (ResultMap{{"status", "success"}, {"code", "C-7"}, {"parent_id", qint64(12)}, {"level_num", qint64(4)}}));
+    EXPECT_EQ(map.value("parent_id").typeId(), QMetaType::LongLong) << map.value("parent_id").typeName();
     map = run([](auto& s) { return s.init(1, false); }, ScriptedAnswer::json(200, R"({"code": 5})"));
     EXPECT_EQ(map.value("status"), true);
 }

@@ -51,6 +51,11 @@ TEST(NumberFormat, FixedDecimalsHideZeroAndRoundTiesAwayFromZero) {
         {1.0005, "1.000", "1.00"},     // 1.0005 is stored just below the tie
         {5.142857142857143, "5.143", "5.14"},
         {1e21, "1e+21", "1e+21"},
+        {3.3707405458390196e21, "3.3707405458390196e+21", "3.3707405458390196e+21"},
+        // Ties far above what a product of two small numbers can hold exactly.
+        {96055494236683.0625, "96055494236683.063", "96055494236683.06"},
+        {-411756722144034.0625, "-411756722144034.063", "-411756722144034.06"},
+        {-1099511627776.375, "-1099511627776.375", "-1099511627776.38"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(fixedThree(c.value), QString::fromLatin1(c.three)) << c.value;
@@ -61,6 +66,10 @@ TEST(NumberFormat, FixedDecimalsHideZeroAndRoundTiesAwayFromZero) {
     EXPECT_EQ(fixedThree(-inf), "-Infinity");
     EXPECT_EQ(fixedThree(std::nan("")), "");
     EXPECT_EQ(toFixed(0, 3), "0.000");
+    // A tie that carries through nines and the point.
+    EXPECT_EQ(toFixed(9.5, 0), "10");
+    EXPECT_EQ(toFixed(-99.5, 0), "-100");
+    EXPECT_EQ(toFixed(0.5, 0), "1");
 }
 
 TEST(NumberFormat, EmptyTextIfZeroAndShortestReal) {

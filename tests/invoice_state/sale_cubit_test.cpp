@@ -44,7 +44,11 @@ protected:
 };
 
 TEST_F(SaleCubitTest, NewInvoiceIsReadyWhenTheCallReturns) {
+    // Under an Arabic locale, whose own digits are not ASCII, the date is still written in ASCII.
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::Arabic, QLocale::SaudiArabia));
     cubit->createNewSale(2, 7);
+    QLocale::setDefault(before);
     EXPECT_EQ(kinds(), (std::vector<std::string>{"CreateNewSaleLoading", "CreateNewSaleSuccess"}));
     const auto* success = last<CreateNewSaleSuccess>();
     ASSERT_TRUE(success);
@@ -125,6 +129,30 @@ TEST_F(SaleCubitTest, LatePageAnswerNeverReplacesTheNewInvoice) {
     EXPECT_EQ(kinds(), (std::vector<std::string>{"SaleLoading", "CreateNewSaleLoading", "CreateNewSaleSuccess"}));
     EXPECT_EQ(cubit->currentInvoice(), blank);
     EXPECT_FALSE(blank->isDisposed());
+}
+
+TEST_F(SaleCubitTest, OvertakenShowAndLookupAnswersAreDropped) {
+    make(InvoiceKind::SalesBack);
+    server.holdAnswers(true);
+    answer(200, "[" + saleRow("9", "1", "10", "24") + "]");
+    answer(200, "{\"sales_back\": [" + saleRow("105", "2", "126.5", "21") + "]}");
+    cubit->showSale("9", 2, std::nullopt);
+    cubit->fetchFromSalesInvoice(2, "105");  // overtakes the show
+    ASSERT_TRUE(server.waitForRequests(2));
+    cubit->createNewSale(2, 7);  // overtakes the lookup
+    const SaleInvoiceDataPtr blank = cubit->currentInvoice();
+    server.holdAnswers(false);
+    QTest::qWait(300);
+    EXPECT_EQ(kinds(), (std::vector<std::string>{"ShowSaleLoading", "FetchSourceSalesLoading",
+                                                 "CreateNewSaleLoading", "CreateNewSaleSuccess"}));
+    EXPECT_EQ(cubit->currentInvoice(), blank);
+    EXPECT_FALSE(blank->isDisposed());
+
+    // The blank invoice is not linked to the source invoice whose answer was dropped.
+    answer(200, R"({"bond_num": 8})");
+    cubit->storeSale(Json::parse(R"({"val": [{"bond_num": ""}]})"));
+    ASSERT_TRUE(waitFor<StoreSaleSuccess>());
+    EXPECT_EQ(Json::parse(server.requests.last().body.toStdString())["val"][0]["sales_invoice_num"], "");
 }
 
 TEST_F(SaleCubitTest, AnswersAfterCloseEmitNothing) {

@@ -17,6 +17,11 @@
 #include <QToolButton>
 #include <gtest/gtest.h>
 
+#ifdef Q_OS_LINUX
+#include <sys/inotify.h>
+#include <unistd.h>
+#endif
+
 #include "platform/localization.h"
 #include "platform/server_access.h"
 #include "platform/url_opener.h"
@@ -257,10 +262,21 @@ TEST_F(WebViewDialogTest, ConversionLoadsNothingFromOutside) {
                                  "<img src=\"data:image/png;base64,%3\"></body></html>")
                              .arg(server.origin(), local.fileName(), QString::fromLatin1(png.toBase64()));
     server.enqueue({200, "text/html", html.toUtf8(), {}});
+#ifdef Q_OS_LINUX
+    // Any opening of the local file, even one whose image is dropped later, is reported here.
+    const int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(watch, 0);
+    ASSERT_GE(inotify_add_watch(watch, QFile::encodeName(local.fileName()).constData(), IN_OPEN | IN_ACCESS), 0);
+#endif
     auto page = open(link());
     ASSERT_EQ(currentView(page.get()), "previewView");
     QTest::qWait(200);
     EXPECT_EQ(server.requests.size(), 1);  // the print link alone
+#ifdef Q_OS_LINUX
+    char events[4096];
+    EXPECT_LE(read(watch, events, sizeof events), 0) << "the local image was opened";
+    close(watch);
+#endif
     // The inline image is drawn: red ink on the page.
     QBuffer buffer;
     buffer.setData(page->pdfBytesFuture().result().bytes);

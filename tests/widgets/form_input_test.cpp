@@ -173,6 +173,8 @@ TEST(CustomFormInput, FocusLostReportsControllerTextAndTapOnTheBox) {
     QTest::mouseClick(field, Qt::LeftButton, {}, QPoint(3, field->height() / 2));
     EXPECT_EQ(form.focused(), field->lineEdit());
     EXPECT_EQ(taps, 1);
+    click(field);  // a tap on the text counts once too
+    EXPECT_EQ(taps, 2);
     click(other);
     ASSERT_EQ(lost.size(), 1);
     EXPECT_EQ(lost.first(), std::optional<QString>("42"));

@@ -54,7 +54,9 @@ TEST(SectionCard, HeadingCallsTheCallerWhoOwnsTheFlag) {
     auto* layout = new QVBoxLayout(&window);
     int toggles = 0;
     auto* body = new QLabel("body");
-    auto* card = new SectionCard("Totals", "payments", Qt::blue, false, [&] { ++toggles; }, {body}, new QLabel("3"));
+    auto* trailing = new QPushButton("3");
+    auto* card = new SectionCard("Totals and payments of the invoice", "payments", Qt::blue, false, [&] { ++toggles; },
+                                 {body}, trailing);
     layout->addWidget(card);
     layout->addStretch();
     showActive(window);
@@ -69,8 +71,20 @@ TEST(SectionCard, HeadingCallsTheCallerWhoOwnsTheFlag) {
     EXPECT_TRUE(waitUntil([&] { return body->isVisible() && body->height() > 0; }, 2000));
     card->setExpanded(false);
     EXPECT_TRUE(waitUntil([&] { return !body->isVisible(); }, 2000));
-    // The heading takes no keyboard focus.
+    // The heading's controls are passed over by Tab; the trailing one is outside the tap area.
     EXPECT_EQ(card->findChild<QToolButton*>("sectionChevron")->focusPolicy(), Qt::NoFocus);
+    EXPECT_FALSE(trailing->focusPolicy() & Qt::TabFocus);
+    QTest::mouseClick(trailing, Qt::LeftButton);
+    EXPECT_EQ(toggles, 2);
+    // The title stays on one line, cut with an ellipsis when narrow.
+    auto* title = card->findChild<QLabel*>("sectionTitle");
+    window.resize(340, 700);
+    ASSERT_TRUE(waitUntil([&] { return title->text() != card->title(); }, 2000));
+    EXPECT_TRUE(title->text().startsWith("Totals and"));
+    EXPECT_TRUE(title->text().endsWith(QChar(0x2026)) || title->text().endsWith("...")) << title->text().toStdString();
+    EXPECT_EQ(card->title(), "Totals and payments of the invoice");
+    window.resize(600, 700);
+    EXPECT_TRUE(waitUntil([&] { return title->text() == card->title(); }, 2000));
 }
 
 TEST(ConfirmationDialog, AnswersWithoutBlocking) {

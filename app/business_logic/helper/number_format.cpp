@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <limits>
+#include <string>
 
 #include "platform/json_text.h"
 
@@ -85,17 +86,6 @@ double readNumber(const QString& text) {
     return negative ? -value : value;
 }
 
-// Digits of a whole number q with `decimals` of them after the point (q's sign kept).
-QString placePoint(qint64 q, int decimals) {
-    const bool negative = q < 0;
-    QString digits = QString::number(negative ? -q : q);
-    if (decimals > 0) {
-        if (digits.size() <= decimals) digits = QString(decimals + 1 - digits.size(), QLatin1Char('0')) + digits;
-        digits.insert(digits.size() - decimals, QLatin1Char('.'));
-    }
-    return negative ? QLatin1Char('-') + digits : digits;
-}
-
 }  // namespace
 
 double parseDouble(const QString& text, double fallback) {
@@ -115,17 +105,34 @@ QString toFixed(double value, int decimals) {
     if (std::isnan(value)) return QStringLiteral("NaN");
     if (std::isinf(value)) return value < 0 ? QStringLiteral("-Infinity") : QStringLiteral("Infinity");
     if (std::fabs(value) >= 1e21) {
-        // Too large for a fixed form: the shortest exponential text, as elsewhere in the product.
-        return QString::number(value, 'g', QLocale::FloatingPointShortest);
+        // Too large for a fixed form: the shortest text of the number, as its text form elsewhere.
+        return json::textForm(Json(value));
     }
     // An exact tie (the binary value lies exactly half-way between two results) goes away from zero;
-    // everything else is rounded correctly from the exact binary value by the C library.
-    const double twice = std::pow(10.0, decimals) * 2.0;
-    const double scaled = value * twice;
-    if (std::fma(value, twice, -scaled) == 0.0 && std::fabs(scaled) < 9007199254740992.0 &&
-        std::trunc(scaled) == scaled && std::fmod(scaled, 2.0) != 0.0) {
-        const qint64 odd = qint64(scaled);
-        return placePoint(odd > 0 ? (odd + 1) / 2 : (odd - 1) / 2, decimals);
+    // everything else is rounded correctly from the exact binary value by the C library. The value is
+    // a tie exactly when value x 2^(decimals+1) is an odd whole number (10^d = 2^d x 5^d, and 5^d is
+    // odd); the scaling by a power of two is exact at every magnitude.
+    const double halves = std::ldexp(value, decimals + 1);
+    if (std::trunc(halves) == halves && std::fmod(halves, 2.0) != 0.0) {
+        // The tie's decimal expansion ends at the next digit, a 5: written exactly, then rounded up
+        // in magnitude by hand.
+        char tie[400];
+        std::snprintf(tie, sizeof tie, "%.*f", decimals + 1, value);
+        std::string digits(tie);
+        digits.pop_back();                      // the final 5
+        if (decimals == 0) digits.pop_back();   // the point
+        qsizetype i = qsizetype(digits.size()) - 1;
+        for (; i >= 0 && digits[size_t(i)] != '-'; --i) {
+            char& c = digits[size_t(i)];
+            if (c == '.') continue;
+            if (c != '9') {
+                ++c;
+                break;
+            }
+            c = '0';
+        }
+        if (i < 0 || digits[size_t(i)] == '-') digits.insert(size_t(i + 1), 1, '1');
+        return QString::fromStdString(digits);
     }
     char buf[400];
     std::snprintf(buf, sizeof buf, "%.*f", decimals, value);

@@ -70,7 +70,11 @@ void applyStep(Json& row, const RowStep& step, const Json& rowValue) {
     case RowStep::Copy: {
         const auto from = row.find(step.from);
         if (from == row.end()) return;
-        if (!row.contains(step.to)) row[step.to] = *from;
+        if (!row.contains(step.to)) {
+            // Copied first: adding a key may move the row's other values.
+            Json value = *from;
+            row[step.to] = std::move(value);
+        }
         if (step.kind == RowStep::Rename) row.erase(step.from);
         return;
     }
@@ -97,7 +101,8 @@ const InvoiceKindData& InvoiceKindData::of(InvoiceKind kind) {
         V::SourceInvoice,
         {{RowStep::Rename, "payment_method_sales", "payment_method_sales_back"},
          {RowStep::AddWhenAbsent, nullptr, "sales_invoice_num"}},
-        QStringLiteral("/default/sales-back/fetch-sales-invoice-data")};
+        QStringLiteral("/default/sales-back/fetch-sales-invoice-data"),
+        {"sales_back"}};
     static const InvoiceKindData purchasesBack{
         InvoiceKind::PurchasesBack,
         invoiceKindWord(InvoiceKind::PurchasesBack),
@@ -107,7 +112,8 @@ const InvoiceKindData& InvoiceKindData::of(InvoiceKind kind) {
          {RowStep::Rename, "payment_method_sales", "payment_method_purchases_back"},
          {RowStep::Copy, "voucher_num", "supplier_invoice_num"},
          {RowStep::AddWhenAbsent, nullptr, "purchases_invoice_num"}},
-        QStringLiteral("/default/purchases-back/fetch-purchases-invoice-data")};
+        QStringLiteral("/default/purchases-back/fetch-purchases-invoice-data"),
+        {"purchases_back", "purchases"}};
     static const InvoiceKindData buyingCalibration{
         InvoiceKind::BuyingCalibration,
         invoiceKindWord(InvoiceKind::BuyingCalibration),
@@ -138,11 +144,13 @@ const InvoiceKindData& InvoiceKindData::of(InvoiceKind kind) {
 }
 
 // The source invoice a lookup filled the current return from. Shared with pending answers so that an
-// answer arriving after the service is gone touches nothing; `generation` tells a store's answer
-// whether a newer lookup happened meanwhile.
+// answer arriving after the service is gone touches nothing; `generation` counts the requests that
+// may replace the invoice on screen (and new invoices), so that an answer overtaken by a newer one
+// changes nothing.
 struct InvoiceService::SourceMemory {
     std::optional<QString> number;
     quint64 generation = 0;
+    quint64 filledBy = 0;  // the generation of the lookup that set `number`
 };
 
 InvoiceService::InvoiceService(InvoiceKind kind)
@@ -157,6 +165,57 @@ std::optional<QString> InvoiceService::lastSourceInvoiceNum() const { return _so
 void InvoiceService::forgetSourceInvoice() {
     _source->number.reset();
     ++_source->generation;
+}
+
+quint64 InvoiceService::beginFormRequest() { return ++_source->generation; }
+
+namespace {
+// At least one row, each an object: what fills an invoice form.
+bool isRowList(const Json& rows) {
+    if (!rows.is_array() || rows.empty()) return false;
+    for (const Json& row : rows)
+        if (!row.is_object()) return false;
+    return true;
+}
+
+// A page answer holds its invoice's rows under "data", a show answer is the list of rows itself.
+bool bringsInvoice(const ResultMap& map, bool page) {
+    if (!result::ok(map)) return false;
+    try {
+        const Json answer = json::parse(result::res(map));
+        if (!page) return isRowList(answer);
+        if (!answer.is_object()) return false;
+        const auto rows = answer.find("data");
+        return rows != answer.end() && isRowList(*rows);
+    } catch (...) {
+        return false;
+    }
+}
+
+// A lookup answer fills the return when the first of the keys that has a value holds rows.
+bool lookupFillsReturn(const ResultMap& map, const std::vector<const char*>& rowsKeys) {
+    if (!result::ok(map)) return false;
+    try {
+        const Json answer = json::parse(result::res(map));
+        if (!answer.is_object()) return false;
+        for (const char* key : rowsKeys) {
+            const auto rows = answer.find(key);
+            if (rows != answer.end() && !rows->is_null()) return isRowList(*rows);
+        }
+    } catch (...) {
+    }
+    return false;
+}
+}  // namespace
+
+QFuture<ResultMap> InvoiceService::forgetWhenShown(QFuture<ResultMap> answer, bool page) {
+    if (_data.sourceLookupPath.isEmpty()) return answer;  // only the return kinds remember a source invoice
+    const quint64 generation = beginFormRequest();
+    return answer.then([memory = std::weak_ptr<SourceMemory>(_source), generation, page](ResultMap map) {
+        const auto shared = memory.lock();
+        if (shared && shared->generation == generation && bringsInvoice(map, page)) shared->number.reset();
+        return map;
+    });
 }
 
 Json InvoiceService::rewritePayload(const Json& payload, const QString& sourceInvoiceNum) const {
@@ -185,19 +244,21 @@ QFuture<ResultMap> InvoiceService::initSales(qint64 defBranch) {
 
 QFuture<ResultMap> InvoiceService::getSales(qint64 defBranch, const QString& ordering, qint64 page,
                                             const std::optional<QString>& sliderMode) {
-    forgetSourceInvoice();  // another invoice is about to be shown
-    return ServerAccess::instance().get(ApiUrl(prefixUrl())
-                                            .query("page", page)
-                                            .query("def_branch", defBranch)
-                                            .query("ordering", ordering)
-                                            .query("slider_mode", sliderMode));
+    return forgetWhenShown(ServerAccess::instance().get(ApiUrl(prefixUrl())
+                                                            .query("page", page)
+                                                            .query("def_branch", defBranch)
+                                                            .query("ordering", ordering)
+                                                            .query("slider_mode", sliderMode)),
+                           true);
 }
 
 QFuture<ResultMap> InvoiceService::showSale(const QString& bondNum, qint64 defBranch,
                                             const std::optional<QString>& sliderMode) {
-    forgetSourceInvoice();
-    return ServerAccess::instance().get(
-        ApiUrl(prefixUrl()).segment(bondNum).query("def_branch", defBranch).query("slider_mode", sliderMode));
+    return forgetWhenShown(ServerAccess::instance().get(ApiUrl(prefixUrl())
+                                                            .segment(bondNum)
+                                                            .query("def_branch", defBranch)
+                                                            .query("slider_mode", sliderMode)),
+                           false);
 }
 
 QFuture<ResultMap> InvoiceService::storeSale(const Json& payload) {
@@ -207,9 +268,10 @@ QFuture<ResultMap> InvoiceService::storeSale(const Json& payload) {
     if (!_data.salesStyle) answer = answer.then(withBondNum);
     if (!source) return answer;
     // The return that the lookup filled is stored: later returns are not linked to that invoice.
-    return answer.then([memory = std::weak_ptr<SourceMemory>(_source), generation = _source->generation](ResultMap map) {
+    // A newer lookup's number stays.
+    return answer.then([memory = std::weak_ptr<SourceMemory>(_source), filledBy = _source->filledBy](ResultMap map) {
         const auto shared = memory.lock();
-        if (shared && result::ok(map) && shared->generation == generation) shared->number.reset();
+        if (shared && result::ok(map) && shared->filledBy == filledBy) shared->number.reset();
         return map;
     });
 }
@@ -281,31 +343,21 @@ QFuture<ResultMap> InvoiceService::changeClosedColumns(const QStringList& closed
         .then([](const RawReply& reply) { return settingsSavedAnswer(ServerAccess::toResultMap(reply)); });
 }
 
-namespace {
-// True when the answer holds a non-empty list at its top level (the looked-up invoice's rows).
-bool answerHasRows(const QString& body) {
-    try {
-        const Json answer = json::parse(body);
-        if (!answer.is_object()) return false;
-        for (const auto& [key, value] : answer.items())
-            if (value.is_array() && !value.empty()) return true;
-    } catch (...) {
-    }
-    return false;
-}
-}  // namespace
 
 QFuture<ResultMap> InvoiceService::lookUpSourceInvoice(qint64 branchId, const QString& invoiceNum) {
     if (_data.sourceLookupPath.isEmpty()) return QtFuture::makeReadyFuture(result::failed());
     const QString target = ApiUrl(session::baseApiUrl()).path(_data.sourceLookupPath).segment(branchId).segment(invoiceNum);
+    const quint64 generation = beginFormRequest();
     return ServerAccess::instance().get(target).then(
-        [memory = std::weak_ptr<SourceMemory>(_source), invoiceNum](ResultMap map) {
+        [memory = std::weak_ptr<SourceMemory>(_source), generation, invoiceNum, &rowsKeys = _data.sourceRowsKeys](
+            ResultMap map) {
             const auto shared = memory.lock();
             // Only a lookup that found rows fills the return; an empty one leaves the form, and the
-            // number it was filled from, as they were.
-            if (shared && result::ok(map) && answerHasRows(result::res(map))) {
+            // number it was filled from, as they were. An answer overtaken by a newer page, show,
+            // lookup or new invoice fills nothing either.
+            if (shared && shared->generation == generation && lookupFillsReturn(map, rowsKeys)) {
                 shared->number = invoiceNum;
-                ++shared->generation;
+                shared->filledBy = generation;
             }
             return map;
         });

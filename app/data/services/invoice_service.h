@@ -36,6 +36,8 @@ struct InvoiceKindData {
     std::vector<RowStep> rowSteps;
     // "/default/sales-back/fetch-sales-invoice-data" for the return kinds, else "".
     QString sourceLookupPath;
+    // Where a lookup answer holds the source invoice's rows: the first of these keys with a value.
+    std::vector<const char*> sourceRowsKeys;
 
     static const InvoiceKindData& of(InvoiceKind kind);
 };
@@ -82,6 +84,12 @@ private:
     struct SourceMemory;
 
     QString prefixUrl() const;
+    // Starts a request whose answer may replace the invoice on screen (a page, a show, a lookup):
+    // answers of earlier such requests no longer change the remembered source invoice.
+    quint64 beginFormRequest();
+    // A page or show answer that brings another invoice forgets the source invoice, unless a newer
+    // request replaced the invoice meanwhile.
+    QFuture<ResultMap> forgetWhenShown(QFuture<ResultMap> answer, bool page);
     QString printUrl(const QString& endpoint, const QString& bondNum, qint64 branchId, qint64 docType,
                      std::optional<qint64> paymentMethod, std::optional<qint64> paymentType,
                      qint64 printWithoutHeader, qint64 printGroupedItems, qint64 printWithBackground) const;

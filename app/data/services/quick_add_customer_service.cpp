@@ -1,5 +1,6 @@
 #include "data/services/quick_add_customer_service.h"
 
+#include <limits>
 #include <stdexcept>
 
 #include "data/services/session_access.h"
@@ -49,7 +50,12 @@ QVariant variantOf(const Json& value) {
     case Json::value_t::string: return json::textForm(value);
     case Json::value_t::boolean: return value.get<bool>();
     case Json::value_t::number_integer: return QVariant::fromValue<qint64>(value.get<qint64>());
-    case Json::value_t::number_unsigned: return QVariant::fromValue<quint64>(value.get<quint64>());
+    case Json::value_t::number_unsigned: {
+        // The reader keeps non-negative whole numbers unsigned; they are whole numbers all the same.
+        const quint64 n = value.get<quint64>();
+        if (n <= quint64(std::numeric_limits<qint64>::max())) return QVariant::fromValue<qint64>(qint64(n));
+        return QVariant::fromValue<quint64>(n);
+    }
     case Json::value_t::number_float: return value.get<double>();
     default: return QVariant::fromValue(value);
     }

@@ -86,12 +86,18 @@ SectionCard::SectionCard(const QString& title, const QString& icon, const QColor
     _title->setFont(Theme::font(Theme::kBaseFontPointSize + 0.5, true));
     _title->setMinimumWidth(20);
     _title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    _title->installEventFilter(this);
     tapLayout->addWidget(_title, 1);
     headingLayout->addWidget(tap, 1);
     setTitle(title);
 
     if (trailing) {
         trailing->setParent(_heading);
+        // Still clickable, but Tab and the form's next/previous moves pass over the heading.
+        QList<QWidget*> controls = trailing->findChildren<QWidget*>();
+        controls.prepend(trailing);
+        for (QWidget* control : controls)
+            if (control->focusPolicy() & Qt::TabFocus) control->setFocusPolicy(Qt::ClickFocus);
         headingLayout->addWidget(trailing, 0, Qt::AlignVCenter);
     }
     auto* chevron = new ChevronButton(_heading);
@@ -144,11 +150,22 @@ SectionCard::SectionCard(const QString& title, const QString& icon, const QColor
 void SectionCard::addChild(QWidget* child) { _bodyLayout->addWidget(child); }
 
 void SectionCard::setTitle(const QString& title) {
-    _title->setText(title);
+    _fullTitle = title;
     _title->setToolTip(title);
+    elideTitle();
 }
 
-QString SectionCard::title() const { return _title->text(); }
+QString SectionCard::title() const { return _fullTitle; }
+
+// One line, cut with an ellipsis when the heading is too narrow.
+void SectionCard::elideTitle() {
+    _title->setText(_title->fontMetrics().elidedText(_fullTitle, Qt::ElideRight, std::max(0, _title->width())));
+}
+
+bool SectionCard::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == _title && (event->type() == QEvent::Resize || event->type() == QEvent::FontChange)) elideTitle();
+    return QFrame::eventFilter(watched, event);
+}
 
 void SectionCard::toggle() {
     if (_onToggle) _onToggle();

@@ -28,11 +28,16 @@ public:
     QWidget* body() const { return _body; }
     QWidget* heading() const { return _heading; }
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void toggle();
+    void elideTitle();
     void animateBody(bool expanded);
 
     bool _expanded;
+    QString _fullTitle;
     std::function<void()> _onToggle;
     QWidget* _heading = nullptr;
     QLabel* _title = nullptr;

@@ -17,6 +17,7 @@
 #include <QStackedWidget>
 #include <QTextDocument>
 #include <QTextFrame>
+#include <QTextObjectInterface>
 #include <QTextTable>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -72,6 +73,50 @@ protected:
         QImage image;
         if (!image.loadFromData(bytes)) return {};
         return image;
+    }
+};
+
+// Sizes and draws inline images from the document's own resources alone. The toolkit's default
+// handler falls back to reading an image's name as a file path when no resource answers, and it
+// does so while the document is laid out, before any clean-up could drop the name.
+class ResourceOnlyImageHandler : public QObject, public QTextObjectInterface {
+    Q_OBJECT
+    Q_INTERFACES(QTextObjectInterface)
+
+public:
+    QSizeF intrinsicSize(QTextDocument* document, int, const QTextFormat& format) override {
+        const QTextImageFormat image = format.toImageFormat();
+        const QImage source = imageOf(document, image);
+        qreal width = image.hasProperty(QTextFormat::ImageWidth) ? image.width() : -1;
+        qreal height = image.hasProperty(QTextFormat::ImageHeight) ? image.height() : -1;
+        if (source.isNull()) return {std::max<qreal>(width, 0), std::max<qreal>(height, 0)};
+        if (width < 0 && height < 0) {
+            width = source.width();
+            height = source.height();
+        } else if (width < 0) {
+            width = source.width() * height / std::max(1, source.height());
+        } else if (height < 0) {
+            height = source.height() * width / std::max(1, source.width());
+        }
+        // Sizes are written in pixels of a 96 dpi screen; the layout works in the device's units.
+        qreal scale = 1.0;
+        if (QPaintDevice* device = document->documentLayout()->paintDevice()) scale = device->logicalDpiY() / 96.0;
+        return {width * scale, height * scale};
+    }
+    void drawObject(QPainter* painter, const QRectF& rect, QTextDocument* document, int,
+                    const QTextFormat& format) override {
+        const QImage source = imageOf(document, format.toImageFormat());
+        if (!source.isNull()) painter->drawImage(rect, source);
+    }
+
+private:
+    static QImage imageOf(QTextDocument* document, const QTextImageFormat& format) {
+        if (format.name().isEmpty()) return {};
+        const QVariant data = document->resource(QTextDocument::ImageResource, QUrl(format.name()));
+        if (data.userType() == QMetaType::QImage) return data.value<QImage>();
+        if (data.userType() == QMetaType::QPixmap) return data.value<QPixmap>().toImage();
+        if (data.userType() == QMetaType::QByteArray) return QImage::fromData(data.toByteArray());
+        return {};
     }
 };
 
@@ -415,6 +460,7 @@ PdfBytesResult WebViewDialog::_convertHtmlToPdf(const QString& html) {
         writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
                                          QMarginsF(kMargin, kMargin, kMargin, kMargin), QPageLayout::Point));
 
+        ResourceOnlyImageHandler imageHandler;
         OfflineTextDocument document;
         document.setDocumentMargin(0);
         document.setDefaultFont(Theme::font(12));
@@ -423,6 +469,7 @@ PdfBytesResult WebViewDialog::_convertHtmlToPdf(const QString& html) {
         option.setAlignment(Qt::AlignLeading);
         document.setDefaultTextOption(option);
         document.documentLayout()->setPaintDevice(&writer);
+        document.documentLayout()->registerHandler(QTextFormat::ImageObject, &imageHandler);
         document.setHtml(html);
         dropOutsideImages(document);
         // The converter reads no CSS "direction" and sizes tables to their content: apply the page's
@@ -550,3 +597,5 @@ void WebViewDialog::_openOriginalUrlExternally() {
     if (!UrlOpener::canOpen(target)) return;
     UrlOpener::open(target);
 }
+
+#include "webview_dialog.moc"

@@ -118,6 +118,7 @@ void SaleCubit::showSale(const QString& bondNum, qint64 defBranch, const std::op
 }
 
 void SaleCubit::createNewSale(qint64 defBranch, std::optional<qint64> staffUserId) {
+    if (isClosed()) return;  // a closed holder owns no form any more
     emitNew<CreateNewSaleLoading>();
     nextFormRequest();
     try {

@@ -21,11 +21,12 @@ void SaleProductCubit::addNewProduct(SaleInvoiceData& form) {
 
 QFuture<void> SaleProductCubit::deleteProduct(const ProductDeletePrompt& prompt, int index,
                                               const SaleInvoiceDataPtr& form) {
-    if (!form || form->isDisposed() || index < 0 || index >= form->sales.size()) return QtFuture::makeReadyFuture();
+    if (!form || form->isDisposed()) return QtFuture::makeReadyFuture();
     if (form->sales.size() < 2) {
         if (prompt.showMessage) prompt.showMessage(tx(QStringLiteral("sale.cannot_delete_last_product")));
         return QtFuture::makeReadyFuture();
     }
+    if (index < 0 || index >= form->sales.size()) return QtFuture::makeReadyFuture();
     if (!prompt.confirm) return QtFuture::makeReadyFuture();
     const std::weak_ptr<SaleInvoiceData> weakForm = form;
     const auto showMessage = prompt.showMessage;

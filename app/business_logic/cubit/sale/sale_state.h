@@ -13,29 +13,21 @@ struct SaleState {
     virtual ~SaleState() = default;
 };
 
-// A state that carries only a message.
-struct SaleMessageState : SaleState {
-    explicit SaleMessageState(QString m) : msg(std::move(m)) {}
-    QString msg;
-};
-// A state that carries the form now current.
-struct SaleFormState : SaleState {
-    explicit SaleFormState(SaleInvoiceDataPtr data) : saleInvoiceData(std::move(data)) {}
-    SaleInvoiceDataPtr saleInvoiceData;
-};
-
 struct SaleInitial : SaleState {};
 
 struct SaleLoading : SaleState {};
-struct SaleSuccess : SaleFormState {
-    using SaleFormState::SaleFormState;
+struct SaleSuccess : SaleState {
+    explicit SaleSuccess(SaleInvoiceDataPtr data) : saleInvoiceData(std::move(data)) {}
+    SaleInvoiceDataPtr saleInvoiceData;
 };
 // The page has no invoice; the form shown before stays current and usable.
-struct SaleEmpty : SaleMessageState {
-    using SaleMessageState::SaleMessageState;
+struct SaleEmpty : SaleState {
+    explicit SaleEmpty(QString m) : msg(std::move(m)) {}
+    QString msg;
 };
-struct SaleError : SaleMessageState {
-    using SaleMessageState::SaleMessageState;
+struct SaleError : SaleState {
+    explicit SaleError(QString m) : msg(std::move(m)) {}
+    QString msg;
 };
 
 struct InitSaleLoading : SaleState {};
@@ -43,24 +35,29 @@ struct InitSaleSuccess : SaleState {
     explicit InitSaleSuccess(InitSaleInvoiceData data) : initSaleInvoiceData(std::move(data)) {}
     InitSaleInvoiceData initSaleInvoiceData;
 };
-struct InitSaleError : SaleMessageState {
-    using SaleMessageState::SaleMessageState;
+struct InitSaleError : SaleState {
+    explicit InitSaleError(QString m) : msg(std::move(m)) {}
+    QString msg;
 };
 
 struct ShowSaleLoading : SaleState {};
-struct ShowSaleSuccess : SaleFormState {
-    using SaleFormState::SaleFormState;
+struct ShowSaleSuccess : SaleState {
+    explicit ShowSaleSuccess(SaleInvoiceDataPtr data) : saleInvoiceData(std::move(data)) {}
+    SaleInvoiceDataPtr saleInvoiceData;
 };
-struct ShowSaleError : SaleMessageState {
-    using SaleMessageState::SaleMessageState;
+struct ShowSaleError : SaleState {
+    explicit ShowSaleError(QString m) : msg(std::move(m)) {}
+    QString msg;
 };
 
 struct CreateNewSaleLoading : SaleState {};
-struct CreateNewSaleSuccess : SaleFormState {
-    using SaleFormState::SaleFormState;
+struct CreateNewSaleSuccess : SaleState {
+    explicit CreateNewSaleSuccess(SaleInvoiceDataPtr data) : saleInvoiceData(std::move(data)) {}
+    SaleInvoiceDataPtr saleInvoiceData;
 };
-struct CreateNewSaleError : SaleMessageState {
-    using SaleMessageState::SaleMessageState;
+struct CreateNewSaleError : SaleState {
+    explicit CreateNewSaleError(QString m) : msg(std::move(m)) {}
+    QString msg;
 };
 
 struct StoreSaleLoading : SaleState {};
@@ -68,20 +65,23 @@ struct StoreSaleSuccess : SaleState {
     explicit StoreSaleSuccess(QString number) : bondNum(std::move(number)) {}
     QString bondNum;  // "" when the server gave none
 };
-struct StoreSaleError : SaleMessageState {
-    using SaleMessageState::SaleMessageState;
+struct StoreSaleError : SaleState {
+    explicit StoreSaleError(QString m) : msg(std::move(m)) {}
+    QString msg;
 };
 
 struct UpdateSaleLoading : SaleState {};
 struct UpdateSaleSuccess : SaleState {};
-struct UpdateSaleError : SaleMessageState {
-    using SaleMessageState::SaleMessageState;
+struct UpdateSaleError : SaleState {
+    explicit UpdateSaleError(QString m) : msg(std::move(m)) {}
+    QString msg;
 };
 
 struct DeleteSaleLoading : SaleState {};
 struct DeleteSaleSuccess : SaleState {};
-struct DeleteSaleError : SaleMessageState {
-    using SaleMessageState::SaleMessageState;
+struct DeleteSaleError : SaleState {
+    explicit DeleteSaleError(QString m) : msg(std::move(m)) {}
+    QString msg;
 };
 
 struct PrintSaleLoading : SaleState {};
@@ -90,8 +90,9 @@ struct PrintSaleSuccess : SaleState {
     QString printUrl;
     QString printViewUrl;
 };
-struct PrintSaleError : SaleMessageState {
-    using SaleMessageState::SaleMessageState;
+struct PrintSaleError : SaleState {
+    explicit PrintSaleError(QString m) : msg(std::move(m)) {}
+    QString msg;
 };
 
 struct ShareSaleLoading : SaleState {};
@@ -101,8 +102,9 @@ struct ShareSaleSuccess : SaleState {
     QString code;
     QString expiresAt;
 };
-struct ShareSaleError : SaleMessageState {
-    using SaleMessageState::SaleMessageState;
+struct ShareSaleError : SaleState {
+    explicit ShareSaleError(QString m) : msg(std::move(m)) {}
+    QString msg;
 };
 
 struct FetchSourceSalesLoading : SaleState {};
@@ -114,8 +116,9 @@ struct FetchSourceSalesSuccess : SaleState {
     SaleList sales;
     SaleInvoiceDataPtr saleInvoiceData;  // null when there are no rows
 };
-struct FetchSourceSalesError : SaleMessageState {
-    using SaleMessageState::SaleMessageState;
+struct FetchSourceSalesError : SaleState {
+    explicit FetchSourceSalesError(QString m) : msg(std::move(m)) {}
+    QString msg;
 };
 
 struct ToggleReadOnly : SaleState {

@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "platform/localization.h"
+#include "presentation/screens/onboarding/flag_label.h"
 #include "platform/navigator.h"
 #include "presentation/screens/centered_column.h"
 #include "presentation/screens/splash/animation_interval.h"
@@ -40,11 +41,9 @@ LanguageOptionCard::LanguageOptionCard(const QString& flag, const QString& ownNa
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(18, 12, 18, 12);
     row->setSpacing(14);
-    _flag = new QLabel(flag, this);
+    // Painted by us, so that it shows as a flag on every system.
+    _flag = new FlagLabel(flag, this);
     _flag->setObjectName(QStringLiteral("flag"));
-    QFont flagFont(QStringLiteral("Noto Color Emoji"));
-    flagFont.setPixelSize(30);
-    _flag->setFont(flagFont);
     _own = new QLabel(ownName, this);
     _own->setObjectName(QStringLiteral("ownName"));
     _own->setFont(Theme::font(12, true));
