@@ -23,10 +23,7 @@ std::optional<qint64> branchId(const Branch& branch) {
 
 CustomBottomSheet::CustomBottomSheet(QWidget* parent) : QWidget(parent), _branchCubit(di::sl().get<BranchCubit>()) {
     setObjectName(QStringLiteral("CustomBottomSheet"));
-    setAutoFillBackground(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, AppColors::surface);
-    setPalette(pal);
+    Theme::fillBackground(this, AppColors::surface);
 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(20, 12, 20, 24);

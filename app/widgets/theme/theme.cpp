@@ -71,6 +71,13 @@ QString Theme::styleSheet() {
              rgb(surfaceMuted), rgb(divider));
 }
 
+void Theme::fillBackground(QWidget* widget, const QColor& color) {
+    widget->setAutoFillBackground(true);
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::Window, color);
+    widget->setPalette(palette);
+}
+
 void Theme::install() {
     static bool installed = false;
     if (installed) return;

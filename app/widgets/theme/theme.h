@@ -46,6 +46,8 @@ public:
     // Button and card roles of the style sheet: "filled", "text", "outlined", "danger-text",
     // "neutral-text" for buttons; "card" for frames.
     static void setRole(QWidget* widget, const char* role);
+    // Paints the widget's background in one colour (pages, sheets, drawers).
+    static void fillBackground(QWidget* widget, const QColor& color);
 
     static QString styleSheet();
 };

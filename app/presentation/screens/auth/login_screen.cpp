@@ -40,10 +40,7 @@ bool blank(const QString& text) { return text.trimmed().isEmpty(); }
 
 LoginScreen::LoginScreen(QWidget* parent) : QWidget(parent), _userCubit(di::sl().get<UserCubit>()) {
     setObjectName(QStringLiteral("LoginScreen"));
-    setAutoFillBackground(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, AppColors::page);
-    setPalette(pal);
+    Theme::fillBackground(this, AppColors::page);
 
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);

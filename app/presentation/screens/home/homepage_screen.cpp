@@ -49,10 +49,7 @@ const QList<GroupSpec>& groupSpecs() {
 
 HomepageScreen::HomepageScreen(ScaffoldKeyPtr scaffoldKey, QWidget* parent) : Scaffold(std::move(scaffoldKey), parent) {
     setObjectName(QStringLiteral("HomepageScreen"));
-    setAutoFillBackground(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, AppColors::page);
-    setPalette(pal);
+    Theme::fillBackground(this, AppColors::page);
     setDrawerBuilder([](const ScaffoldKeyPtr& key) { return new CustomDrawer(key); });
 
     auto* body = new QWidget(this);
@@ -64,10 +61,7 @@ HomepageScreen::HomepageScreen(ScaffoldKeyPtr scaffoldKey, QWidget* parent) : Sc
     auto* bar = new QWidget(body);
     bar->setObjectName(QStringLiteral("homeTopBar"));
     bar->setFixedHeight(56);
-    bar->setAutoFillBackground(true);
-    QPalette barPal = bar->palette();
-    barPal.setColor(QPalette::Window, AppColors::page);
-    bar->setPalette(barPal);
+    Theme::fillBackground(bar, AppColors::page);
     auto* barLayout = new QHBoxLayout(bar);
     barLayout->setContentsMargins(8, 0, 8, 0);
     _menu = new QToolButton(bar);

@@ -132,10 +132,7 @@ void LanguageOptionCard::paintEvent(QPaintEvent*) {
 
 LanguageSelectionScreen::LanguageSelectionScreen(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("LanguageSelectionScreen"));
-    setAutoFillBackground(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, Qt::white);
-    setPalette(pal);
+    Theme::fillBackground(this, Qt::white);
 
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(24, 24, 24, 24);

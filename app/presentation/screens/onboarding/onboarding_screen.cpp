@@ -146,10 +146,7 @@ void PageIndicator::paintEvent(QPaintEvent*) {
 
 OnboardingScreen::OnboardingScreen(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("OnboardingScreen"));
-    setAutoFillBackground(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, Qt::white);
-    setPalette(pal);
+    Theme::fillBackground(this, Qt::white);
 
     _slides = {
         {QStringLiteral("receipt_long"), QColor(0x1E, 0x6F, 0xD9), QStringLiteral("onboarding.slide1_title"),

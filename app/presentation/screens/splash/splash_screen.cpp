@@ -44,10 +44,7 @@ QWidget* holder(QWidget* parent, int width, int height) {
 
 SplashScreen::SplashScreen(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("SplashScreen"));
-    setAutoFillBackground(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, Qt::white);
-    setPalette(pal);
+    Theme::fillBackground(this, Qt::white);
 
     // The update check runs while the entrance plays.
     _appUpdateCheck = AppUpdateService::instance().checkForRequiredUpdate();
