@@ -5,12 +5,9 @@
 
 #include <QComboBox>
 #include <QCoreApplication>
-#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
-#include <QProcess>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 
@@ -23,7 +20,9 @@
 #include "platform/preferences.h"
 #include "platform/secure_store.h"
 #include "platform/server_access.h"
+#include "support/app_session.h"
 #include "support/await.h"
+#include "support/double_process.h"
 #include "widgets/branch/custom_bottom_sheet.h"
 #include "widgets/drawer/feature_row.h"
 #include "widgets/drawer/scaffold.h"
@@ -31,53 +30,23 @@
 #include "widgets/feedback/toast.h"
 
 namespace {
-QString sourceDir() {
-    const QString fromEnv = qEnvironmentVariable("NUVAREL_TEST_SOURCE_DIR");
-    if (!fromEnv.isEmpty()) return fromEnv;
-    return QFileInfo(QString::fromUtf8(__FILE__)).absoluteDir().absoluteFilePath(QStringLiteral("../.."));
-}
-
 class EndToEnd : public ::testing::Test {
 protected:
     void SetUp() override {
-        const QString program =
-            QCoreApplication::applicationDirPath() + QStringLiteral("/../tools/service_double/service_double");
-        ASSERT_TRUE(QFileInfo::exists(program)) << "build the service_double target first: " << program.toStdString();
-        ASSERT_TRUE(certs.isValid());
-        stand_in.setProgram(program);
-        stand_in.setArguments({"--port", "0", "--fixture", sourceDir() + "/tools/service_double/fixture.json",
-                               "--cert-dir", certs.path(), "--quiet"});
-        stand_in.setProcessChannelMode(QProcess::SeparateChannels);
-        stand_in.start();
-        ASSERT_TRUE(stand_in.waitForStarted(10000));
-        QByteArray line;
-        ASSERT_TRUE(waitUntil([&] {
-            line += stand_in.readAllStandardOutput();
-            return line.contains('\n') || stand_in.state() == QProcess::NotRunning;
-        }, 30000));
-        const QList<QByteArray> parts = line.trimmed().split(' ');
-        ASSERT_EQ(parts.value(0), QByteArray("READY")) << line.toStdString() << stand_in.readAllStandardError().toStdString();
-        const QString port = QString::fromLatin1(parts.value(1));
-        ASSERT_TRUE(ServerAccess::trustCaFile(QString::fromLocal8Bit(parts.value(2))));
-        qputenv("NUVAREL_DIRECTORY_URL", QStringLiteral("https://127.0.0.1:%1/api").arg(port).toUtf8());
-
+        ASSERT_TRUE(standIn.start()) << standIn.errorOutput().toStdString();
+        ASSERT_TRUE(ServerAccess::trustCaFile(standIn.caFile()));
+        qputenv("NUVAREL_DIRECTORY_URL", standIn.directoryUrl().toUtf8());
         // A fresh preference store and credential store, kept across the restarts below.
-        Preferences::instance().clear();
-        SecureStore::setInstance(std::make_unique<MemorySecureStore>());
-        di::sl().reset();
+        resetDevice();
     }
     void TearDown() override {
         closeApp();
-        stand_in.kill();
-        stand_in.waitForFinished(5000);
+        standIn.stop();
     }
 
     void startApp() {
-        s_root = nullptr;
-        nuvarel::start([](nuvarel::Nuvarel* shown) { s_root = shown; });
-        ASSERT_TRUE(waitUntil([] { return s_root != nullptr; }));
-        root = s_root;
-        root->resize(1000, 760);
+        root = startApplication();
+        ASSERT_NE(root, nullptr);
     }
     // Quits as the user closing the window does; the next start finds what this run stored.
     void closeApp() {
@@ -146,10 +115,8 @@ protected:
         ASSERT_TRUE(reaches({"/login-screen"}));
     }
 
-    QTemporaryDir certs;
-    QProcess stand_in;
+    DoubleProcess standIn;
     nuvarel::Nuvarel* root = nullptr;
-    static inline nuvarel::Nuvarel* s_root = nullptr;
 };
 }  // namespace
 

@@ -19,6 +19,7 @@
 #include "platform/secure_store.h"
 #include "platform/server_access.h"
 #include "platform/update_check.h"
+#include "support/app_session.h"
 #include "support/await.h"
 #include "support/test_https_server.h"
 #include "widgets/feedback/snack_bar.h"
@@ -30,11 +31,8 @@ protected:
         ASSERT_TRUE(ServerAccess::trustCaFile(TestCertificates::get().caFile));
         ASSERT_TRUE(server.start());
         qputenv("NUVAREL_DIRECTORY_URL", (server.origin() + "/api").toUtf8());
-        Preferences::instance().clear();
-        store = new MemorySecureStore;
-        SecureStore::setInstance(std::unique_ptr<SecureStore>(store));
+        store = resetDevice();
         AppUpdateService::setInstance(nullptr);
-        di::sl().reset();
         server.setHandler([this](const RecordedRequest& r) { return answer(r); });
     }
     void TearDown() override {
@@ -72,11 +70,8 @@ protected:
 
     // Starts the application as the host program does; returns when the root window shows.
     void startApp() {
-        s_root = nullptr;
-        nuvarel::start([](nuvarel::Nuvarel* shown) { s_root = shown; });
-        ASSERT_TRUE(waitUntil([] { return s_root != nullptr; }));
-        root = s_root;
-        root->resize(1000, 760);
+        root = startApplication();
+        ASSERT_NE(root, nullptr);
     }
     // Starts the application and goes straight to a route, as if the entry screens had led there.
     void startAt(const QString& route) {
@@ -125,5 +120,4 @@ protected:
         R"([{"id":1,"name_a":"الرئيسي","name_a_original":"الفرع الرئيسي"},{"id":"x7","name_a":"?","name_a_original":"بلا رقم"},{"id":2,"name_a":"جدة","name_a_original":"فرع جدة"}])";
 
 private:
-    static inline nuvarel::Nuvarel* s_root = nullptr;
 };

@@ -20,11 +20,8 @@ protected:
         di::sl().reset();
         AppUpdateService::setInstance(nullptr);
         Localization::instance().setLocale("ar");
-        s_root = nullptr;
-        nuvarel::start([](nuvarel::Nuvarel* shown) { s_root = shown; });
-        ASSERT_TRUE(waitUntil([] { return s_root != nullptr; }));
-        root = s_root;
-        root->resize(1000, 760);
+        root = startApplication();
+        ASSERT_NE(root, nullptr);
         root->navigator().pushNamedAndRemoveUntil("/login-screen", [](const RouteSettings&) { return false; });
         QTest::qWait(10);
     }
@@ -41,7 +38,6 @@ protected:
     }
 
     nuvarel::Nuvarel* root = nullptr;
-    static inline nuvarel::Nuvarel* s_root = nullptr;
 };
 }  // namespace
 

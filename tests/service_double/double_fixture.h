@@ -6,10 +6,11 @@
 #include "business_logic/cubit/tenant/tenant_cubit.h"
 #include "business_logic/cubit/user/user_cubit.h"
 #include "business_logic/helper/di.h"
-#include "double_process.h"
+#include "support/double_process.h"
 #include "platform/preferences.h"
 #include "platform/secure_store.h"
 #include "platform/server_access.h"
+#include "support/app_session.h"
 #include "support/await.h"
 
 class DoubleFixture : public ::testing::Test {
@@ -18,9 +19,7 @@ protected:
         ASSERT_TRUE(stand.start()) << stand.errorOutput().toStdString();
         ASSERT_TRUE(ServerAccess::trustCaFile(stand.caFile()));
         qputenv("NUVAREL_DIRECTORY_URL", stand.directoryUrl().toUtf8());
-        Preferences::instance().clear();
-        SecureStore::setInstance(std::make_unique<MemorySecureStore>());
-        di::sl().reset();
+        resetDevice();
         di::setup();
     }
     void TearDown() override { di::sl().reset(); }

@@ -13,6 +13,7 @@
 #include "platform/preferences.h"
 #include "platform/secure_store.h"
 #include "platform/server_access.h"
+#include "support/app_session.h"
 #include "support/await.h"
 #include "support/test_https_server.h"
 
@@ -24,10 +25,7 @@ protected:
         ASSERT_TRUE(ServerAccess::trustCaFile(TestCertificates::get().caFile));
         ASSERT_TRUE(server.start());
         qputenv("NUVAREL_DIRECTORY_URL", (server.origin() + "/api").toUtf8());
-        Preferences::instance().clear();
-        store = new MemorySecureStore;
-        SecureStore::setInstance(std::unique_ptr<SecureStore>(store));
-        di::sl().reset();
+        store = resetDevice();
         di::setup();
         server.setHandler([this](const RecordedRequest& r) { return answer(r); });
     }

@@ -1,4 +1,4 @@
-#include "double_process.h"
+#include "support/double_process.h"
 
 #include <QDeadlineTimer>
 

@@ -1,0 +1,31 @@
+#pragma once
+// A device as on first use, and the application started as the host program starts it.
+#include <memory>
+
+#include "business_logic/helper/di.h"
+#include "main.h"
+#include "nuvarel.h"
+#include "platform/preferences.h"
+#include "platform/secure_store.h"
+#include "support/await.h"
+
+// Empty preference and credential stores and an empty container; the credential store is returned
+// so that a test can look into it or make it refuse.
+inline MemorySecureStore* resetDevice() {
+    Preferences::instance().clear();
+    auto* store = new MemorySecureStore;
+    SecureStore::setInstance(std::unique_ptr<SecureStore>(store));
+    di::sl().reset();
+    return store;
+}
+
+// Runs the start-up as the host program does and returns the root window once it shows
+// (nullptr when it does not show in time). The caller owns the window.
+inline nuvarel::Nuvarel* startApplication() {
+    static nuvarel::Nuvarel* shown = nullptr;
+    shown = nullptr;
+    nuvarel::start([](nuvarel::Nuvarel* root) { shown = root; });
+    if (!waitUntil([] { return shown != nullptr; })) return nullptr;
+    shown->resize(1000, 760);
+    return shown;
+}
