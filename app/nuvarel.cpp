@@ -1,5 +1,6 @@
 #include "nuvarel.h"
 
+#include "widgets/theme/theme.h"
 #include "business_logic/cubit/user/user_cubit.h"
 #include "platform/result_map.h"
 #include "routes.h"
@@ -17,7 +18,7 @@ Nuvarel::Nuvarel(std::shared_ptr<Routes> routes, UserCubit* userCubit, BranchCub
       _stack(new QStackedWidget(this)) {
     setObjectName(QStringLiteral("Nuvarel"));
     setWindowTitle(QStringLiteral("Nuvarel"));
-    setWindowIcon(QIcon(QStringLiteral(":/assets/images/app_icon.png")));
+    setWindowIcon(QIcon(Theme::appIcon()));
     setCentralWidget(_stack);
     resize(1100, 760);
     auto generator = [routes = _routes](const RouteSettings& settings) { return routes->generateRoutes(settings); };

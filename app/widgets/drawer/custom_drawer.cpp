@@ -66,7 +66,7 @@ CustomDrawer::CustomDrawer(ScaffoldKeyPtr scaffoldKey, QWidget* parent)
     head->setSpacing(12);
     auto* icon = new QLabel(list);
     icon->setObjectName(QStringLiteral("drawerIcon"));
-    icon->setPixmap(QPixmap(QStringLiteral(":/assets/images/app_icon.png"))
+    icon->setPixmap(Theme::appIcon()
                         .scaled(52, 52, Qt::KeepAspectRatio, Qt::SmoothTransformation));
     auto* names = new QVBoxLayout;
     names->setSpacing(0);

@@ -71,6 +71,12 @@ QString Theme::styleSheet() {
              rgb(surfaceMuted), rgb(divider));
 }
 
+const QPixmap& Theme::appIcon() {
+    // Kept for the whole run and never freed: a pixmap must not outlive the application object.
+    static const QPixmap* icon = new QPixmap(QStringLiteral(":/assets/images/app_icon.png"));
+    return *icon;
+}
+
 void Theme::fillBackground(QWidget* widget, const QColor& color) {
     widget->setAutoFillBackground(true);
     QPalette palette = widget->palette();

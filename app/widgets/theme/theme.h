@@ -3,6 +3,7 @@
 // the colours, the palette with white page backgrounds, and the card and button styles. Every
 // widget takes its font and colours from here; nothing else defines a colour of its own.
 #include <QColor>
+#include <QPixmap>
 #include <QFont>
 #include <QString>
 
@@ -46,6 +47,8 @@ public:
     // Button and card roles of the style sheet: "filled", "text", "outlined", "danger-text",
     // "neutral-text" for buttons; "card" for frames.
     static void setRole(QWidget* widget, const char* role);
+    // The application icon, decoded once for the whole run (splash, login, drawer, window icon).
+    static const QPixmap& appIcon();
     // Paints the widget's background in one colour (pages, sheets, drawers).
     static void fillBackground(QWidget* widget, const QColor& color);
 

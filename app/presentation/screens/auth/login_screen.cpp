@@ -64,7 +64,7 @@ LoginScreen::LoginScreen(QWidget* parent) : QWidget(parent), _userCubit(di::sl()
 
     auto* icon = new QLabel(column);
     icon->setObjectName(QStringLiteral("loginIcon"));
-    icon->setPixmap(QPixmap(QStringLiteral(":/assets/images/app_icon.png"))
+    icon->setPixmap(Theme::appIcon()
                         .scaled(96, 96, Qt::KeepAspectRatio, Qt::SmoothTransformation));
     icon->setAlignment(Qt::AlignCenter);
     form->addWidget(icon);

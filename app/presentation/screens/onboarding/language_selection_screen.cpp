@@ -148,7 +148,7 @@ LanguageSelectionScreen::LanguageSelectionScreen(QWidget* parent) : QWidget(pare
     _logoHolder->setFixedSize(kLogoSize + 16, kLogoSize + 16);
     _logo = new QLabel(_logoHolder);
     _logo->setObjectName(QStringLiteral("languageLogo"));
-    _logo->setPixmap(QPixmap(QStringLiteral(":/assets/images/app_icon.png")));
+    _logo->setPixmap(Theme::appIcon());
     _logo->setScaledContents(true);
     _logoOpacity = new QGraphicsOpacityEffect(_logo);
     _logo->setGraphicsEffect(_logoOpacity);

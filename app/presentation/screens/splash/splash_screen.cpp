@@ -56,7 +56,7 @@ SplashScreen::SplashScreen(QWidget* parent) : QWidget(parent) {
     _iconHolder = holder(this, kIconSize + 24, kIconSize + 24);
     _icon = new QLabel(_iconHolder);
     _icon->setObjectName(QStringLiteral("splashIcon"));
-    _icon->setPixmap(QPixmap(QStringLiteral(":/assets/images/app_icon.png")));
+    _icon->setPixmap(Theme::appIcon());
     _icon->setScaledContents(true);
     _iconOpacity = new QGraphicsOpacityEffect(_icon);
     _icon->setGraphicsEffect(_iconOpacity);
