@@ -2,6 +2,7 @@
 // QNetworkAccessManager, against the loopback HTTPS test server, in one run. Target: ratio <= 1.10.
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QNetworkReply>
 #include <QStandardPaths>
 #include <algorithm>
@@ -40,12 +41,24 @@ int main(int argc, char* argv[]) {
         request.setRawHeader("App-Version-Id", "1.0");
         request.setRawHeader("X-Client-Type", "mobile");
         QNetworkReply* reply = bare.get(request);
-        waitUntil([&] { return reply->isFinished(); });
+        QEventLoop loop;
+        QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+        if (!reply->isFinished()) loop.exec();
         const QString text = QString::fromUtf8(reply->readAll());
         reply->deleteLater();
         return text.size();
     };
-    auto helperRequest = [&] { return result::res(awaitFuture(ServerAccess::instance().get(url))).size(); };
+    // Both paths end their wait the moment the answer is handled, without a watcher's extra event.
+    auto helperRequest = [&] {
+        QEventLoop loop;
+        qsizetype size = 0;
+        auto done = ServerAccess::instance().get(url).then([&](const ResultMap& map) {
+            size = result::res(map).size();
+            loop.quit();
+        });
+        if (!done.isFinished()) loop.exec();
+        return size;
+    };
 
     // Warm both connections, then alternate so that both see the same machine load.
     for (int i = 0; i < 20; ++i) {
@@ -54,7 +67,7 @@ int main(int argc, char* argv[]) {
     }
     std::vector<double> bareTimes, helperTimes;
     QElapsedTimer timer;
-    for (int i = 0; i < 400; ++i) {
+    for (int i = 0; i < 1500; ++i) {
         timer.start();
         bareRequest();
         bareTimes.push_back(timer.nsecsElapsed() / 1e3);

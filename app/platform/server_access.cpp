@@ -121,12 +121,6 @@ QFuture<ResultMap> ServerAccess::sendJson(const QByteArray& method, const QStrin
 
 QFuture<ResultMap> ServerAccess::del(const QString& url) { return send("DELETE", url, Access::Bearer, {}, {}); }
 
-QFuture<ResultMap> ServerAccess::send(const QByteArray& method, const QString& url, Access access,
-                                      const QByteArray& contentType, const QByteArray& body) {
-    return sendRaw(method, url, OutgoingBody{contentType, body}, access).then([](const RawReply& reply) {
-        return toResultMap(reply);
-    });
-}
 
 namespace {
 // The request target, or none when the text is not a URL with a host (nothing is then sent).
@@ -143,13 +137,19 @@ QFuture<RawReply> notSent() {
 }
 }  // namespace
 
+bool ServerAccess::prepare(QNetworkRequest& request, const QString& url, Access access, const OutgoingBody& body) const {
+    const auto target = parseTarget(url);
+    if (!target) return false;
+    const auto token = (access == Access::Bearer && _tokenProvider) ? _tokenProvider() : std::nullopt;
+    request = standardRequest(*target, access, token, body.contentType, body.contentTypeAfterAccept);
+    return true;
+}
+
 QFuture<RawReply> ServerAccess::sendRaw(const QByteArray& method, const QString& url, const OutgoingBody& body,
                                         Access access) {
-    const auto target = parseTarget(url);
-    if (!target) return notSent();
-    const auto token = (access == Access::Bearer && _tokenProvider) ? _tokenProvider() : std::nullopt;
-    return transmit(standardRequest(*target, access, token, body.contentType, body.contentTypeAfterAccept), method,
-                    body.bytes);
+    QNetworkRequest request;
+    if (!prepare(request, url, access, body)) return notSent();
+    return transmit(request, method, body.bytes);
 }
 
 QFuture<RawReply> ServerAccess::fetchRaw(const QString& url, const QList<QPair<QByteArray, QByteArray>>& headers) {
@@ -161,25 +161,53 @@ QFuture<RawReply> ServerAccess::fetchRaw(const QString& url, const QList<QPair<Q
     return transmit(request, "GET", {});
 }
 
-QFuture<RawReply> ServerAccess::transmit(QNetworkRequest request, const QByteArray& method, const QByteArray& body) {
-    auto promise = std::make_shared<QPromise<RawReply>>();
+QNetworkReply* ServerAccess::start(const QNetworkRequest& request, const QByteArray& method, const QByteArray& body) {
+    // The manager's own operations where there is one; a POST without body goes as a plain verb so
+    // that no "Content-Type" is added to it.
+    if (method == "GET") return _network.get(request);
+    if (method == "DELETE") return _network.deleteResource(request);
+    if (method == "PUT") return _network.put(request, body);
+    if (method == "POST" && !body.isEmpty()) return _network.post(request, body);
+    return body.isEmpty() ? _network.sendCustomRequest(request, method) : _network.sendCustomRequest(request, method, body);
+}
+
+namespace {
+RawReply readReply(QNetworkReply* reply) {
+    RawReply answer;
+    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    answer.reached = status.isValid();
+    answer.status = status.toInt();
+    answer.contentType = reply->rawHeader("Content-Type");
+    answer.body = reply->readAll();
+    if (!answer.reached) answer.errorText = reply->errorString();
+    return answer;
+}
+
+// The future of one reply, resolved on the UI thread when it finishes, with the reply mapped by `map`.
+template <class T, class Map>
+QFuture<T> answerOf(QNetworkReply* reply, Map map) {
+    auto promise = std::make_shared<QPromise<T>>();
     promise->start();
-    QFuture<RawReply> future = promise->future();
-    QNetworkReply* reply = body.isEmpty() ? _network.sendCustomRequest(request, method)
-                                          : _network.sendCustomRequest(request, method, body);
-    QObject::connect(reply, &QNetworkReply::finished, reply, [reply, promise] {
-        RawReply answer;
-        const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-        answer.reached = status.isValid();
-        answer.status = status.toInt();
-        answer.contentType = reply->rawHeader("Content-Type");
-        answer.body = reply->readAll();
-        if (!answer.reached) answer.errorText = reply->errorString();
-        promise->addResult(answer);
+    QFuture<T> future = promise->future();
+    QObject::connect(reply, &QNetworkReply::finished, reply, [reply, promise, map] {
+        promise->addResult(map(readReply(reply)));
         promise->finish();
         reply->deleteLater();
     });
     return future;
+}
+}  // namespace
+
+QFuture<RawReply> ServerAccess::transmit(const QNetworkRequest& request, const QByteArray& method,
+                                         const QByteArray& body) {
+    return answerOf<RawReply>(start(request, method, body), [](RawReply reply) { return reply; });
+}
+
+QFuture<ResultMap> ServerAccess::send(const QByteArray& method, const QString& url, Access access,
+                                      const QByteArray& contentType, const QByteArray& body) {
+    QNetworkRequest request;
+    if (!prepare(request, url, access, OutgoingBody{contentType, body})) return QtFuture::makeReadyFuture(result::failed());
+    return answerOf<ResultMap>(start(request, method, body), &ServerAccess::toResultMap);
 }
 
 std::optional<QString> ServerAccess::decodeBody(const QByteArray& contentType, const QByteArray& body) {

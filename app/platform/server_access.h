@@ -101,7 +101,10 @@ private:
     ServerAccess();
     QFuture<ResultMap> send(const QByteArray& method, const QString& url, Access access,
                             const QByteArray& contentType, const QByteArray& body);
-    QFuture<RawReply> transmit(QNetworkRequest request, const QByteArray& method, const QByteArray& body);
+    // Builds the standard request for url; false when url is not a URL with a host.
+    bool prepare(QNetworkRequest& request, const QString& url, Access access, const OutgoingBody& body) const;
+    QNetworkReply* start(const QNetworkRequest& request, const QByteArray& method, const QByteArray& body);
+    QFuture<RawReply> transmit(const QNetworkRequest& request, const QByteArray& method, const QByteArray& body);
 
     QNetworkAccessManager _network;
     std::function<std::optional<QString>()> _tokenProvider;
