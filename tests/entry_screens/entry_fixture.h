@@ -28,9 +28,7 @@
 class EntryFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(ServerAccess::trustCaFile(TestCertificates::get().caFile));
-        ASSERT_TRUE(server.start());
-        qputenv("NUVAREL_DIRECTORY_URL", (server.origin() + "/api").toUtf8());
+        ASSERT_TRUE(serveDirectoryFrom(server));
         store = resetDevice();
         AppUpdateService::setInstance(nullptr);
         server.setHandler([this](const RecordedRequest& r) { return answer(r); });

@@ -22,9 +22,7 @@ namespace {
 class SessionTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(ServerAccess::trustCaFile(TestCertificates::get().caFile));
-        ASSERT_TRUE(server.start());
-        qputenv("NUVAREL_DIRECTORY_URL", (server.origin() + "/api").toUtf8());
+        ASSERT_TRUE(serveDirectoryFrom(server));
         store = resetDevice();
         di::setup();
         server.setHandler([this](const RecordedRequest& r) { return answer(r); });

@@ -7,7 +7,9 @@
 #include "nuvarel.h"
 #include "platform/preferences.h"
 #include "platform/secure_store.h"
+#include "platform/server_access.h"
 #include "support/await.h"
+#include "support/test_https_server.h"
 
 // Empty preference and credential stores and an empty container; the credential store is returned
 // so that a test can look into it or make it refuse.
@@ -28,4 +30,11 @@ inline nuvarel::Nuvarel* startApplication() {
     if (!waitUntil([] { return shown != nullptr; })) return nullptr;
     shown->resize(1000, 760);
     return shown;
+}
+
+// Starts the loopback server, trusts its CA and makes it the directory the client looks tenants up in.
+inline bool serveDirectoryFrom(TestHttpsServer& server) {
+    if (!ServerAccess::trustCaFile(TestCertificates::get().caFile) || !server.start()) return false;
+    qputenv("NUVAREL_DIRECTORY_URL", (server.origin() + QStringLiteral("/api")).toUtf8());
+    return true;
 }

@@ -38,6 +38,15 @@ double numberAt(const TextControllerList& list, int index, double fallback = 0) 
 }
 double numberOf(const TextControllerPtr& controller) { return parseDouble(controller->text()); }
 
+// The row's price per gram from its total, weight, charge per gram and VAT (the total stays as typed).
+void repricePerGram(SaleInvoiceData& form, int index) {
+    const double w = numberAt(form.quantityControllers, index);
+    const double f = numberAt(form.salaryControllers, index);
+    const double v = numberAt(form.vatControllers, index);
+    const double t = numberAt(form.totalControllers, index);
+    form.sellingPriceControllers.at(index)->setText(fixedThree(salemath::pricePerGramFromTotal(t, w, f, v)));
+}
+
 // The rows that have all eight controllers; the form keeps them equal, this only guards an index.
 int rowCount(const SaleInvoiceData& form) {
     return int(std::min({form.sales.size(), form.productCodeControllers.size(), form.quantityNumControllers.size(),
@@ -66,11 +75,7 @@ void SaleCalculationCubit::updateGenerals(int index, SaleInvoiceData& form, cons
 
 void SaleCalculationCubit::updateTotals(int index, SaleInvoiceData& form) {
     if (!validRow(form, index)) return;
-    const double w = numberAt(form.quantityControllers, index);
-    const double f = numberAt(form.salaryControllers, index);
-    const double v = numberAt(form.vatControllers, index);
-    const double t = numberAt(form.totalControllers, index);
-    form.sellingPriceControllers.at(index)->setText(fixedThree(salemath::pricePerGramFromTotal(t, w, f, v)));
+    repricePerGram(form, index);
     updateGenerals(index, form, form.totalControllers.at(index).get());
 }
 
@@ -84,11 +89,9 @@ void SaleCalculationCubit::updateTotalSalaries(int index, SaleInvoiceData& form)
 
 void SaleCalculationCubit::updateQuantity(int index, SaleInvoiceData& form) {
     if (!validRow(form, index)) return;
+    repricePerGram(form, index);
     const double w = numberAt(form.quantityControllers, index);
     const double f = numberAt(form.salaryControllers, index);
-    const double v = numberAt(form.vatControllers, index);
-    const double t = numberAt(form.totalControllers, index);
-    form.sellingPriceControllers.at(index)->setText(fixedThree(salemath::pricePerGramFromTotal(t, w, f, v)));
     // The making charges follow the new weight, as when the row is first computed; the stored
     // "total_salaries" would otherwise keep the old weight's charges.
     form.totalSalariesControllers.at(index)->setText(fixedThree(w * f));

@@ -199,12 +199,7 @@ LanguageSelectionScreen::LanguageSelectionScreen(QWidget* parent) : QWidget(pare
     connect(_continue, &QPushButton::clicked, this, &LanguageSelectionScreen::onConfirm);
     refresh();
 
-    _controller.setDuration(kEntranceMs);
-    _controller.setStartValue(0.0);
-    _controller.setEndValue(qreal(kEntranceMs));
-    connect(&_controller, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) { applyFrame(v.toReal()); });
-    applyFrame(0);
-    _controller.start();
+    startEntrance(_controller, kEntranceMs, this, [this](qreal ms) { applyFrame(ms); });
 }
 
 void LanguageSelectionScreen::applyFrame(qreal ms) {

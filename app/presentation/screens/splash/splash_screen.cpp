@@ -90,13 +90,8 @@ SplashScreen::SplashScreen(QWidget* parent) : QWidget(parent) {
     for (QWidget* w : {_iconHolder, _nameHolder, _dividerHolder, _subtitleHolder})
         column->addWidget(w, 0, Qt::AlignHCenter);
 
-    _controller.setDuration(kDurationMs);
-    _controller.setStartValue(0.0);
-    _controller.setEndValue(qreal(kDurationMs));
-    connect(&_controller, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) { applyFrame(v.toReal()); });
     connect(&_controller, &QVariantAnimation::finished, this, &SplashScreen::navigateToNextScreen);
-    applyFrame(0);
-    _controller.start();
+    startEntrance(_controller, kDurationMs, this, [this](qreal ms) { applyFrame(ms); });
 }
 
 void SplashScreen::applyFrame(qreal ms) {
