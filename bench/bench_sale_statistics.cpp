@@ -45,8 +45,8 @@ SaleInvoiceDataPtr invoice(int n) {
 }
 
 // The least any recalculation must do: read each row's texts as numbers.
-double bareRead(const SaleInvoiceData& form) {
-    double sum = 0;
+Decimal bareRead(const SaleInvoiceData& form) {
+    Decimal sum;
     for (int i = 0; i < form.sales.size(); ++i) {
         sum += numfmt::parseDouble(form.quantityNumControllers[i]->text(), 1);
         sum += numfmt::parseDouble(form.quantityControllers[i]->text());
@@ -79,7 +79,7 @@ double nanosPerRow(int rows, Fn fn) {
     return batches[batches.size() / 2];
 }
 
-volatile double g_sink;
+volatile bool g_sink;
 
 struct Measured {
     double recalcPerRow;
@@ -95,7 +95,7 @@ Measured measure(int rows) {
         form->quantityControllers[0]->setText(weights[r & 1]);
         calc.calculateTotalsStatistics(false, *form);
     });
-    const double bare = nanosPerRow(rows, [&](int) { g_sink = bareRead(*form); });
+    const double bare = nanosPerRow(rows, [&](int) { g_sink = bareRead(*form).isZero(); });
     return {recalc, bare};
 }
 

@@ -1,6 +1,9 @@
 #pragma once
-// Failure messages show texts as texts.
+// Failure messages show texts as texts and decimals as numbers.
 #include <QString>
 #include <ostream>
 
+#include "business_logic/helper/decimal.h"
+
 inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
+inline void PrintTo(const Decimal& value, std::ostream* os) { *os << value.toShortest().toStdString(); }

@@ -4,6 +4,9 @@
 
 #include "print_qstring.h"
 
+#include <numeric>
+#include <random>
+
 #include "business_logic/cubit/sale/sale_calculation_cubit.h"
 #include "business_logic/cubit/sale/sale_product_cubit.h"
 #include "support/await.h"
@@ -175,6 +178,171 @@ TEST_F(SaleCalculationTest, PiecesAndMultipleRows) {
     EXPECT_EQ(form->totalPiecesController->text(), "1.5");
     EXPECT_EQ(form->invoiceTotalController->text(), "170.000");  // 110 + 60
     EXPECT_EQ(form->weightIn24Controller->text(), "6.250");      // 1.75 + 4.5
+}
+
+TEST_F(SaleCalculationTest, HalfThousandthsRoundAwayFromZeroExactly) {
+    // 1.005 x 0.5 is 0.5025 and shows 0.503 (binary floating point holds 1.005 as 1.00499... and
+    // showed 0.502); 33.3 g at 0.15 with no VAT is 4.995, the discount percentage rounds 4.995 to 5.00.
+    auto form = formOf({{"1.005", "", "0.5", "", "21"}, {"33.3", "0.15", "", "", ""}});
+    calc.updateGenerals(0, *form);
+    calc.updateGenerals(1, *form);
+    EXPECT_EQ(form->totalSalariesControllers[0]->text(), "0.503");
+    EXPECT_EQ(form->totalControllers[0]->text(), "0.503");
+    EXPECT_EQ(form->totalControllers[1]->text(), "4.995");
+    form->invoiceTotalController->setText("100");
+    form->discountTotalValueController->setText("4.995");
+    calc.updateDiscountTotalValue(*form);
+    EXPECT_EQ(form->discountTotalController->text(), "5.00");
+}
+
+// An exact fraction over 128-bit integers: the reference the invoice arithmetic is checked against.
+// Every input is small enough that no step overflows; one that did would fail the test.
+struct Fraction {
+    __int128 n = 0, d = 1;
+
+    static __int128 checked(__int128 a, __int128 b, bool multiply) {
+        __int128 r;
+        const bool overflow = multiply ? __builtin_mul_overflow(a, b, &r) : __builtin_add_overflow(a, b, &r);
+        if (overflow) ADD_FAILURE() << "reference overflow";
+        return r;
+    }
+    static __int128 gcd(__int128 a, __int128 b) {
+        if (a < 0) a = -a;
+        while (b != 0) {
+            const __int128 t = a % b;
+            a = b;
+            b = t < 0 ? -t : t;
+        }
+        return a == 0 ? 1 : a;
+    }
+    static Fraction of(__int128 n, __int128 d) {
+        if (d < 0) n = -n, d = -d;
+        const __int128 g = gcd(n, d);
+        return {n / g, d / g};
+    }
+    // A form text; `fallback` when empty.
+    static Fraction parse(const QString& text, int fallback = 0) {
+        if (text.isEmpty()) return {fallback, 1};
+        const QStringList parts = text.split('.');
+        __int128 n = parts[0].toLongLong(), d = 1;
+        if (parts.size() > 1)
+            for (QChar c : parts[1]) n = n * 10 + c.digitValue(), d *= 10;
+        return of(text.startsWith('-') && n > 0 ? -n : n, d);
+    }
+    Fraction operator+(const Fraction& o) const {
+        return of(checked(checked(n, o.d, true), checked(o.n, d, true), false), checked(d, o.d, true));
+    }
+    Fraction operator-(const Fraction& o) const { return *this + Fraction{-o.n, o.d}; }
+    Fraction operator*(const Fraction& o) const { return of(checked(n, o.n, true), checked(d, o.d, true)); }
+    Fraction operator/(const Fraction& o) const { return of(checked(n, o.d, true), checked(d, o.n, true)); }
+    bool isZero() const { return n == 0; }
+    bool positive() const { return n > 0; }
+
+    // Rounded half away from zero to `places` and written as the form writes it, zero as "".
+    QString fixed(int places) const {
+        __int128 scale = 1;
+        for (int i = 0; i < places; ++i) scale *= 10;
+        const __int128 a = n < 0 ? -n : n;
+        const __int128 r = (checked(checked(a, scale, true), 2, true) + d) / (2 * d);
+        if (r == 0) return {};
+        std::string digits;
+        for (__int128 v = r; v > 0; v /= 10) digits.insert(digits.begin(), char('0' + int(v % 10)));
+        if (digits.size() < size_t(places) + 1) digits.insert(0, size_t(places) + 1 - digits.size(), '0');
+        digits.insert(digits.size() - size_t(places), 1, '.');
+        return QString::fromStdString((n < 0 ? "-" : "") + digits);
+    }
+    Fraction rounded(int places) const { return parse(fixed(places)); }
+};
+
+TEST_F(SaleCalculationTest, AgreesWithExactArithmeticOnRandomInvoices) {
+    std::mt19937 rng(20240610);
+    auto amount = [&](int maxWhole) {
+        const int thousandths = int(rng() % (unsigned(maxWhole) * 1000 + 1));
+        return QString::asprintf("%d.%03d", thousandths / 1000, thousandths % 1000);
+    };
+    auto pick = [&](std::initializer_list<const char*> options) {
+        return QString::fromLatin1(options.begin()[rng() % options.size()]);
+    };
+    for (int invoice = 0; invoice < 400; ++invoice) {
+        const int rows = 1 + int(rng() % 8);
+        QList<RowInput> inputs;
+        QList<QString> typedTotals;
+        for (int i = 0; i < rows; ++i) {
+            inputs << RowInput{rng() % 10 ? amount(200) : QString(), amount(400), rng() % 3 ? amount(50) : QString(),
+                               pick({"", "0", "5", "15", "15", "15.5"}), pick({"18", "21", "22", "24", "", "9"}),
+                               pick({"", "1", "2", "0.5"})};
+            typedTotals << (rng() % 4 == 0 ? amount(100000) : QString());
+        }
+        auto form = formOf(inputs);
+        for (int i = 0; i < rows; ++i) {
+            if (typedTotals[i].isEmpty()) {
+                calc.updateGenerals(i, *form);
+            } else {
+                form->totalControllers[i]->setText(typedTotals[i]);
+                calc.updateTotals(i, *form);
+            }
+        }
+
+        Fraction rowTotals, rowVat, pieces, in21, in24, byKarat[4];
+        for (int i = 0; i < rows; ++i) {
+            const RowInput& in = inputs[i];
+            const Fraction w = Fraction::parse(in.weight), s = Fraction::parse(in.price),
+                           f = Fraction::parse(in.charge), v = Fraction::parse(in.vat);
+            Fraction t;
+            if (typedTotals[i].isEmpty()) {
+                t = ((w * s + w * f) * (v / Fraction{100} + Fraction{1})).rounded(3);
+                EXPECT_EQ(form->totalControllers[i]->text(), t.fixed(3));
+            } else {
+                t = Fraction::parse(typedTotals[i]);
+                const Fraction d = (v / Fraction{100} + Fraction{1}) * w;
+                EXPECT_EQ(form->sellingPriceControllers[i]->text(), d.isZero() ? QString() : (t / d - f).fixed(3));
+            }
+            EXPECT_EQ(form->totalSalariesControllers[i]->text(), (w * f).fixed(3));
+            rowTotals = rowTotals + t;
+            rowVat = rowVat + t * v / (v + Fraction{100});
+            pieces = pieces + Fraction::parse(in.pieces, 1);
+            const int karats[] = {18, 21, 22, 24};
+            for (int k = 0; k < 4; ++k) {
+                if (in.karat != QString::number(karats[k])) continue;
+                byKarat[k] = byKarat[k] + w;
+                in21 = in21 + w * Fraction{karats[k]} / Fraction{21};
+                in24 = in24 + w * Fraction{karats[k]} / Fraction{24};
+            }
+        }
+        const Fraction it = (rowTotals - rowVat).rounded(3);
+        ASSERT_EQ(form->invoiceTotalController->text(), it.fixed(3)) << "invoice " << invoice;
+        EXPECT_EQ(form->weight18Controller->text(), byKarat[0].fixed(3));
+        EXPECT_EQ(form->weight21Controller->text(), byKarat[1].fixed(3));
+        EXPECT_EQ(form->weight22Controller->text(), byKarat[2].fixed(3));
+        EXPECT_EQ(form->weight24Controller->text(), byKarat[3].fixed(3));
+        EXPECT_EQ(form->weightIn21Controller->text(), in21.fixed(3));
+        EXPECT_EQ(form->weightIn24Controller->text(), in24.fixed(3));
+        EXPECT_EQ(form->totalPiecesController->text(),
+                  QString::number(qint64(pieces.n / pieces.d)) + (pieces.d == 2 ? ".5" : ".0"));
+
+        // Totals after a discount amount and after a discount percentage are typed.
+        auto expectTotals = [&](const Fraction& dv) {
+            Fraction vat = rowVat;
+            if (dv.positive() && it.positive()) vat = vat * (Fraction{1} - dv / it);
+            EXPECT_EQ(form->invoiceNetTotalController->text(), (it - dv).fixed(3)) << "invoice " << invoice;
+            EXPECT_EQ(form->vatTotalValueController->text(), vat.fixed(3)) << "invoice " << invoice;
+            EXPECT_EQ(form->totalSellingPriceController->text(), (it - dv + vat).fixed(3)) << "invoice " << invoice;
+        };
+        const QString dvText = amount(int(it.n / it.d / 4) + 1);
+        form->discountTotalValueController->setText(dvText);
+        calc.updateDiscountTotalValue(*form);
+        const Fraction dv = Fraction::parse(dvText);
+        EXPECT_EQ(form->discountTotalController->text(),
+                  it.isZero() ? QString() : (dv / it * Fraction{100}).fixed(2));
+        expectTotals(dv);
+
+        const QString dpText = QString::asprintf("%d.%02d", int(rng() % 30), int(rng() % 100));
+        form->discountTotalController->setText(dpText);
+        calc.updateDiscountTotalPercentage(*form);
+        const Fraction dvFromPercent = (it * (Fraction::parse(dpText) / Fraction{100})).rounded(3);
+        EXPECT_EQ(form->discountTotalValueController->text(), dvFromPercent.fixed(3));
+        expectTotals(dvFromPercent);
+    }
 }
 
 // The screen's dialog and snack bar, scripted.

@@ -77,8 +77,8 @@ TEST_F(SessionTest, RatesArePublicAndGiveTheDayPrices) {
     }));
     auto success = stateAs<GetGoldSilverRateSuccess>(rates.state());
     ASSERT_NE(success, nullptr);
-    EXPECT_DOUBLE_EQ(success->price("price24"), 241.11);
-    EXPECT_DOUBLE_EQ(success->price("price21"), 210.97);
+    EXPECT_EQ(success->price("price24").toShortest(), "241.11");
+    EXPECT_EQ(success->price("price21").toShortest(), "210.97");
 }
 
 TEST_F(SessionTest, TokenIsCheckedAndSignOutEndsIt) {

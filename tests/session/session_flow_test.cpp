@@ -192,15 +192,17 @@ TEST_F(SessionTest, BaseUrlsFollowTheStoredTenant) {
 
 TEST_F(SessionTest, RatesBecomePricesPerKaratAndFailOnAnyUnreadableRate) {
     const GoldPrices prices = RateRepo::processRates(2000);
-    const GoldPrices expected{{"price24", 241.11}, {"price22", 221.02}, {"price21", 210.97}, {"price18", 180.83},
-                              {"pricePerKg", 241111.04}};
-    EXPECT_EQ(prices, expected);
+    const QStringList expected{"price24=241.11", "price22=221.02", "price21=210.97", "price18=180.83",
+                               "pricePerKg=241111.04"};
+    QStringList shown;
+    for (const auto& [key, price] : prices) shown << key + '=' + price.toShortest();
+    EXPECT_EQ(shown, expected);
 
     ASSERT_TRUE(signIn(QStringLiteral("secret")));
     auto& rate = di::sl().get<RateCubit>();
     rate.getGoldSilverRate();
     ASSERT_TRUE(waitUntil([&] { return stateIs<GetGoldSilverRateSuccess>(rate.state()); }));
-    EXPECT_EQ(stateAs<GetGoldSilverRateSuccess>(rate.state())->price("price21"), 210.97);
+    EXPECT_EQ(stateAs<GetGoldSilverRateSuccess>(rate.state())->price("price21").toShortest(), "210.97");
     EXPECT_EQ(server.requests.last().target, "/api/gold-silver-rates");
     EXPECT_EQ(server.requests.last().header("Authorization"), QByteArray());
 

@@ -1,8 +1,8 @@
 #include "data/repos/rate_repo.h"
 
 namespace {
-// Two decimals the way the prices are shown: written as fixed-point text and read back.
-double twoDecimals(double value) { return QString::number(value, 'f', 2).toDouble(); }
+// Two decimals the way the prices are shown, an exact half away from zero.
+Decimal twoDecimals(const Decimal& value) { return value.rounded(2); }
 }  // namespace
 
 QFuture<ResultMap> RateRepo::getGoldSilverRate() {
@@ -19,9 +19,9 @@ QFuture<ResultMap> RateRepo::getGoldSilverRate() {
     });
 }
 
-GoldPrices RateRepo::processRates(double x) {
+GoldPrices RateRepo::processRates(const Decimal& x) {
     // 3.75 multiplies first, then 31.106 grams per ounce divides.
-    const double g = x * 3.75 / 31.106;
+    const Decimal g = x * Decimal::parse("3.75") / Decimal::parse("31.106");
     return {{QStringLiteral("price24"), twoDecimals(g)},
             {QStringLiteral("price22"), twoDecimals(22 * g / 24)},
             {QStringLiteral("price21"), twoDecimals(21 * g / 24)},

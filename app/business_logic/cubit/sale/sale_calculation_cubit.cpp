@@ -1,7 +1,6 @@
 #include "business_logic/cubit/sale/sale_calculation_cubit.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "business_logic/helper/number_format.h"
 
@@ -11,39 +10,40 @@ using numfmt::parseDouble;
 
 namespace salemath {
 
-double rowTotal(double weight, double pricePerGram, double chargePerGram, double vat) {
-    double base = weight * pricePerGram + weight * chargePerGram;
-    if (std::isnan(base)) base = 0;
+Decimal rowTotal(const Decimal& weight, const Decimal& pricePerGram, const Decimal& chargePerGram, const Decimal& vat) {
+    Decimal base = weight * pricePerGram + weight * chargePerGram;
+    if (base.isNaN()) base = 0;
     return (base * 1000 + vat / 100 * base * 1000) / 1000;
 }
 
-double pricePerGramFromTotal(double total, double weight, double chargePerGram, double vat) {
-    const double d = (vat / 100 + 1) * weight;
-    return d != 0 ? total / d - chargePerGram : 0.0;
+Decimal pricePerGramFromTotal(const Decimal& total, const Decimal& weight, const Decimal& chargePerGram,
+                              const Decimal& vat) {
+    const Decimal d = (vat / 100 + 1) * weight;
+    return d != 0 ? total / d - chargePerGram : Decimal(0);
 }
 
-double vatShare(double total, double vat) {
-    const double divisor = vat + 100;
-    return divisor != 0 ? total * vat / divisor : 0.0;
+Decimal vatShare(const Decimal& total, const Decimal& vat) {
+    const Decimal divisor = vat + 100;
+    return divisor != 0 ? total * vat / divisor : Decimal(0);
 }
 
-bool isCountedKarat(double karat) { return karat == 18 || karat == 21 || karat == 22 || karat == 24; }
+bool isCountedKarat(const Decimal& karat) { return karat == 18 || karat == 21 || karat == 22 || karat == 24; }
 
 }  // namespace salemath
 
 namespace {
 
-double numberAt(const TextControllerList& list, int index, double fallback = 0) {
+Decimal numberAt(const TextControllerList& list, int index, Decimal fallback = 0) {
     return parseDouble(list.at(index)->text(), fallback);
 }
-double numberOf(const TextControllerPtr& controller) { return parseDouble(controller->text()); }
+Decimal numberOf(const TextControllerPtr& controller) { return parseDouble(controller->text()); }
 
 // The row's price per gram from its total, weight, charge per gram and VAT (the total stays as typed).
 void repricePerGram(SaleInvoiceData& form, int index) {
-    const double w = numberAt(form.quantityControllers, index);
-    const double f = numberAt(form.salaryControllers, index);
-    const double v = numberAt(form.vatControllers, index);
-    const double t = numberAt(form.totalControllers, index);
+    const Decimal w = numberAt(form.quantityControllers, index);
+    const Decimal f = numberAt(form.salaryControllers, index);
+    const Decimal v = numberAt(form.vatControllers, index);
+    const Decimal t = numberAt(form.totalControllers, index);
     form.sellingPriceControllers.at(index)->setText(fixedThree(salemath::pricePerGramFromTotal(t, w, f, v)));
 }
 
@@ -60,10 +60,10 @@ bool validRow(const SaleInvoiceData& form, int index) { return index >= 0 && ind
 
 void SaleCalculationCubit::updateGenerals(int index, SaleInvoiceData& form, const TextController* changedController) {
     if (!validRow(form, index)) return;
-    const double w = numberAt(form.quantityControllers, index);
-    const double s = numberAt(form.sellingPriceControllers, index);
-    const double f = numberAt(form.salaryControllers, index);
-    const double v = numberAt(form.vatControllers, index);
+    const Decimal w = numberAt(form.quantityControllers, index);
+    const Decimal s = numberAt(form.sellingPriceControllers, index);
+    const Decimal f = numberAt(form.salaryControllers, index);
+    const Decimal v = numberAt(form.vatControllers, index);
 
     const TextControllerPtr& total = form.totalControllers.at(index);
     if (total.get() != changedController) total->setText(fixedThree(salemath::rowTotal(w, s, f, v)));
@@ -81,17 +81,17 @@ void SaleCalculationCubit::updateTotals(int index, SaleInvoiceData& form) {
 
 void SaleCalculationCubit::updateTotalSalaries(int index, SaleInvoiceData& form) {
     if (!validRow(form, index)) return;
-    const double w = numberAt(form.quantityControllers, index);
-    const double ft = numberAt(form.totalSalariesControllers, index);
-    form.salaryControllers.at(index)->setText(fixedThree(w != 0 ? ft / w : 0.0));
+    const Decimal w = numberAt(form.quantityControllers, index);
+    const Decimal ft = numberAt(form.totalSalariesControllers, index);
+    form.salaryControllers.at(index)->setText(fixedThree(w != 0 ? ft / w : Decimal(0)));
     updateGenerals(index, form, form.totalSalariesControllers.at(index).get());
 }
 
 void SaleCalculationCubit::updateQuantity(int index, SaleInvoiceData& form) {
     if (!validRow(form, index)) return;
     repricePerGram(form, index);
-    const double w = numberAt(form.quantityControllers, index);
-    const double f = numberAt(form.salaryControllers, index);
+    const Decimal w = numberAt(form.quantityControllers, index);
+    const Decimal f = numberAt(form.salaryControllers, index);
     // The making charges follow the new weight, as when the row is first computed; the stored
     // "total_salaries" would otherwise keep the old weight's charges.
     form.totalSalariesControllers.at(index)->setText(fixedThree(w * f));
@@ -99,13 +99,13 @@ void SaleCalculationCubit::updateQuantity(int index, SaleInvoiceData& form) {
 }
 
 void SaleCalculationCubit::calculateTotalsStatistics(bool skipRowTotals, SaleInvoiceData& form) {
-    double pieces = 0, weight18 = 0, weight21 = 0, weight22 = 0, weight24 = 0, in21 = 0, in24 = 0;
-    double rowTotals = 0, rowVat = 0;
+    Decimal pieces, weight18, weight21, weight22, weight24, in21, in24;
+    Decimal rowTotals, rowVat;
     const int rows = rowCount(form);
     for (int i = 0; i < rows; ++i) {
         pieces += numberAt(form.quantityNumControllers, i, 1);
-        const double w = numberAt(form.quantityControllers, i);
-        const double k = parseDouble(form.sales.at(i).relatedCurrency);
+        const Decimal w = numberAt(form.quantityControllers, i);
+        const Decimal k = parseDouble(form.sales.at(i).relatedCurrency);
         if (salemath::isCountedKarat(k)) {
             if (k == 18) weight18 += w;
             else if (k == 21) weight21 += w;
@@ -115,7 +115,7 @@ void SaleCalculationCubit::calculateTotalsStatistics(bool skipRowTotals, SaleInv
             in24 += w * k / 24;
         }
         if (!skipRowTotals) {
-            const double t = numberAt(form.totalControllers, i);
+            const Decimal t = numberAt(form.totalControllers, i);
             rowTotals += t;
             rowVat += salemath::vatShare(t, numberAt(form.vatControllers, i));
         }
@@ -129,7 +129,9 @@ void SaleCalculationCubit::calculateTotalsStatistics(bool skipRowTotals, SaleInv
         form.totalSellingPriceController->setText(fixedThree(rowTotals));
     }
     form.discountTotalController->setText(fixedTwo(getDiscountPercentage(form)));
-    updateDiscountTotalPercentage(form, false);
+    // The discount amount stays as it is (updateDiscountTotalPercentage without changing it). The
+    // rows' VAT was just summed from the same texts in the same order, so it is not read again.
+    _recalculateTotals(form, skipRowTotals ? calculateTotalVatFromRows(form) : rowVat);
 
     form.totalPiecesController->setText(numfmt::setEmptyTextIfZero(numfmt::shortestReal(pieces)));
     form.weight18Controller->setText(fixedThree(weight18));
@@ -142,8 +144,8 @@ void SaleCalculationCubit::calculateTotalsStatistics(bool skipRowTotals, SaleInv
 
 void SaleCalculationCubit::updateDiscountTotalPercentage(SaleInvoiceData& form, bool changeDiscountTotalValue) {
     if (changeDiscountTotalValue) {
-        const double dp = numberOf(form.discountTotalController);
-        const double it = numberOf(form.invoiceTotalController);
+        const Decimal dp = numberOf(form.discountTotalController);
+        const Decimal it = numberOf(form.invoiceTotalController);
         form.discountTotalValueController->setText(fixedThree(it * (dp / 100)));
     }
     recalculateInvoiceTotalsStatistics(form);
@@ -155,25 +157,29 @@ void SaleCalculationCubit::updateDiscountTotalValue(SaleInvoiceData& form) {
 }
 
 void SaleCalculationCubit::recalculateInvoiceTotalsStatistics(SaleInvoiceData& form) {
-    const double it = numberOf(form.invoiceTotalController);
-    const double dv = numberOf(form.discountTotalValueController);
+    _recalculateTotals(form, calculateTotalVatFromRows(form));
+}
+
+void SaleCalculationCubit::_recalculateTotals(SaleInvoiceData& form, const Decimal& rowsVat) {
+    const Decimal it = numberOf(form.invoiceTotalController);
+    const Decimal dv = numberOf(form.discountTotalValueController);
     form.invoiceNetTotalController->setText(fixedThree(it - dv));
-    double vat = calculateTotalVatFromRows(form);
+    Decimal vat = rowsVat;
     if (dv > 0 && it > 0) vat = vat * (1 - dv / it);
     form.vatTotalValueController->setText(fixedThree(vat));
     form.totalSellingPriceController->setText(fixedThree(it - dv + vat));
 }
 
-double SaleCalculationCubit::calculateTotalVatFromRows(const SaleInvoiceData& form) const {
-    double vat = 0;
+Decimal SaleCalculationCubit::calculateTotalVatFromRows(const SaleInvoiceData& form) const {
+    Decimal vat;
     const int rows = rowCount(form);
     for (int i = 0; i < rows; ++i)
         vat += salemath::vatShare(numberAt(form.totalControllers, i), numberAt(form.vatControllers, i));
     return vat;
 }
 
-double SaleCalculationCubit::getDiscountPercentage(const SaleInvoiceData& form) const {
-    const double it = numberOf(form.invoiceTotalController);
-    const double dv = numberOf(form.discountTotalValueController);
-    return it != 0 ? dv / it * 100 : 0.0;
+Decimal SaleCalculationCubit::getDiscountPercentage(const SaleInvoiceData& form) const {
+    const Decimal it = numberOf(form.invoiceTotalController);
+    const Decimal dv = numberOf(form.discountTotalValueController);
+    return it != 0 ? dv / it * 100 : Decimal(0);
 }

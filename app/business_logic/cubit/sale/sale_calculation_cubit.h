@@ -2,9 +2,12 @@
 // The arithmetic of the sales-family invoice form: row totals and making charges, the price per gram
 // worked back from a typed total, invoice total, discount, net, VAT and grand total, and the gold
 // weight per karat with its 21- and 24-karat equivalents. It reads the controllers' texts, computes
-// in double precision and writes the results back with three decimals (two for the discount
-// percentage), a zero result shown as an empty field. It keeps no data of its own.
+// in exact decimals (Decimal), rounding only where a result is written, and writes the results back
+// with three decimals (two for the discount percentage), a zero result shown as an empty field. The
+// written texts are read back by the next step, so each rounding point is the text a trader sees.
+// It keeps no data of its own.
 #include "business_logic/cubit/sale/sale_calculation_state.h"
+#include "business_logic/helper/decimal.h"
 #include "data/models/sale_invoice_data.h"
 #include "platform/cubit.h"
 
@@ -12,13 +15,14 @@ using SaleInvoiceDataPtr = std::shared_ptr<SaleInvoiceData>;
 
 namespace salemath {
 // The row total including VAT, computed in thousandths as the server does: base x (1 + V/100).
-double rowTotal(double weight, double pricePerGram, double chargePerGram, double vat);
+Decimal rowTotal(const Decimal& weight, const Decimal& pricePerGram, const Decimal& chargePerGram, const Decimal& vat);
 // The price per gram that gives the typed total; 0 when weight x (1 + V/100) is 0.
-double pricePerGramFromTotal(double total, double weight, double chargePerGram, double vat);
+Decimal pricePerGramFromTotal(const Decimal& total, const Decimal& weight, const Decimal& chargePerGram,
+                              const Decimal& vat);
 // The VAT contained in a VAT-inclusive row total; 0 for a VAT of -100, which has no share.
-double vatShare(double total, double vat);
+Decimal vatShare(const Decimal& total, const Decimal& vat);
 // Whether a karat is one of the four that the weight statistics count.
-bool isCountedKarat(double karat);
+bool isCountedKarat(const Decimal& karat);
 }  // namespace salemath
 
 class SaleCalculationCubit : public Cubit<SaleCalculationState> {
@@ -46,7 +50,11 @@ public:
     // Net total, VAT (lowered in proportion to the discount) and grand total.
     void recalculateInvoiceTotalsStatistics(SaleInvoiceData& form);
     // The VAT contained in the row totals.
-    double calculateTotalVatFromRows(const SaleInvoiceData& form) const;
+    Decimal calculateTotalVatFromRows(const SaleInvoiceData& form) const;
     // Discount amount / invoice total x 100; 0 when the invoice total is 0.
-    double getDiscountPercentage(const SaleInvoiceData& form) const;
+    Decimal getDiscountPercentage(const SaleInvoiceData& form) const;
+
+private:
+    // Net total, VAT and grand total with the rows' VAT already summed.
+    void _recalculateTotals(SaleInvoiceData& form, const Decimal& rowsVat);
 };

@@ -13,10 +13,9 @@ QString describe(const ResultMap& map) {
     return QLatin1Char('{') + parts.join(QStringLiteral(", ")) + QLatin1Char('}');
 }
 
-double number(const QString& text) {
-    bool ok = false;
-    const double value = text.trimmed().toDouble(&ok);
-    if (!ok) throw std::invalid_argument("rate is not a number");
+Decimal number(const QString& text) {
+    const Decimal value = Decimal::parse(text);
+    if (!value.isFinite()) throw std::invalid_argument("rate is not a number");
     return value;
 }
 }  // namespace
@@ -28,7 +27,7 @@ void RateCubit::getGoldSilverRate() {
             qDebug().noquote() << QStringLiteral("Rate Response: ") + describe(map);
             if (!result::ok(map)) return emitNew<GetGoldSilverRateError>();
             const Rate rate = result::entry<Rate>(map, QStringLiteral("rates"));
-            const double gold = number(rate.xauRate);
+            const Decimal gold = number(rate.xauRate);
             number(rate.xagRate);  // both must read, only gold is used
             emitNew<GetGoldSilverRateSuccess>(RateRepo::processRates(gold));
         } catch (...) {

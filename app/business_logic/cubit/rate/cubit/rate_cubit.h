@@ -10,7 +10,7 @@ struct GetGoldSilverRateLoading : RateState {};
 struct GetGoldSilverRateSuccess : RateState {
     explicit GetGoldSilverRateSuccess(GoldPrices p) : prices(std::move(p)) {}
     GoldPrices prices;
-    double price(const QString& key) const {
+    Decimal price(const QString& key) const {
         for (const auto& [k, v] : prices)
             if (k == key) return v;
         return 0;
