@@ -83,6 +83,7 @@ int main(int argc, char** argv) {
     QSortFilterProxyModel bareProxy;
     bareProxy.setSourceModel(&bareModel);
     QListView bareView;
+    bareView.setUniformItemSizes(true);  // the cheapest layout a list view has, as the picker's
     bareView.setModel(&bareProxy);
     bareView.resize(360, 256);
     bareView.show();
@@ -95,5 +96,6 @@ int main(int argc, char** argv) {
     std::printf("account picker, 5000 accounts: %8.1f us per keystroke\n", pickerUs);
     std::printf("bare list view over a filter:  %8.1f us per keystroke\n", bareUs);
     std::printf("picker / bare: %.2f (target <= 1.50) %s\n", ratio, ratio <= 1.5 ? "ok" : "OVER TARGET");
+    std::fflush(stdout);
     return 0;
 }

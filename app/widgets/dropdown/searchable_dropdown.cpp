@@ -308,7 +308,12 @@ void SearchableDropdown::keyPressEvent(QKeyEvent* event) {
     const bool printable = !text.isEmpty() && text.at(0).isPrint() &&
                            !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
     if (printable) {
-        openPopup(text);
+        // Keys that reach the field while its popup opens go on into the search.
+        if (isPopupOpen()) {
+            searchBox()->insert(text);
+        } else {
+            openPopup(text);
+        }
         return;
     }
     QFrame::keyPressEvent(event);
