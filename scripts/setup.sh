@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build, the program and the tests need, only when one is missing.
+#   setup.sh           what the Linux build, the client and its tests need
+#   setup.sh windows   the mingw-w64 cross compiler and Wine, for the Windows host and its tests
 set -euo pipefail
 packages=(
   build-essential cmake ninja-build ccache pkg-config
@@ -9,6 +11,9 @@ packages=(
   fonts-noto-core fonts-material-design-icons-iconfont fonts-noto-color-emoji
   xvfb xauth dbus dbus-x11 gnome-keyring openssl poppler-utils
 )
+if [ "${1:-}" = windows ]; then
+  packages=(g++-mingw-w64-x86-64 binutils-mingw-w64-x86-64 mingw-w64-x86-64-dev wine wine64)
+fi
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
