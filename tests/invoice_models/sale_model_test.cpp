@@ -49,6 +49,7 @@ TEST(SaleFromJson, EveryFieldReadsItsKey) {
         {"payment_5_payment_method", &Sale::payment5PaymentMethod}, {"payment_5_reference", &Sale::payment5Reference},
         {"payment_5_currency_id", &Sale::payment5CurrencyId}, {"payment_5_account_guide_id", &Sale::payment5AccountGuideId},
         {"client_name", &Sale::clientName}, {"original_invoice_num", &Sale::originalInvoiceNum},
+        {"sales_invoice_num", &Sale::salesInvoiceNum}, {"purchases_invoice_num", &Sale::purchasesInvoiceNum},
         {"staff_user_id", &Sale::staffUserId}, {"customer_phone", &Sale::customerPhone},
         {"zatca_reported", &Sale::zatcaReported}, {"zatca_warning", &Sale::zatcaWarning},
         {"def_currency_id", &Sale::defCurrencyId}, {"def_weight", &Sale::defWeight},

@@ -225,137 +225,43 @@ TEST(InvoicePayloadRewrite, RowsTakeTheirKindsKeys) {
     }
 }
 
-// The looked-up source invoice goes only on the store of the return it filled.
-TEST_F(InvoiceServiceTest, SourceInvoiceNumberGoesOnlyOnTheReturnTheLookupFilled) {
+// The services keep nothing between calls: a return's rows carry exactly the source invoice number
+// that the caller passes with the store or update, whatever was looked up before.
+TEST_F(InvoiceServiceTest, ReturnsSendTheSourceNumberTheyAreGiven) {
     SaleBackService service;
-    const Json row = Json::parse(R"({"val":[{"bond_num":"","sales_state":1,"payment_method_sales":3}]})");
+    const Json row = Json::parse(R"({"val":[{"bond_num":"8","sales_state":1,"payment_method_sales":3}]})");
     auto sentSourceNumber = [&] { return Json::parse(server.requests.last().body)["val"][0]["sales_invoice_num"]; };
 
     server.enqueue(ScriptedAnswer::json(200, R"({"sales_back":[{"bond_num":"105"}]})"));
-    ASSERT_TRUE(result::ok(awaitFuture(service.fetchFromSalesInvoice(3, "10 5/A"))));
+    const ResultMap found = awaitFuture(service.fetchFromSalesInvoice(3, "10 5/A"));
+    EXPECT_EQ(found, result::success(R"({"sales_back":[{"bond_num":"105"}]})"));
     EXPECT_EQ(server.requests.last().method, "GET");
     EXPECT_EQ(server.requests.last().target, "/api/v1/default/sales-back/fetch-sales-invoice-data/3/10%205%2FA");
     EXPECT_EQ(server.requests.last().applicationHeaders(), standardHeaders());
 
-    server.enqueue(ScriptedAnswer::json(200, R"({"sales_back":[{"bond_num":"105"}]})"));
-    ASSERT_TRUE(result::ok(awaitFuture(service.fetchFromSalesInvoice(3, "105"))));
-    server.enqueue(ScriptedAnswer::json(404, R"({"message":"not found"})"));
-    EXPECT_EQ(awaitFuture(service.fetchFromSalesInvoice(3, "106")), result::failed("not found"));
-    EXPECT_EQ(service.lastSourceInvoiceNum(), QStringLiteral("105"));
-
-    // An update never carries it; a refused store keeps it for the retry; a stored return uses it up.
-    server.enqueue(ScriptedAnswer::json(200, "{}"));
-    awaitFuture(service.updateSale(Json::parse(R"({"val":[{"bond_num":"8"}]})")));
-    EXPECT_EQ(sentSourceNumber(), "");
-    server.enqueue(ScriptedAnswer::json(422, R"({"message":"x"})"));
-    awaitFuture(service.storeSale(row));
-    EXPECT_EQ(sentSourceNumber(), "105");
-    server.enqueue(ScriptedAnswer::json(200, R"({"bond_num":"B1"})"));
-    EXPECT_EQ(awaitFuture(service.storeSale(row)).value("bondNum"), "B1");
-    EXPECT_EQ(sentSourceNumber(), "105");
-    server.enqueue(ScriptedAnswer::json(200, R"({"bond_num":"B2"})"));
-    awaitFuture(service.storeSale(row));
-    EXPECT_EQ(sentSourceNumber(), "");
-
-    // Starting a new invoice or showing another one forgets a lookup as well.
-    for (const Call& leave : std::vector<Call>{
-             [](auto& s) { s.forgetSourceInvoice(); return QtFuture::makeReadyFuture(ResultMap{}); },
-             [](auto& s) { return s.showSale("1", 3, std::nullopt); },
-             [](auto& s) { return s.getSales(3, "asc", 1, std::nullopt); }}) {
-        server.enqueue(ScriptedAnswer::json(200, R"({"sales_back":[{"bond_num":"105"}]})"));
-        awaitFuture(service.fetchFromSalesInvoice(3, "105"));
-        server.setHandler([](const RecordedRequest& r) {
-            return ScriptedAnswer::json(200, r.target.contains("page=") ? R"({"data":[{"bond_num":"1"}]})"
-                                                                        : R"([{"bond_num":"1"}])");
-        });
-        awaitFuture(leave(service));
-        EXPECT_EQ(service.lastSourceInvoiceNum(), std::nullopt);
-        server.setHandler({});
-        server.enqueue(ScriptedAnswer::json(200, "{}"));
-        awaitFuture(service.storeSale(row));
-        EXPECT_EQ(sentSourceNumber(), "");
+    const std::vector<std::pair<Call, const char*>> writes{
+        {[&](auto& s) { return s.storeSale(row); }, ""},
+        {[&](auto& s) { return s.storeSale(row, "105"); }, "105"},
+        {[&](auto& s) { return s.updateSale(row, "1001"); }, "1001"},
+        {[&](auto& s) { return s.updateSale(row); }, ""},
+    };
+    for (const auto& [write, number] : writes) {
+        run(service, write, ScriptedAnswer::json(200, "{}"));
+        EXPECT_EQ(sentSourceNumber(), number);
     }
-}
+    EXPECT_EQ(server.requests.last().method, "PATCH");
 
-// The return stays linked while the invoice it was filled from stays on screen: a page or show that
-// brings no invoice keeps the number, and a lookup overtaken by a newer request, or one whose rows
-// are empty, links nothing.
-TEST_F(InvoiceServiceTest, SourceInvoiceFollowsWhatIsOnScreen) {
-    SaleBackService service;
-    server.enqueue(ScriptedAnswer::json(200, R"({"sales_back":[{"bond_num":"105"}]})"));
-    awaitFuture(service.fetchFromSalesInvoice(3, "105"));
-
-    server.enqueue(ScriptedAnswer::json(404, R"({"message":"none"})"));
-    awaitFuture(service.showSale("9", 3, std::nullopt));
-    server.enqueue(ScriptedAnswer::json(200, "[]"));
-    awaitFuture(service.showSale("9", 3, std::nullopt));
-    server.enqueue(ScriptedAnswer::json(200, R"({"data":[]})"));
-    awaitFuture(service.getSales(3, "asc", 99, std::nullopt));
-    EXPECT_EQ(service.lastSourceInvoiceNum(), QStringLiteral("105"));
-
-    // Empty rows, or rows only under another key, fill nothing.
-    for (const char* empty : {R"({"sales_back":[]})", R"({"sales_back":null,"items":[{"id":1}]})",
-                              R"({"sales_back":[7]})"}) {
-        server.enqueue(ScriptedAnswer::json(200, empty));
-        awaitFuture(service.fetchFromSalesInvoice(3, "200"));
-        EXPECT_EQ(service.lastSourceInvoiceNum(), QStringLiteral("105")) << empty;
-    }
-
-    // A lookup overtaken by a show (even one that fails) or by a new invoice is not remembered.
-    server.setHandler([](const RecordedRequest& r) {
-        return r.target.contains("fetch-sales-invoice-data") ? ScriptedAnswer::json(200, R"({"sales_back":[{"a":1}]})")
-                                                              : ScriptedAnswer::json(500, "{}");
-    });
-    QFuture<ResultMap> lookup = service.fetchFromSalesInvoice(3, "300");
-    QFuture<ResultMap> show = service.showSale("1", 3, std::nullopt);
-    awaitFuture(lookup);
-    awaitFuture(show);
-    EXPECT_EQ(service.lastSourceInvoiceNum(), QStringLiteral("105"));
-    lookup = service.fetchFromSalesInvoice(3, "301");
-    service.forgetSourceInvoice();
-    awaitFuture(lookup);
-    EXPECT_EQ(service.lastSourceInvoiceNum(), std::nullopt);
-
-    // A stored return forgets its source invoice even when a show fails meanwhile; a lookup made while
-    // the store was under way keeps its own number.
-    server.setHandler([](const RecordedRequest& r) {
-        if (r.target.contains("fetch-sales-invoice-data")) return ScriptedAnswer::json(200, R"({"sales_back":[{"a":1}]})");
-        if (r.method == "POST") return ScriptedAnswer::json(200, R"({"bond_num":"B"})");
-        return ScriptedAnswer::json(500, "{}");
-    });
-    const Json row = Json::parse(R"({"val":[{"bond_num":""}]})");
-    awaitFuture(service.fetchFromSalesInvoice(3, "400"));
-    QFuture<ResultMap> store = service.storeSale(row);
-    show = service.showSale("1", 3, std::nullopt);
-    awaitFuture(store);
-    awaitFuture(show);
-    EXPECT_EQ(service.lastSourceInvoiceNum(), std::nullopt);
-    awaitFuture(service.fetchFromSalesInvoice(3, "401"));
-    store = service.storeSale(row);
-    lookup = service.fetchFromSalesInvoice(3, "402");
-    awaitFuture(store);
-    awaitFuture(lookup);
-    EXPECT_EQ(service.lastSourceInvoiceNum(), QStringLiteral("402"));
-
-    // The purchase returns take their rows from "purchases_back", else from "purchases".
+    // The purchase returns look up under their own path; the kinds without a lookup send nothing.
     PurchaseBackService purchases;
-    server.setHandler({});
-    server.enqueue(ScriptedAnswer::json(200, R"({"purchases_back":[],"purchases":[{"a":1}]})"));
-    awaitFuture(purchases.fetchFromPurchasesInvoice(3, "P1"));
-    EXPECT_EQ(purchases.lastSourceInvoiceNum(), std::nullopt);
-    server.enqueue(ScriptedAnswer::json(200, R"({"purchases_back":null,"purchases":[{"a":1}]})"));
-    awaitFuture(purchases.fetchFromPurchasesInvoice(3, "P2"));
-    EXPECT_EQ(purchases.lastSourceInvoiceNum(), QStringLiteral("P2"));
-}
-
-TEST_F(InvoiceServiceTest, PurchaseReturnLookupUsesItsOwnPathAndKey) {
-    PurchaseBackService service;
     server.enqueue(ScriptedAnswer::json(200, R"({"purchases":[{"bond_num":"P 7"}]})"));
-    ASSERT_TRUE(result::ok(awaitFuture(service.fetchFromPurchasesInvoice(2, "P 7"))));
+    ASSERT_TRUE(result::ok(awaitFuture(purchases.fetchFromPurchasesInvoice(2, "P 7"))));
     EXPECT_EQ(server.requests.last().target, "/api/v1/default/purchases-back/fetch-purchases-invoice-data/2/P%207");
-    server.enqueue(ScriptedAnswer::json(200, "{}"));
-    awaitFuture(service.storeSale(Json::parse(R"({"val":[{"sales_state":1}]})")));
+    run(purchases, [](auto& s) { return s.storeSale(Json::parse(R"({"val":[{"sales_state":1}]})"), "P 7"); },
+        ScriptedAnswer::json(200, "{}"));
     EXPECT_EQ(server.requests.last().body, R"({"val":[{"purchases_back_state":1,"purchases_invoice_num":"P 7"}]})");
+    const qsizetype sent = server.requests.size();
+    EXPECT_EQ(awaitFuture(makeInvoiceService(InvoiceKind::Purchases)->lookUpSourceInvoice(2, "1")), result::failed());
+    EXPECT_EQ(server.requests.size(), sent);
 }
 
 TEST_F(InvoiceServiceTest, UpdateWithoutARowIsRefusedBeforeSending) {

@@ -384,8 +384,23 @@ TEST_F(SaleProductTest, AddingARowLeavesTotalsAlone) {
     expectInStep(*form, 2);
     EXPECT_TRUE(stateIs<SaleProductAdded>(products.state()));
     EXPECT_EQ(form->quantityNumControllers[1]->text(), "");
-    EXPECT_EQ(form->sales[1].branchCodeId, "");
     EXPECT_EQ(form->totalSellingPriceController->text(), "126.500");
+}
+
+// An added row belongs to the form's invoice: deleting the first row leaves the branch, payment type
+// and seller in the store body.
+TEST_F(SaleProductTest, AddedRowKeepsTheInvoicesBranch) {
+    PromptDouble ui;
+    auto form = SaleInvoiceData::fromSales({Sale::empty({.branchCodeId = 2, .paymentType = 1, .staffUserId = 7})});
+    products.addNewProduct(*form);
+    EXPECT_EQ(form->sales[1].branchCodeId, "2");
+    awaitFuture(products.deleteProduct(ui.prompt(), 0, form));
+    expectInStep(*form, 1);
+    EXPECT_EQ(form->sales[0].paymentType, "1");
+    EXPECT_EQ(form->sales[0].staffUserId, "7");
+    const Json body = form->toSales(InitSaleSelectionState{}, {});
+    EXPECT_EQ(body["def_branch"], "2");
+    EXPECT_EQ(body["val"][0]["def_branch"], "2");
 }
 
 TEST_F(SaleProductTest, TheLastRowIsNeverDeleted) {

@@ -1,7 +1,8 @@
 // The invoice state holder over the real repository and services: the states of every operation,
-// the form it owns and releases exactly once, answers overtaken by a later form request, and
-// answers that arrive after it was closed.
+// the form it owns and releases exactly once, answers overtaken by a later form request, answers
+// that arrive after it was closed or deleted, and the source invoice a return is linked to.
 #include <QDate>
+#include <algorithm>
 
 #include "business_logic/cubit/sale/sale_cubit.h"
 #include "invoice_fixture.h"
@@ -38,10 +39,20 @@ protected:
         return out;
     }
 
+    // The value of a key in the first row of the last request's body.
+    Json sentInFirstRow(const char* key) const {
+        return Json::parse(server.requests.last().body.toStdString())["val"][0][key];
+    }
+
     QObject context;
     std::unique_ptr<SaleCubit> cubit;
     std::vector<SaleCubit::StatePtr> states;
 };
+
+// A row that names the invoice its return was made from.
+QByteArray withSource(const QByteArray& row, const char* key, const char* number) {
+    return QByteArray("{\"") + key + "\":\"" + number + "\"," + row.mid(1);
+}
 
 TEST_F(SaleCubitTest, NewInvoiceIsReadyWhenTheCallReturns) {
     // Under an Arabic locale, whose own digits are not ASCII, the date is still written in ASCII.
@@ -172,6 +183,141 @@ TEST_F(SaleCubitTest, AnswersAfterCloseEmitNothing) {
     QTest::qWait(300);
     EXPECT_EQ(states.size(), before);
     EXPECT_EQ(cubit->currentInvoice(), nullptr);
+}
+
+// A holder deleted while its requests are in flight: the answers find nobody, and nothing breaks (a
+// continuation bound to the deleted holder would trip Qt's context assertion and stop the program).
+TEST_F(SaleCubitTest, DeletedWithRequestsInFlight) {
+    server.holdAnswers(true);
+    answer(200, "{\"data\": [" + saleRow("7", "2", "126.5", "21") + "]}");
+    answer(200, R"({"bond_num": 5})");
+    answer(200, R"({"url": "https://p/1"})");
+    cubit->getSales(2, "desc", 1, std::nullopt);
+    cubit->storeSale(Json::parse(R"({"val": []})"));
+    cubit->printSale("7", 2, 0, std::nullopt, std::nullopt);
+    ASSERT_TRUE(server.waitForRequests(3));
+    const size_t before = states.size();
+    cubit.reset();
+    server.holdAnswers(false);
+    QTest::qWait(300);
+    EXPECT_EQ(states.size(), before);
+}
+
+TEST_F(SaleCubitTest, AClosedHolderSendsNothing) {
+    make(InvoiceKind::SalesBack);
+    cubit->close();
+    const Json payload = Json::parse(R"({"val": [{"bond_num": "7"}]})");
+    cubit->initSales(2);
+    cubit->getSales(2, "desc", 1, std::nullopt);
+    cubit->showSale("7", 2, std::nullopt);
+    cubit->storeSale(payload);
+    cubit->updateSale(payload);
+    cubit->deleteSale("7");
+    cubit->printSale("7", 2, 0, std::nullopt, std::nullopt);
+    cubit->getSalesShareUrl("7", 2, std::nullopt, std::nullopt);
+    cubit->fetchFromSalesInvoice(2, "105");
+    cubit->createNewSale(2, 7);
+    QTest::qWait(200);
+    EXPECT_TRUE(server.requests.isEmpty());
+    EXPECT_TRUE(states.empty());
+}
+
+// A return keeps the invoice it was made from: an update sends the number its rows were loaded with
+// ("" when they carry none), and a loaded return stored again as a new invoice is not linked.
+TEST_F(SaleCubitTest, UpdatedReturnKeepsItsSourceInvoice) {
+    struct Case {
+        InvoiceKind kind;
+        const char* key;
+    };
+    for (const Case& c : {Case{InvoiceKind::SalesBack, "sales_invoice_num"},
+                          Case{InvoiceKind::PurchasesBack, "purchases_invoice_num"}}) {
+        SCOPED_TRACE(c.key);
+        make(c.kind);
+        const Json payload = Json::parse(R"({"val": [{"bond_num": "7"}]})");
+        answer(200, "[" + withSource(saleRow("7", "2", "126.5", "21"), c.key, "1001") + "]");
+        cubit->showSale("7", 2, std::nullopt);
+        ASSERT_TRUE(waitFor<ShowSaleSuccess>());
+        answer(200, "{}");
+        cubit->updateSale(payload);
+        ASSERT_TRUE(waitFor<UpdateSaleSuccess>());
+        EXPECT_EQ(sentInFirstRow(c.key), "1001");
+        answer(200, R"({"bond_num": 8})");
+        cubit->storeSale(payload);
+        ASSERT_TRUE(waitFor<StoreSaleSuccess>());
+        EXPECT_EQ(sentInFirstRow(c.key), "");
+
+        answer(200, "{\"data\": [" + saleRow("9", "2", "126.5", "21") + "]}");
+        cubit->getSales(2, "desc", 1, std::nullopt);
+        ASSERT_TRUE(waitFor<SaleSuccess>());
+        answer(200, "{}");
+        cubit->updateSale(payload);
+        ASSERT_TRUE(waitFor<UpdateSaleSuccess>());
+        EXPECT_EQ(sentInFirstRow(c.key), "");
+    }
+}
+
+// The holder knows which form a lookup filled: only that form's store carries the number, once it
+// is stored its later stores do not, and a page that brings another invoice unlinks; a page with no
+// invoice, or a lookup made while a store is under way, leaves the link where it belongs.
+TEST_F(SaleCubitTest, LookedUpNumberGoesOnlyOnTheReturnItFilled) {
+    make(InvoiceKind::SalesBack);
+    const Json blank = Json::parse(R"({"val": [{"bond_num": ""}]})");
+    auto lookUp = [&](const char* number) {
+        answer(200, "{\"sales_back\": [" + saleRow(number, "2", "126.5", "21") + "]}");
+        cubit->fetchFromSalesInvoice(2, number);
+        return waitUntil([&] { return last<FetchSourceSalesSuccess>() && last<FetchSourceSalesSuccess>()->saleInvoiceData; });
+    };
+    auto store = [&](const char* answerBody) {
+        answer(200, answerBody);
+        states.clear();
+        cubit->storeSale(blank);
+        return waitFor<StoreSaleSuccess>();
+    };
+
+    ASSERT_TRUE(lookUp("105"));
+    answer(200, R"({"data": []})");
+    cubit->getSales(2, "desc", 99, std::nullopt);
+    ASSERT_TRUE(waitFor<SaleEmpty>());
+    answer(422, R"({"message": "x"})");
+    cubit->storeSale(blank);
+    ASSERT_TRUE(waitFor<StoreSaleError>());
+    EXPECT_EQ(sentInFirstRow("sales_invoice_num"), "105");  // a refused store keeps it for the retry
+    ASSERT_TRUE(store(R"({"bond_num": "B1"})"));
+    EXPECT_EQ(sentInFirstRow("sales_invoice_num"), "105");
+    answer(200, "{}");
+    cubit->updateSale(Json::parse(R"({"val": [{"bond_num": "B1"}]})"));
+    ASSERT_TRUE(waitFor<UpdateSaleSuccess>());
+    EXPECT_EQ(sentInFirstRow("sales_invoice_num"), "105");
+    ASSERT_TRUE(store(R"({"bond_num": "B2"})"));
+    EXPECT_EQ(sentInFirstRow("sales_invoice_num"), "");
+
+    ASSERT_TRUE(lookUp("200"));
+    answer(200, "{\"data\": [" + saleRow("9", "2", "126.5", "21") + "]}");
+    cubit->getSales(2, "desc", 1, std::nullopt);
+    ASSERT_TRUE(waitFor<SaleSuccess>());
+    ASSERT_TRUE(store("{}"));
+    EXPECT_EQ(sentInFirstRow("sales_invoice_num"), "");
+
+    // The store of the return filled from 400 is answered after a lookup of 402 filled a new form.
+    ASSERT_TRUE(lookUp("400"));
+    states.clear();
+    const int sent = int(server.requests.size());
+    server.holdAnswers(true);
+    answer(200, R"({"bond_num": "B3"})");
+    cubit->storeSale(blank);
+    ASSERT_TRUE(server.waitForRequests(sent + 1));
+    EXPECT_EQ(sentInFirstRow("sales_invoice_num"), "400");
+    answer(200, "{\"sales_back\": [" + saleRow("402", "2", "126.5", "21") + "]}");
+    cubit->fetchFromSalesInvoice(2, "402");
+    ASSERT_TRUE(server.waitForRequests(sent + 2));
+    server.holdAnswers(false);
+    ASSERT_TRUE(waitUntil([&] {
+        return std::count_if(states.begin(), states.end(), [](const auto& s) {
+                   return stateIs<StoreSaleSuccess>(s) || stateIs<FetchSourceSalesSuccess>(s);
+               }) == 2;
+    }));
+    ASSERT_TRUE(store("{}"));
+    EXPECT_EQ(sentInFirstRow("sales_invoice_num"), "402");
 }
 
 TEST_F(SaleCubitTest, StorePrintShareAndReadOnly) {

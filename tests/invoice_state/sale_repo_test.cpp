@@ -171,6 +171,13 @@ TEST_F(SaleRepoTest, SourceLookupsOnlyOnTheirReturnKind) {
     answer(200, R"({"sales_back": {"a": 1}})");
     map = awaitFuture(repo(InvoiceKind::SalesBack)->fetchFromSalesInvoice(2, "9"));
     EXPECT_FALSE(result::ok(map));
+
+    // The lookup follows the service's kind, whatever class serves it.
+    SaleRepo byKind(std::make_shared<InvoiceService>(InvoiceKind::PurchasesBack));
+    answer(200, R"({"purchases_back": []})");
+    map = awaitFuture(byKind.fetchFromPurchasesInvoice(2, "42"));
+    EXPECT_TRUE(result::ok(map));
+    EXPECT_EQ(server.requests.last().target, "/api/v1/default/purchases-back/fetch-purchases-invoice-data/2/42");
 }
 
 }  // namespace

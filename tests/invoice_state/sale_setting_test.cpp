@@ -94,4 +94,18 @@ TEST_F(SaleProductsVisibilityTest, AFailedSaveKeepsTheLocalChoiceButNotTheSavedL
     EXPECT_EQ(stateAs<SaleProductsVisibilityUpdateSuccess>(purchases->state())->msg, tx("message.settings_saved"));
 }
 
+// After close() nothing is sent and nothing changes (the page that saved is gone).
+TEST_F(SaleProductsVisibilityTest, AClosedHolderSavesNothing) {
+    cubit->initializeVisibility({});
+    cubit->close();
+    bool saved = false;
+    const QFuture<void> done = cubit->saveVisibilitySettings({{"vat", false}}, [&](const QStringList&) { saved = true; });
+    EXPECT_TRUE(done.isFinished());
+    QTest::qWait(200);
+    EXPECT_TRUE(server.requests.isEmpty());
+    EXPECT_FALSE(saved);
+    EXPECT_TRUE(cubit->isFieldVisible("vat"));
+    EXPECT_TRUE(states.empty());
+}
+
 }  // namespace

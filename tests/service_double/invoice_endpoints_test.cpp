@@ -233,7 +233,7 @@ TEST_F(InvoiceTest, RefusedBodiesAnswerWithAMessage) {
     EXPECT_EQ(result::msg(missing), QStringLiteral("الفاتورة غير موجودة"));
 }
 
-TEST_F(InvoiceTest, ReturnsLookUpTheirSourceInvoiceAndKeepItsNumber) {
+TEST_F(InvoiceTest, ReturnsLookUpTheirSourceInvoiceAndStoreItsNumber) {
     auto service = std::make_shared<SaleBackService>();
     SaleRepo returns(service);
     const ResultMap source = awaitFuture(returns.fetchFromSalesInvoice(1, "1001"));
@@ -243,7 +243,8 @@ TEST_F(InvoiceTest, ReturnsLookUpTheirSourceInvoiceAndKeepItsNumber) {
     EXPECT_EQ(source.value("parent_account_guide_total_code").toString(), "1201001");
     EXPECT_FALSE(result::ok(awaitFuture(returns.fetchFromSalesInvoice(2, "1001"))));
 
-    const ResultMap stored = awaitFuture(returns.storeSale(salesPayload("", 1, 101, {{"2", "12.5", "230", "25"}})));
+    const ResultMap stored =
+        awaitFuture(returns.storeSale(salesPayload("", 1, 101, {{"2", "12.5", "230", "25"}}), QStringLiteral("1001")));
     ASSERT_TRUE(result::ok(stored)) << result::msg(stored).toStdString();
     const Json rows = rawRows("sales-back", stored.value("bondNum").toString(), 1);
     EXPECT_EQ(rows[0]["sales_invoice_num"], "1001");

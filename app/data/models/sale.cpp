@@ -70,6 +70,8 @@ const std::unordered_map<std::string_view, Target>& targets() {
         {"payment_5_account_guide_id", {&Sale::payment5AccountGuideId, 0}},
         {"client_name", {&Sale::clientName, 0}},
         {"original_invoice_num", {&Sale::originalInvoiceNum, 0}},
+        {"sales_invoice_num", {&Sale::salesInvoiceNum, 0}},
+        {"purchases_invoice_num", {&Sale::purchasesInvoiceNum, 0}},
         {"staff_user_id", {&Sale::staffUserId, 0}},
         {"customer_phone", {&Sale::customerPhone, 0}},
         {"zatca_reported", {&Sale::zatcaReported, 0}},

@@ -60,6 +60,8 @@ struct Sale {
     QString payment5AccountGuideId;
     QString clientName;          // "client_name"
     QString originalInvoiceNum;  // "original_invoice_num": e-invoicing reference
+    QString salesInvoiceNum;     // "sales_invoice_num": the sales invoice a sales return was made from
+    QString purchasesInvoiceNum;  // "purchases_invoice_num": the purchase invoice a purchase return was made from
     QString staffUserId;         // "staff_user_id": seller
     QString customerPhone;       // "customer_phone"
     QString zatcaReported;       // "zatca_reported"

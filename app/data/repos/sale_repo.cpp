@@ -2,9 +2,6 @@
 
 #include <stdexcept>
 
-#include "data/services/purchase_back_service.h"
-#include "data/services/sale_back_service.h"
-
 namespace {
 
 const QString kStatus = QStringLiteral("status");
@@ -150,8 +147,8 @@ QFuture<ResultMap> SaleRepo::showSale(const QString& bondNum, qint64 defBranch,
     });
 }
 
-QFuture<ResultMap> SaleRepo::storeSale(const Json& payload) {
-    return _service->storeSale(payload).then([](ResultMap map) {
+QFuture<ResultMap> SaleRepo::storeSale(const Json& payload, const QString& sourceInvoiceNum) {
+    return _service->storeSale(payload, sourceInvoiceNum).then([](ResultMap map) {
         return decoded(std::move(map), [](ResultMap& m) {
             const Json answer = body(m);
             if (!answer.is_object()) throw DecodeError("store");
@@ -160,8 +157,8 @@ QFuture<ResultMap> SaleRepo::storeSale(const Json& payload) {
     });
 }
 
-QFuture<ResultMap> SaleRepo::updateSale(const Json& payload) {
-    return _service->updateSale(payload).then([](ResultMap map) { return decoded(std::move(map), [](ResultMap&) {}); });
+QFuture<ResultMap> SaleRepo::updateSale(const Json& payload, const QString& sourceInvoiceNum) {
+    return _service->updateSale(payload, sourceInvoiceNum).then([](ResultMap map) { return decoded(std::move(map), [](ResultMap&) {}); });
 }
 
 QFuture<ResultMap> SaleRepo::deleteSale(const QString& bondNum) {
@@ -191,21 +188,19 @@ QFuture<ResultMap> SaleRepo::changeClosedColumns(const QStringList& closedColumn
 }
 
 QFuture<ResultMap> SaleRepo::fetchFromSalesInvoice(qint64 branchId, const QString& sourceInvoiceNum) {
-    auto* service = dynamic_cast<SaleBackService*>(_service.get());
-    if (!service)
+    if (_service->kind() != InvoiceKind::SalesBack)
         return QtFuture::makeReadyFuture(
             result::failed(QStringLiteral("Source-invoice lookup is only available for sales-back")));
-    return service->fetchFromSalesInvoice(branchId, sourceInvoiceNum).then([](ResultMap map) {
+    return _service->lookUpSourceInvoice(branchId, sourceInvoiceNum).then([](ResultMap map) {
         return decoded(std::move(map), [](ResultMap& m) { addSourceLookup(m, "sales_back", nullptr); });
     });
 }
 
 QFuture<ResultMap> SaleRepo::fetchFromPurchasesInvoice(qint64 branchId, const QString& sourceInvoiceNum) {
-    auto* service = dynamic_cast<PurchaseBackService*>(_service.get());
-    if (!service)
+    if (_service->kind() != InvoiceKind::PurchasesBack)
         return QtFuture::makeReadyFuture(
             result::failed(QStringLiteral("Source-invoice lookup is only available for purchases-back")));
-    return service->fetchFromPurchasesInvoice(branchId, sourceInvoiceNum).then([](ResultMap map) {
+    return _service->lookUpSourceInvoice(branchId, sourceInvoiceNum).then([](ResultMap map) {
         return decoded(std::move(map), [](ResultMap& m) { addSourceLookup(m, "purchases_back", "purchases"); });
     });
 }

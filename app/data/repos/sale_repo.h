@@ -1,7 +1,8 @@
 #pragma once
 // The one repository of the six invoice kinds: forwards each operation to the invoice service that
 // the route chose and decodes its answer into models, added to the same result map. It never fails
-// to its caller: a decoding failure becomes "status" false with the fixed text.
+// to its caller: a decoding failure becomes "status" false with the fixed text. Like the services it
+// keeps nothing between calls.
 #include <QFuture>
 #include <QStringList>
 #include <memory>
@@ -32,9 +33,10 @@ public:
                                 const std::optional<QString>& sliderMode);
     // Adds "sales": the rows of that invoice.
     QFuture<ResultMap> showSale(const QString& bondNum, qint64 defBranch, const std::optional<QString>& sliderMode);
-    // Adds "bondNum": the new invoice's number, "" when the answer has none.
-    QFuture<ResultMap> storeSale(const Json& payload);
-    QFuture<ResultMap> updateSale(const Json& payload);
+    // Adds "bondNum": the new invoice's number, "" when the answer has none. `sourceInvoiceNum`: the
+    // invoice a return is made from, "" for none (the return kinds send it on their rows).
+    QFuture<ResultMap> storeSale(const Json& payload, const QString& sourceInvoiceNum = {});
+    QFuture<ResultMap> updateSale(const Json& payload, const QString& sourceInvoiceNum = {});
     QFuture<ResultMap> deleteSale(const QString& bondNum);
     // Adds "printUrl" and "printViewUrl" from the service's "url" and "view_url".
     QFuture<ResultMap> printSale(const QString& bondNum, qint64 branchId, qint64 docType,
@@ -43,13 +45,11 @@ public:
     QFuture<ResultMap> getSalesShareUrl(const QString& bondNum, qint64 branchId, std::optional<qint64> paymentMethod,
                                         std::optional<qint64> paymentType);
     QFuture<ResultMap> changeClosedColumns(const QStringList& closedColumns);
-    // Source-invoice lookups of the two return kinds: add "sales", "parent_account_guide_name" and
-    // "parent_account_guide_total_code". On a repository of another kind they answer with a fixed
-    // message and send nothing.
+    // Source-invoice lookups of the two return kinds, chosen by the service's kind: add "sales",
+    // "parent_account_guide_name" and "parent_account_guide_total_code". On a repository of another
+    // kind they answer with a fixed message and send nothing.
     QFuture<ResultMap> fetchFromSalesInvoice(qint64 branchId, const QString& sourceInvoiceNum);
     QFuture<ResultMap> fetchFromPurchasesInvoice(qint64 branchId, const QString& sourceInvoiceNum);
-    // A new invoice was started: a return kind forgets the source invoice it looked up.
-    void forgetSourceInvoice() { _service->forgetSourceInvoice(); }
 
     // The hidden product-column keys in any of the shapes the server sends; never fails.
     static QStringList parseClosedColumns(const Json& value);

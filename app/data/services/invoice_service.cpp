@@ -1,7 +1,5 @@
 #include "data/services/invoice_service.h"
 
-#include <QPromise>
-
 #include "data/services/buying_calibration_service.h"
 #include "data/services/purchase_back_service.h"
 #include "data/services/purchase_service.h"
@@ -101,8 +99,7 @@ const InvoiceKindData& InvoiceKindData::of(InvoiceKind kind) {
         V::SourceInvoice,
         {{RowStep::Rename, "payment_method_sales", "payment_method_sales_back"},
          {RowStep::AddWhenAbsent, nullptr, "sales_invoice_num"}},
-        QStringLiteral("/default/sales-back/fetch-sales-invoice-data"),
-        {"sales_back"}};
+        QStringLiteral("/default/sales-back/fetch-sales-invoice-data")};
     static const InvoiceKindData purchasesBack{
         InvoiceKind::PurchasesBack,
         invoiceKindWord(InvoiceKind::PurchasesBack),
@@ -112,8 +109,7 @@ const InvoiceKindData& InvoiceKindData::of(InvoiceKind kind) {
          {RowStep::Rename, "payment_method_sales", "payment_method_purchases_back"},
          {RowStep::Copy, "voucher_num", "supplier_invoice_num"},
          {RowStep::AddWhenAbsent, nullptr, "purchases_invoice_num"}},
-        QStringLiteral("/default/purchases-back/fetch-purchases-invoice-data"),
-        {"purchases_back", "purchases"}};
+        QStringLiteral("/default/purchases-back/fetch-purchases-invoice-data")};
     static const InvoiceKindData buyingCalibration{
         InvoiceKind::BuyingCalibration,
         invoiceKindWord(InvoiceKind::BuyingCalibration),
@@ -143,79 +139,10 @@ const InvoiceKindData& InvoiceKindData::of(InvoiceKind kind) {
     return sales;
 }
 
-// The source invoice a lookup filled the current return from. Shared with pending answers so that an
-// answer arriving after the service is gone touches nothing; `generation` counts the requests that
-// may replace the invoice on screen (and new invoices), so that an answer overtaken by a newer one
-// changes nothing.
-struct InvoiceService::SourceMemory {
-    std::optional<QString> number;
-    quint64 generation = 0;
-    quint64 filledBy = 0;  // the generation of the lookup that set `number`
-};
-
-InvoiceService::InvoiceService(InvoiceKind kind)
-    : _data(InvoiceKindData::of(kind)), _source(std::make_shared<SourceMemory>()) {}
+InvoiceService::InvoiceService(InvoiceKind kind) : _data(InvoiceKindData::of(kind)) {}
 
 QString InvoiceService::prefixUrl() const {
     return session::baseApiUrl() + QStringLiteral("/default/") + _data.word;
-}
-
-std::optional<QString> InvoiceService::lastSourceInvoiceNum() const { return _source->number; }
-
-void InvoiceService::forgetSourceInvoice() {
-    _source->number.reset();
-    ++_source->generation;
-}
-
-quint64 InvoiceService::beginFormRequest() { return ++_source->generation; }
-
-namespace {
-// At least one row, each an object: what fills an invoice form.
-bool isRowList(const Json& rows) {
-    if (!rows.is_array() || rows.empty()) return false;
-    for (const Json& row : rows)
-        if (!row.is_object()) return false;
-    return true;
-}
-
-// A page answer holds its invoice's rows under "data", a show answer is the list of rows itself.
-bool bringsInvoice(const ResultMap& map, bool page) {
-    if (!result::ok(map)) return false;
-    try {
-        const Json answer = json::parse(result::res(map));
-        if (!page) return isRowList(answer);
-        if (!answer.is_object()) return false;
-        const auto rows = answer.find("data");
-        return rows != answer.end() && isRowList(*rows);
-    } catch (...) {
-        return false;
-    }
-}
-
-// A lookup answer fills the return when the first of the keys that has a value holds rows.
-bool lookupFillsReturn(const ResultMap& map, const std::vector<const char*>& rowsKeys) {
-    if (!result::ok(map)) return false;
-    try {
-        const Json answer = json::parse(result::res(map));
-        if (!answer.is_object()) return false;
-        for (const char* key : rowsKeys) {
-            const auto rows = answer.find(key);
-            if (rows != answer.end() && !rows->is_null()) return isRowList(*rows);
-        }
-    } catch (...) {
-    }
-    return false;
-}
-}  // namespace
-
-QFuture<ResultMap> InvoiceService::forgetWhenShown(QFuture<ResultMap> answer, bool page) {
-    if (_data.sourceLookupPath.isEmpty()) return answer;  // only the return kinds remember a source invoice
-    const quint64 generation = beginFormRequest();
-    return answer.then([memory = std::weak_ptr<SourceMemory>(_source), generation, page](ResultMap map) {
-        const auto shared = memory.lock();
-        if (shared && shared->generation == generation && bringsInvoice(map, page)) shared->number.reset();
-        return map;
-    });
 }
 
 Json InvoiceService::rewritePayload(const Json& payload, const QString& sourceInvoiceNum) const {
@@ -244,41 +171,28 @@ QFuture<ResultMap> InvoiceService::initSales(qint64 defBranch) {
 
 QFuture<ResultMap> InvoiceService::getSales(qint64 defBranch, const QString& ordering, qint64 page,
                                             const std::optional<QString>& sliderMode) {
-    return forgetWhenShown(ServerAccess::instance().get(ApiUrl(prefixUrl())
-                                                            .query("page", page)
-                                                            .query("def_branch", defBranch)
-                                                            .query("ordering", ordering)
-                                                            .query("slider_mode", sliderMode)),
-                           true);
+    return ServerAccess::instance().get(ApiUrl(prefixUrl())
+                                            .query("page", page)
+                                            .query("def_branch", defBranch)
+                                            .query("ordering", ordering)
+                                            .query("slider_mode", sliderMode));
 }
 
 QFuture<ResultMap> InvoiceService::showSale(const QString& bondNum, qint64 defBranch,
                                             const std::optional<QString>& sliderMode) {
-    return forgetWhenShown(ServerAccess::instance().get(ApiUrl(prefixUrl())
-                                                            .segment(bondNum)
-                                                            .query("def_branch", defBranch)
-                                                            .query("slider_mode", sliderMode)),
-                           false);
+    return ServerAccess::instance().get(
+        ApiUrl(prefixUrl()).segment(bondNum).query("def_branch", defBranch).query("slider_mode", sliderMode));
 }
 
-QFuture<ResultMap> InvoiceService::storeSale(const Json& payload) {
-    const std::optional<QString> source = _source->number;
-    const Json body = rewritePayload(payload, source.value_or(QString()));
+QFuture<ResultMap> InvoiceService::storeSale(const Json& payload, const QString& sourceInvoiceNum) {
+    const Json body = rewritePayload(payload, sourceInvoiceNum);
     QFuture<ResultMap> answer = ServerAccess::instance().sendJson("POST", prefixUrl(), body);
     if (!_data.salesStyle) answer = answer.then(withBondNum);
-    if (!source) return answer;
-    // The return that the lookup filled is stored: later returns are not linked to that invoice.
-    // A newer lookup's number stays.
-    return answer.then([memory = std::weak_ptr<SourceMemory>(_source), filledBy = _source->filledBy](ResultMap map) {
-        const auto shared = memory.lock();
-        if (shared && result::ok(map) && shared->filledBy == filledBy) shared->number.reset();
-        return map;
-    });
+    return answer;
 }
 
-QFuture<ResultMap> InvoiceService::updateSale(const Json& payload) {
-    // An update never links the invoice to a looked-up source invoice.
-    const Json body = rewritePayload(payload, QString());
+QFuture<ResultMap> InvoiceService::updateSale(const Json& payload, const QString& sourceInvoiceNum) {
+    const Json body = rewritePayload(payload, sourceInvoiceNum);
     const Json* rows = body.is_object() && body.contains("val") ? &body["val"] : nullptr;
     if (!rows || !rows->is_array() || rows->empty() || !(*rows)[0].is_object())
         return QtFuture::makeReadyFuture(result::failed());
@@ -343,24 +257,10 @@ QFuture<ResultMap> InvoiceService::changeClosedColumns(const QStringList& closed
         .then([](const RawReply& reply) { return settingsSavedAnswer(ServerAccess::toResultMap(reply)); });
 }
 
-
 QFuture<ResultMap> InvoiceService::lookUpSourceInvoice(qint64 branchId, const QString& invoiceNum) {
     if (_data.sourceLookupPath.isEmpty()) return QtFuture::makeReadyFuture(result::failed());
-    const QString target = ApiUrl(session::baseApiUrl()).path(_data.sourceLookupPath).segment(branchId).segment(invoiceNum);
-    const quint64 generation = beginFormRequest();
-    return ServerAccess::instance().get(target).then(
-        [memory = std::weak_ptr<SourceMemory>(_source), generation, invoiceNum, &rowsKeys = _data.sourceRowsKeys](
-            ResultMap map) {
-            const auto shared = memory.lock();
-            // Only a lookup that found rows fills the return; an empty one leaves the form, and the
-            // number it was filled from, as they were. An answer overtaken by a newer page, show,
-            // lookup or new invoice fills nothing either.
-            if (shared && shared->generation == generation && lookupFillsReturn(map, rowsKeys)) {
-                shared->number = invoiceNum;
-                shared->filledBy = generation;
-            }
-            return map;
-        });
+    return ServerAccess::instance().get(
+        ApiUrl(session::baseApiUrl()).path(_data.sourceLookupPath).segment(branchId).segment(invoiceNum));
 }
 
 std::shared_ptr<InvoiceServiceContract> makeInvoiceService(InvoiceKind kind) {

@@ -36,25 +36,25 @@ struct InvoiceKindData {
     std::vector<RowStep> rowSteps;
     // "/default/sales-back/fetch-sales-invoice-data" for the return kinds, else "".
     QString sourceLookupPath;
-    // Where a lookup answer holds the source invoice's rows: the first of these keys with a value.
-    std::vector<const char*> sourceRowsKeys;
 
     static const InvoiceKindData& of(InvoiceKind kind);
 };
 
+// Stateless: every request is built from its arguments and the session of the moment, and every
+// answer is passed on as the one result map of that request.
 class InvoiceService : public InvoiceServiceContract {
 public:
     explicit InvoiceService(InvoiceKind kind);
 
-    InvoiceKind kind() const { return _data.kind; }
+    InvoiceKind kind() const override { return _data.kind; }
 
     QFuture<ResultMap> initSales(qint64 defBranch) override;
     QFuture<ResultMap> getSales(qint64 defBranch, const QString& ordering, qint64 page,
                                 const std::optional<QString>& sliderMode) override;
     QFuture<ResultMap> showSale(const QString& bondNum, qint64 defBranch,
                                 const std::optional<QString>& sliderMode) override;
-    QFuture<ResultMap> storeSale(const Json& payload) override;
-    QFuture<ResultMap> updateSale(const Json& payload) override;
+    QFuture<ResultMap> storeSale(const Json& payload, const QString& sourceInvoiceNum = {}) override;
+    QFuture<ResultMap> updateSale(const Json& payload, const QString& sourceInvoiceNum = {}) override;
     QFuture<ResultMap> deleteSale(const QString& bondNum) override;
     QFuture<ResultMap> printSale(const QString& bondNum, qint64 branchId, qint64 docType,
                                  std::optional<qint64> paymentMethod, std::optional<qint64> paymentType,
@@ -65,37 +65,21 @@ public:
                                         qint64 printWithoutHeader, qint64 printGroupedItems,
                                         qint64 printWithBackground) override;
     QFuture<ResultMap> changeClosedColumns(const QStringList& closedColumns) override;
-    void forgetSourceInvoice() override;
-
-    // The source invoice number that the next store will carry; none when no lookup filled the
-    // invoice being entered.
-    std::optional<QString> lastSourceInvoiceNum() const;
+    // GET of the kind's source lookup path + "/" + branch + "/" + number; a failure without a request
+    // for the kinds that have no lookup.
+    QFuture<ResultMap> lookUpSourceInvoice(qint64 branchId, const QString& invoiceNum) override;
 
     // The payload as this kind sends it: copies of the payload and its rows, the caller's untouched.
     // `sourceInvoiceNum` is what the return kinds add to their rows.
     Json rewritePayload(const Json& payload, const QString& sourceInvoiceNum) const;
 
-protected:
-    // GET of the kind's source lookup path + "/" + branch + "/" + number; remembers the number when
-    // the answer is a success.
-    QFuture<ResultMap> lookUpSourceInvoice(qint64 branchId, const QString& invoiceNum);
-
 private:
-    struct SourceMemory;
-
     QString prefixUrl() const;
-    // Starts a request whose answer may replace the invoice on screen (a page, a show, a lookup):
-    // answers of earlier such requests no longer change the remembered source invoice.
-    quint64 beginFormRequest();
-    // A page or show answer that brings another invoice forgets the source invoice, unless a newer
-    // request replaced the invoice meanwhile.
-    QFuture<ResultMap> forgetWhenShown(QFuture<ResultMap> answer, bool page);
     QString printUrl(const QString& endpoint, const QString& bondNum, qint64 branchId, qint64 docType,
                      std::optional<qint64> paymentMethod, std::optional<qint64> paymentType,
                      qint64 printWithoutHeader, qint64 printGroupedItems, qint64 printWithBackground) const;
 
     const InvoiceKindData& _data;
-    std::shared_ptr<SourceMemory> _source;
 };
 
 // The service of a kind, as the routes build them.

@@ -1,16 +1,21 @@
 #pragma once
 // What the invoice repository calls on whichever of the six invoice services its route chose.
 // Every operation completes with a result map ("status", and "res" or "msg"), never with an error.
+// A service keeps nothing between calls: what an operation needs comes with its arguments.
 #include <QFuture>
 #include <QStringList>
 #include <optional>
 
+#include "enum/invoice.h"
 #include "platform/json_text.h"
 #include "platform/result_map.h"
 
 class InvoiceServiceContract {
 public:
     virtual ~InvoiceServiceContract() = default;
+
+    // The kind of invoice this service serves.
+    virtual InvoiceKind kind() const = 0;
 
     // The form's lists for a branch: "res" holds the init answer.
     virtual QFuture<ResultMap> initSales(qint64 defBranch) = 0;
@@ -20,10 +25,12 @@ public:
     // One invoice by number: "res" holds the list of its rows.
     virtual QFuture<ResultMap> showSale(const QString& bondNum, qint64 defBranch,
                                         const std::optional<QString>& sliderMode) = 0;
-    // A new invoice; "res" holds the answer with the new "bond_num".
-    virtual QFuture<ResultMap> storeSale(const Json& payload) = 0;
-    // Changes the invoice numbered by the payload's first row ("val"[0]["bond_num"]).
-    virtual QFuture<ResultMap> updateSale(const Json& payload) = 0;
+    // A new invoice; "res" holds the answer with the new "bond_num". `sourceInvoiceNum` is the number
+    // of the invoice a return is made from ("" for none); the return kinds put it on their rows.
+    virtual QFuture<ResultMap> storeSale(const Json& payload, const QString& sourceInvoiceNum = {}) = 0;
+    // Changes the invoice numbered by the payload's first row ("val"[0]["bond_num"]); the source
+    // invoice number as for storeSale.
+    virtual QFuture<ResultMap> updateSale(const Json& payload, const QString& sourceInvoiceNum = {}) = 0;
     virtual QFuture<ResultMap> deleteSale(const QString& bondNum) = 0;
     // A signed print link: "url" and "view_url" instead of "res".
     virtual QFuture<ResultMap> printSale(const QString& bondNum, qint64 branchId, qint64 docType,
@@ -37,8 +44,7 @@ public:
                                                 qint64 printGroupedItems, qint64 printWithBackground) = 0;
     // Saves the product columns hidden on this tenant.
     virtual QFuture<ResultMap> changeClosedColumns(const QStringList& closedColumns) = 0;
-
-    // The screen started a new invoice: a return service forgets the source invoice it looked up,
-    // so that the new invoice is not linked to it. The other kinds remember nothing.
-    virtual void forgetSourceInvoice() {}
+    // The return kinds: the invoice a return is made from, by branch and number ("res" holds the
+    // answer). The other kinds have no such lookup: they answer a failure and send nothing.
+    virtual QFuture<ResultMap> lookUpSourceInvoice(qint64 branchId, const QString& invoiceNum) = 0;
 };

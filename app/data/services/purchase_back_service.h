@@ -6,7 +6,7 @@ class PurchaseBackService : public InvoiceService {
 public:
     PurchaseBackService() : InvoiceService(InvoiceKind::PurchasesBack) {}
 
-    // The rows and account of a purchase invoice; its number goes on the next stored return.
+    // The rows and account of a purchase invoice.
     QFuture<ResultMap> fetchFromPurchasesInvoice(qint64 branchId, const QString& invoiceNum) {
         return lookUpSourceInvoice(branchId, invoiceNum);
     }

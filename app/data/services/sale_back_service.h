@@ -6,7 +6,7 @@ class SaleBackService : public InvoiceService {
 public:
     SaleBackService() : InvoiceService(InvoiceKind::SalesBack) {}
 
-    // The rows and account of a sales invoice; its number goes on the next stored return.
+    // The rows and account of a sales invoice.
     QFuture<ResultMap> fetchFromSalesInvoice(qint64 branchId, const QString& invoiceNum) {
         return lookUpSourceInvoice(branchId, invoiceNum);
     }

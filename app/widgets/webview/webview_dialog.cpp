@@ -22,6 +22,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "platform/continuation.h"
 #include "platform/json_text.h"
 #include "platform/localization.h"
 #include "platform/share_service.h"
@@ -369,7 +370,7 @@ void WebViewDialog::_startLoading() {
     _pdfBytes.clear();
     _pdfBytesFuture = _loadPdfBytes();
     // Only the latest attempt is shown; a page that is gone drops the answer with its context.
-    _pdfBytesFuture.then(this, [this, attempt](const PdfBytesResult& result) {
+    thenWhileAlive(this, _pdfBytesFuture, [this, attempt](const PdfBytesResult& result) {
         if (attempt != _attempt) return;
         _showResult(result);
     });
@@ -381,15 +382,14 @@ QFuture<PdfBytesResult> WebViewDialog::_loadPdfBytes() {
         return QtFuture::makeReadyFuture(PdfBytesResult::failure(tx(QStringLiteral("webview.link_not_secure"))));
     const QList<QPair<QByteArray, QByteArray>> headers{{"Accept", kAccept}};
     QFuture<RawReply> reply = _fetcher ? _fetcher(_url, headers) : ServerAccess::instance().fetchRaw(_url, headers);
-    return reply.then(this, [](const RawReply& response) {
-            if (!response.reached)
-                return PdfBytesResult::failure(response.errorText);
-            if (response.status >= 400) return PdfBytesResult::failure(_extractServerErrorMessage(response));
-            if (_isPdfResponse(response)) return PdfBytesResult::success(response.body);
-            const PrintableHtml printable = _extractPrintableHtml(response);
-            if (!printable.ok) return PdfBytesResult::failure(printable.error);
-            return _convertHtmlToPdf(printable.html);
-        });
+    return thenWhileAlive(this, reply, [](const RawReply& response) {
+        if (!response.reached) return PdfBytesResult::failure(response.errorText);
+        if (response.status >= 400) return PdfBytesResult::failure(_extractServerErrorMessage(response));
+        if (_isPdfResponse(response)) return PdfBytesResult::success(response.body);
+        const PrintableHtml printable = _extractPrintableHtml(response);
+        if (!printable.ok) return PdfBytesResult::failure(printable.error);
+        return _convertHtmlToPdf(printable.html);
+    });
 }
 
 bool WebViewDialog::_isPdfResponse(const RawReply& response) {

@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "platform/continuation.h"
 #include "platform/localization.h"
 
 namespace {
@@ -14,6 +15,13 @@ QString textEntry(const ResultMap& map, const QString& key) {
     if (!v.isValid() || v.isNull()) return {};
     if (v.typeId() != QMetaType::QString) throw std::runtime_error("not text");
     return v.toString();
+}
+
+// The source invoice a loaded return was made from, as its rows carry it; "" for none.
+QString sourceOfRows(const SaleList& rows) {
+    if (rows.isEmpty()) return {};
+    const Sale& first = rows.first();
+    return first.salesInvoiceNum.isEmpty() ? first.purchasesInvoiceNum : first.salesInvoiceNum;
 }
 
 // A list entry that may be absent or null (the source lookups): empty then.
@@ -44,7 +52,9 @@ void SaleCubit::handle(const ResultMap& map, Success&& onSuccess) {
     }
 }
 
-void SaleCubit::replaceForm(const SaleInvoiceDataPtr& next) {
+void SaleCubit::replaceForm(const SaleInvoiceDataPtr& next, const QString& source, bool storeCarriesSource) {
+    _currentSource = source;
+    _storeCarriesSource = storeCarriesSource;
     SaleInvoiceDataPtr previous = std::exchange(_currentInvoice, next);
     if (previous && previous != next) previous->dispose();
 }
@@ -62,8 +72,9 @@ SaleInvoiceDataPtr SaleCubit::buildLoadedForm(const SaleList& rows) {
 }
 
 void SaleCubit::initSales(qint64 defBranch) {
+    if (isClosed()) return;
     emitNew<InitSaleLoading>();
-    _saleRepo->initSales(defBranch).then(this, [this](const ResultMap& map) {
+    thenWhileAlive(this, _saleRepo->initSales(defBranch), [this](const ResultMap& map) {
         if (isClosed()) return;
         handle<InitSaleError>(map, [&] {
             InitSaleInvoiceData data;
@@ -89,29 +100,32 @@ void SaleCubit::initSales(qint64 defBranch) {
 
 void SaleCubit::getSales(qint64 defBranch, const QString& ordering, qint64 page,
                          const std::optional<QString>& sliderMode) {
+    if (isClosed()) return;
     emitNew<SaleLoading>();
     const quint64 request = nextFormRequest();
-    _saleRepo->getSales(defBranch, ordering, page, sliderMode).then(this, [this, request](const ResultMap& map) {
+    thenWhileAlive(this, _saleRepo->getSales(defBranch, ordering, page, sliderMode), [this, request](const ResultMap& map) {
         if (!isCurrent(request)) return;
         handle<SaleError>(map, [&] {
             const SaleList rows = result::entry<SaleList>(map, QStringLiteral("sales"));
             if (rows.isEmpty()) return emitNew<SaleEmpty>(tx(QStringLiteral("sale.no_invoices")));
             const SaleInvoiceDataPtr form = buildLoadedForm(rows);
-            replaceForm(form);
+            replaceForm(form, sourceOfRows(rows), false);
             emitNew<SaleSuccess>(form);
         });
     });
 }
 
 void SaleCubit::showSale(const QString& bondNum, qint64 defBranch, const std::optional<QString>& sliderMode) {
+    if (isClosed()) return;
     emitNew<ShowSaleLoading>();
     const quint64 request = nextFormRequest();
-    _saleRepo->showSale(bondNum, defBranch, sliderMode).then(this, [this, request](const ResultMap& map) {
+    thenWhileAlive(this, _saleRepo->showSale(bondNum, defBranch, sliderMode), [this, request](const ResultMap& map) {
         if (!isCurrent(request)) return;
         handle<ShowSaleError>(map, [&] {
             // An empty list cannot be built into a form: fromSales refuses it and the error follows.
-            const SaleInvoiceDataPtr form = buildLoadedForm(result::entry<SaleList>(map, QStringLiteral("sales")));
-            replaceForm(form);
+            const SaleList rows = result::entry<SaleList>(map, QStringLiteral("sales"));
+            const SaleInvoiceDataPtr form = buildLoadedForm(rows);
+            replaceForm(form, sourceOfRows(rows), false);
             emitNew<ShowSaleSuccess>(form);
         });
     });
@@ -123,10 +137,9 @@ void SaleCubit::createNewSale(qint64 defBranch, std::optional<qint64> staffUserI
     nextFormRequest();
     try {
         // A new invoice is not linked to a source invoice looked up for an earlier one.
-        _saleRepo->forgetSourceInvoice();
         const SaleInvoiceDataPtr form =
             SaleInvoiceData::fromSales({Sale::empty({.branchCodeId = defBranch, .paymentType = 1, .staffUserId = staffUserId})});
-        replaceForm(form);
+        replaceForm(form, QString(), false);
         emitNew<CreateNewSaleSuccess>(form);
     } catch (...) {
         emitNew<CreateNewSaleError>(failure::kSomethingWentWrong);
@@ -134,24 +147,36 @@ void SaleCubit::createNewSale(qint64 defBranch, std::optional<qint64> staffUserI
 }
 
 void SaleCubit::storeSale(const Json& payload) {
+    if (isClosed()) return;
     emitNew<StoreSaleLoading>();
-    _saleRepo->storeSale(payload).then(this, [this](const ResultMap& map) {
+    const QString source = _storeCarriesSource ? _currentSource : QString();
+    const std::weak_ptr<SaleInvoiceData> stored = _currentInvoice;
+    thenWhileAlive(this, _saleRepo->storeSale(payload, source), [this, stored](const ResultMap& map) {
         if (isClosed()) return;
-        handle<StoreSaleError>(map, [&] { emitNew<StoreSaleSuccess>(textEntry(map, QStringLiteral("bondNum"))); });
+        handle<StoreSaleError>(map, [&] {
+            const QString bondNum = textEntry(map, QStringLiteral("bondNum"));
+            // The return the lookup filled is stored: storing the form again would make another
+            // invoice, which is not linked (an update of it still is). A form that replaced it
+            // meanwhile keeps its own link.
+            if (_currentInvoice && stored.lock() == _currentInvoice) _storeCarriesSource = false;
+            emitNew<StoreSaleSuccess>(bondNum);
+        });
     });
 }
 
 void SaleCubit::updateSale(const Json& payload) {
+    if (isClosed()) return;
     emitNew<UpdateSaleLoading>();
-    _saleRepo->updateSale(payload).then(this, [this](const ResultMap& map) {
+    thenWhileAlive(this, _saleRepo->updateSale(payload, _currentSource), [this](const ResultMap& map) {
         if (isClosed()) return;
         handle<UpdateSaleError>(map, [&] { emitNew<UpdateSaleSuccess>(); });
     });
 }
 
 void SaleCubit::deleteSale(const QString& bondNum) {
+    if (isClosed()) return;
     emitNew<DeleteSaleLoading>();
-    _saleRepo->deleteSale(bondNum).then(this, [this](const ResultMap& map) {
+    thenWhileAlive(this, _saleRepo->deleteSale(bondNum), [this](const ResultMap& map) {
         if (isClosed()) return;
         handle<DeleteSaleError>(map, [&] { emitNew<DeleteSaleSuccess>(); });
     });
@@ -159,21 +184,23 @@ void SaleCubit::deleteSale(const QString& bondNum) {
 
 void SaleCubit::printSale(const QString& bondNum, qint64 branchId, qint64 docType,
                           std::optional<qint64> paymentMethod, std::optional<qint64> paymentType) {
+    if (isClosed()) return;
     emitNew<PrintSaleLoading>();
-    _saleRepo->printSale(bondNum, branchId, docType, paymentMethod, paymentType)
-        .then(this, [this](const ResultMap& map) {
-            if (isClosed()) return;
-            handle<PrintSaleError>(map, [&] {
-                emitNew<PrintSaleSuccess>(textEntry(map, QStringLiteral("printUrl")),
-                                          textEntry(map, QStringLiteral("printViewUrl")));
-            });
-        });
+    thenWhileAlive(this, _saleRepo->printSale(bondNum, branchId, docType, paymentMethod, paymentType),
+                   [this](const ResultMap& map) {
+                       if (isClosed()) return;
+                       handle<PrintSaleError>(map, [&] {
+                           emitNew<PrintSaleSuccess>(textEntry(map, QStringLiteral("printUrl")),
+                                                     textEntry(map, QStringLiteral("printViewUrl")));
+                       });
+                   });
 }
 
 void SaleCubit::getSalesShareUrl(const QString& bondNum, qint64 branchId, std::optional<qint64> paymentMethod,
                                  std::optional<qint64> paymentType) {
+    if (isClosed()) return;
     emitNew<ShareSaleLoading>();
-    _saleRepo->getSalesShareUrl(bondNum, branchId, paymentMethod, paymentType).then(this, [this](const ResultMap& map) {
+    thenWhileAlive(this, _saleRepo->getSalesShareUrl(bondNum, branchId, paymentMethod, paymentType), [this](const ResultMap& map) {
         if (isClosed()) return;
         handle<ShareSaleError>(map, [&] {
             emitNew<ShareSaleSuccess>(textEntry(map, QStringLiteral("url")), textEntry(map, QStringLiteral("code")),
@@ -183,18 +210,20 @@ void SaleCubit::getSalesShareUrl(const QString& bondNum, qint64 branchId, std::o
 }
 
 void SaleCubit::fetchFromSalesInvoice(qint64 branchId, const QString& sourceInvoiceNum) {
+    if (isClosed()) return;
     emitNew<FetchSourceSalesLoading>();
-    fetchSource(_saleRepo->fetchFromSalesInvoice(branchId, sourceInvoiceNum));
+    fetchSource(_saleRepo->fetchFromSalesInvoice(branchId, sourceInvoiceNum), sourceInvoiceNum);
 }
 
 void SaleCubit::fetchFromPurchasesInvoice(qint64 branchId, const QString& sourceInvoiceNum) {
+    if (isClosed()) return;
     emitNew<FetchSourceSalesLoading>();
-    fetchSource(_saleRepo->fetchFromPurchasesInvoice(branchId, sourceInvoiceNum));
+    fetchSource(_saleRepo->fetchFromPurchasesInvoice(branchId, sourceInvoiceNum), sourceInvoiceNum);
 }
 
-void SaleCubit::fetchSource(QFuture<ResultMap> lookup) {
+void SaleCubit::fetchSource(QFuture<ResultMap> lookup, const QString& sourceInvoiceNum) {
     const quint64 request = nextFormRequest();
-    lookup.then(this, [this, request](const ResultMap& map) {
+    thenWhileAlive(this, std::move(lookup), [this, request, sourceInvoiceNum](const ResultMap& map) {
         if (!isCurrent(request)) return;
         handle<FetchSourceSalesError>(map, [&] {
             const SaleList rows = optionalRows(map);
@@ -205,7 +234,7 @@ void SaleCubit::fetchSource(QFuture<ResultMap> lookup) {
             SaleList copy = rows;
             for (Sale& row : copy) row.bondNum.clear();
             const SaleInvoiceDataPtr form = SaleInvoiceData::fromSales(copy);
-            replaceForm(form);
+            replaceForm(form, sourceInvoiceNum, true);
             emitNew<FetchSourceSalesSuccess>(rows, form);
         });
     });
@@ -221,6 +250,8 @@ void SaleCubit::close() {
     if (isClosed()) return;
     disposeControllers();
     _currentInvoice.reset();
+    _currentSource.clear();
+    _storeCarriesSource = false;
     _calculationCubit.close();
     Cubit::close();
 }

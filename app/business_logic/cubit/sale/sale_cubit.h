@@ -7,6 +7,11 @@
 // the old one only when the new one is ready; an empty or unreadable answer leaves the previous
 // form current. Each of these four carries a sequence number, and an answer overtaken by a later one
 // of them is dropped, so a late page answer never replaces the blank invoice the user is typing into.
+//
+// The holder also knows which source invoice the current form belongs to (returns): a loaded form
+// the number its rows carry, a form a lookup filled the number looked up, a new form none. An update
+// sends that number; a store sends it only for the form a lookup filled, until that form is stored.
+// Stores and updates are of the current form. A closed holder sends nothing.
 #include <memory>
 #include <optional>
 
@@ -51,12 +56,14 @@ private:
     quint64 nextFormRequest() { return ++_formRequest; }
     // Whether an answer for that number may still be handled.
     bool isCurrent(quint64 request) const { return !isClosed() && request == _formRequest; }
-    // Makes next the current form and only then releases the previous one.
-    void replaceForm(const SaleInvoiceDataPtr& next);
+    // Makes next the current form, linked to the source invoice `source` ("" for none), and only
+    // then releases the previous one. `storeCarriesSource`: a store of this form sends the source.
+    void replaceForm(const SaleInvoiceDataPtr& next, const QString& source, bool storeCarriesSource);
     // Builds a form from rows and computes its totals from the server's invoice total; the half-built
     // form is released when anything fails.
     SaleInvoiceDataPtr buildLoadedForm(const SaleList& rows);
-    void fetchSource(QFuture<ResultMap> lookup);
+    // A lookup of the source invoice numbered sourceInvoiceNum: its rows become a new return linked to it.
+    void fetchSource(QFuture<ResultMap> lookup, const QString& sourceInvoiceNum);
 
     // The result step shared by the asynchronous operations: "status" must be a boolean; true runs
     // onSuccess, false emits Error with "msg"; any failure emits Error with the fixed text.
@@ -66,5 +73,7 @@ private:
     std::shared_ptr<SaleRepo> _saleRepo;
     SaleCalculationCubit _calculationCubit;
     SaleInvoiceDataPtr _currentInvoice;
+    QString _currentSource;
+    bool _storeCarriesSource = false;
     quint64 _formRequest = 0;
 };

@@ -2,6 +2,7 @@
 
 #include <QPointer>
 
+#include "platform/continuation.h"
 #include "platform/localization.h"
 
 namespace {
@@ -14,7 +15,16 @@ QList<TextControllerList*> rowLists(SaleInvoiceData& form) {
 }  // namespace
 
 void SaleProductCubit::addNewProduct(SaleInvoiceData& form) {
-    form.sales.append(Sale::empty());
+    // The new row belongs to the form's invoice: it takes the branch, payment type and seller of the
+    // first row, which the request body reads, so they survive the deletion of any other row.
+    Sale row = Sale::empty();
+    if (!form.sales.isEmpty()) {
+        const Sale& first = form.sales.first();
+        row.branchCodeId = first.branchCodeId;
+        row.paymentType = first.paymentType;
+        row.staffUserId = first.staffUserId;
+    }
+    form.sales.append(row);
     for (TextControllerList* list : rowLists(form)) list->append(SaleInvoiceData::makeController());
     emitNew<SaleProductAdded>();
 }
@@ -30,22 +40,22 @@ QFuture<void> SaleProductCubit::deleteProduct(const ProductDeletePrompt& prompt,
     if (!prompt.confirm) return QtFuture::makeReadyFuture();
     const std::weak_ptr<SaleInvoiceData> weakForm = form;
     const auto showMessage = prompt.showMessage;
-    return prompt
-        .confirm(tx(QStringLiteral("dialog.confirm_delete")), tx(QStringLiteral("dialog.confirm_delete_product")),
-                 tx(QStringLiteral("button.delete")), tx(QStringLiteral("button.cancel_action")))
-        .then(this, [this, weakForm, index, showMessage](bool confirmed) {
-            if (!confirmed || isClosed()) return;
-            // The question was open for a while: the form may have been replaced, released or
-            // shortened in the meantime.
-            const SaleInvoiceDataPtr current = weakForm.lock();
-            if (!current || current->isDisposed() || index >= current->sales.size()) return;
-            if (current->sales.size() < 2) {
-                if (showMessage) showMessage(tx(QStringLiteral("sale.cannot_delete_last_product")));
-                return;
-            }
-            confirmDeleteProduct(index, *current);
-            if (_calculationCubit) _calculationCubit->calculateTotalsStatistics(false, *current);
-        });
+    const QFuture<bool> answer =
+        prompt.confirm(tx(QStringLiteral("dialog.confirm_delete")), tx(QStringLiteral("dialog.confirm_delete_product")),
+                       tx(QStringLiteral("button.delete")), tx(QStringLiteral("button.cancel_action")));
+    return thenWhileAlive(this, answer, [this, weakForm, index, showMessage](bool confirmed) {
+        if (!confirmed || isClosed()) return;
+        // The question was open for a while: the form may have been replaced, released or
+        // shortened in the meantime.
+        const SaleInvoiceDataPtr current = weakForm.lock();
+        if (!current || current->isDisposed() || index >= current->sales.size()) return;
+        if (current->sales.size() < 2) {
+            if (showMessage) showMessage(tx(QStringLiteral("sale.cannot_delete_last_product")));
+            return;
+        }
+        confirmDeleteProduct(index, *current);
+        if (_calculationCubit) _calculationCubit->calculateTotalsStatistics(false, *current);
+    });
 }
 
 void SaleProductCubit::confirmDeleteProduct(int index, SaleInvoiceData& form) {

@@ -25,7 +25,8 @@ public:
     explicit SaleProductCubit(SaleCalculationCubit* calculationCubit, QObject* parent = nullptr)
         : Cubit(std::make_shared<SaleProductAdded>(), parent), _calculationCubit(calculationCubit) {}
 
-    // Appends a blank row and one empty controller to each per-row list; nothing is recomputed.
+    // Appends a blank row of the form's branch, payment type and seller, and one empty controller to
+    // each per-row list; nothing is recomputed.
     void addNewProduct(SaleInvoiceData& form);
     // With two rows or more: asks, and on confirmation deletes the row and recomputes the totals.
     // With one row: tells the user the last row cannot be deleted. Completes when it is done.

@@ -1,5 +1,6 @@
 #include "business_logic/cubit/sale/sale_products_visibility_cubit.h"
 
+#include "platform/continuation.h"
 #include "platform/localization.h"
 
 const QStringList& SaleProductsVisibilityCubit::columnKeys() {
@@ -47,10 +48,11 @@ QStringList SaleProductsVisibilityCubit::getClosedColumns() const {
 
 QFuture<void> SaleProductsVisibilityCubit::saveVisibilitySettings(
     const ColumnVisibility& changes, std::function<void(const QStringList& closedColumns)> onSaved) {
+    if (isClosed()) return QtFuture::makeReadyFuture();
     emitNew<SaleProductsVisibilityUpdateLoading>();
     updateMultipleFieldsVisibility(changes);
     const QStringList closed = getClosedColumns();
-    return _saleRepo->changeClosedColumns(closed).then(this, [this, closed, onSaved](const ResultMap& map) {
+    return thenWhileAlive(this, _saleRepo->changeClosedColumns(closed), [this, closed, onSaved](const ResultMap& map) {
         if (isClosed()) return;
         const QVariant status = map.value(QStringLiteral("status"));
         const QVariant msg = map.value(QStringLiteral("msg"));

@@ -38,7 +38,8 @@ public:
 
     // Applies the changes at once (they stay even when the save fails), sends the hidden columns to
     // the server and emits loading, then success or error. On success onSaved receives the saved list,
-    // so the caller's init data shows it from now on. Completes when the answer was handled.
+    // so the caller's init data shows it from now on. Completes when the answer was handled; a closed
+    // holder changes and sends nothing.
     QFuture<void> saveVisibilitySettings(const ColumnVisibility& changes,
                                          std::function<void(const QStringList& closedColumns)> onSaved = {});
 

@@ -3,13 +3,15 @@
 #include "business_logic/cubit/branch/branch_cubit.h"
 #include "business_logic/cubit/tenant/tenant_cubit.h"
 #include "business_logic/helper/di.h"
+#include "platform/continuation.h"
 
 UserCubit::UserCubit(UserRepo repo, TenantCubit* tenantCubit)
     : Cubit(std::make_shared<UserInitial>()), _repo(std::move(repo)), _tenantCubit(tenantCubit) {}
 
 void UserCubit::login(const QString& password, const QString& tenantCode, const QString& userCode) {
+    if (isClosed()) return;
     emitNew<LoginLoading>();
-    _tenantCubit->showTenant(tenantCode).then(this, [this, password, userCode](const ResultMap& map) {
+    thenWhileAlive(this, _tenantCubit->showTenant(tenantCode), [this, password, userCode](const ResultMap& map) {
         try {
             const Tenant tenant = result::entry<Tenant>(map, QStringLiteral("tenant"));
             _tenantCubit->setCurrentTenant(tenant);
@@ -25,7 +27,8 @@ void UserCubit::login(const QString& password, const QString& tenantCode, const 
 
 void UserCubit::checkCredentials(const QString& password, const QString& userCode) {
     auto fail = [this](const QString& message) { emitNew<LoginError>(message); };
-    _repo.login(password, userCode).then(this, [this, fail](const ResultMap& map) {
+    if (isClosed()) return;
+    thenWhileAlive(this, _repo.login(password, userCode), [this, fail](const ResultMap& map) {
         if (!result::ok(map)) return fail(result::msg(map));
         User user;
         try {
@@ -33,9 +36,9 @@ void UserCubit::checkCredentials(const QString& password, const QString& userCod
         } catch (...) {
             return fail(failure::kSomethingWentWrong);
         }
-        setLoggedInUser(user).then(this, [this, fail](bool stored) {
+        thenWhileAlive(this, setLoggedInUser(user), [this, fail](bool stored) {
             if (!stored) return fail(failure::kSomethingWentWrong);
-            initializeOrUpdateLoggedInUser().then(this, [this, fail]() {
+            thenWhileAlive(this, initializeOrUpdateLoggedInUser(), [this, fail]() {
                 if (!_loggedInUser) return fail(failure::kSomethingWentWrong);
                 emitNew<LoginSuccess>();
             });
@@ -44,16 +47,22 @@ void UserCubit::checkCredentials(const QString& password, const QString& userCod
 }
 
 void UserCubit::logout() {
+    if (isClosed()) return;
     emitNew<LogoutLoading>();
-    _repo.logout()
-        .then(this, [this](const ResultMap&) {
-            initializeOrUpdateLoggedInUser().then(this, [this] { emitNew<LogoutSuccess>(); });
-        })
-        .onFailed(this, [this] { emitNew<LogoutError>(failure::kSomethingWentWrong); });
+    thenWhileAlive(this, _repo.logout(), [this](QFuture<ResultMap> done) {
+        // A sign-out that failed (the device could not be cleared) or never finished.
+        try {
+            done.waitForFinished();  // rethrows the failure
+        } catch (...) {
+            return emitNew<LogoutError>(failure::kSomethingWentWrong);
+        }
+        if (done.isCanceled()) return emitNew<LogoutError>(failure::kSomethingWentWrong);
+        thenWhileAlive(this, initializeOrUpdateLoggedInUser(), [this] { emitNew<LogoutSuccess>(); });
+    });
 }
 
 QFuture<void> UserCubit::initializeOrUpdateLoggedInUser() {
-    return _repo.initializeOrUpdateLoggedInUser().then(this, [this](const std::optional<User>& user) {
+    return thenWhileAlive(this, _repo.initializeOrUpdateLoggedInUser(), [this](const std::optional<User>& user) {
         _loggedInUser = user;
         std::optional<qint64> branchId;
         if (user) {

@@ -11,6 +11,7 @@
 
 #include "business_logic/cubit/user/user_cubit.h"
 #include "business_logic/helper/di.h"
+#include "platform/continuation.h"
 #include "platform/localization.h"
 #include "platform/navigator.h"
 #include "platform/preferences.h"
@@ -124,7 +125,7 @@ void SplashScreen::applyFrame(qreal ms) {
 
 void SplashScreen::navigateToNextScreen() {
     // The continuation is dropped when the screen is gone.
-    _appUpdateCheck.then(this, [this](const std::optional<AppUpdateInfo>& info) {
+    thenWhileAlive(this, _appUpdateCheck, [this](const std::optional<AppUpdateInfo>& info) {
         if (info) {
             showRequiredUpdateDialog(*info);
             return;
@@ -174,7 +175,7 @@ void SplashScreen::showRequiredUpdateDialog(const AppUpdateInfo& info) {
 }
 
 void SplashScreen::openAppStore(const AppUpdateInfo& info) {
-    AppUpdateService::instance().openStore(info).then(this, [this](bool opened) {
+    thenWhileAlive(this, AppUpdateService::instance().openStore(info), [this](bool opened) {
         if (!opened) SnackBar::show(window(), tx(QStringLiteral("app_update.open_store_failed")));
     });
 }

@@ -2,6 +2,8 @@
 
 #include <QDebug>
 
+#include "platform/continuation.h"
+
 namespace {
 QString describe(const ResultMap& map) {
     QStringList parts;
@@ -21,8 +23,9 @@ Decimal number(const QString& text) {
 }  // namespace
 
 void RateCubit::getGoldSilverRate() {
+    if (isClosed()) return;
     emitNew<GetGoldSilverRateLoading>();
-    _repo.getGoldSilverRate().then(this, [this](const ResultMap& map) {
+    thenWhileAlive(this, _repo.getGoldSilverRate(), [this](const ResultMap& map) {
         try {
             qDebug().noquote() << QStringLiteral("Rate Response: ") + describe(map);
             if (!result::ok(map)) return emitNew<GetGoldSilverRateError>();
