@@ -57,16 +57,5 @@ if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   command=(xvfb-run -a "${command[@]}")
 fi
 
-if dbus-send --session --print-reply --dest=org.freedesktop.secrets /org/freedesktop/secrets \
-     org.freedesktop.DBus.Peer.Ping >/dev/null 2>&1; then
-  "${command[@]}"
-else
-  # No Secret Service on the session bus: a private bus with a throwaway, unlocked keyring, so that
-  # sign-in can store the user for this run.
-  echo "No Secret Service answers on the session bus: using a throwaway keyring for this run."
-  mkdir -p "$work/data" "$work/runtime"
-  chmod 700 "$work/runtime"
-  XDG_DATA_HOME="$work/data" XDG_RUNTIME_DIR="$work/runtime" dbus-run-session -- bash -c '
-    head -c 24 /dev/urandom | base64 | tr -d "\n" | gnome-keyring-daemon --unlock --components=secrets >/dev/null 2>&1
-    "$@"' _ "${command[@]}"
-fi
+# Sign-in stores the user through the Secret Service; without a usable one the run gets a throwaway keyring.
+bash "$(dirname "$0")/with_secret_service.sh" "${command[@]}"

@@ -2,6 +2,8 @@
 #include <QDate>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QToolButton>
 
@@ -52,6 +54,36 @@ TEST_F(HomeTest, ShowsTheThreeGroupsAndTheYearAndOpensNothingForMissingScreens) 
     for (const char* heading : {"homepage.quick_access", "homepage.vouchers", "homepage.reports"})
         EXPECT_EQ(find<QLabel>(heading)->text(), tx(heading));
     EXPECT_TRUE(find<QLabel>("copyright")->text().contains(QString::number(QDate::currentDate().year())));
+}
+
+// Scrolled to its end, a page shows its last content at the bottom of the view, not a blank
+// stretch below it.
+TEST_F(HomeTest, ThePageAndTheDrawerScrollOnlyAsFarAsTheirContent) {
+    auto scrolledToEnd = [](QScrollArea* scroll, QWidget* last) {
+        QScrollBar* bar = scroll->verticalScrollBar();
+        bar->setValue(bar->maximum());
+        QCoreApplication::processEvents();
+        const int bottom = last->mapTo(scroll->viewport(), QPoint(0, last->height())).y();
+        const int view = scroll->viewport()->height();
+        EXPECT_LE(bottom, view) << "the last item is cut";
+        EXPECT_GE(bottom, view - 48) << "blank below the last item: " << view - bottom << " px";
+        EXPECT_LE(scroll->widget()->height(), last->mapTo(scroll->widget(), QPoint(0, last->height())).y() + 48);
+    };
+    for (const char* locale : {"en", "ar"}) {
+        SCOPED_TRACE(locale);
+        Localization::instance().setLocale(locale);
+        root->resize(1100, 760);
+        // A fresh page, laid out in the window as it is.
+        navigator().pushNamedAndRemoveUntil("/", [](const RouteSettings&) { return false; });
+        QTest::qWait(30);
+        scrolledToEnd(find<QScrollArea>("homeScroll"), find<QLabel>("copyright"));
+        CustomDrawer* drawer = openDrawer();
+        ASSERT_NE(drawer, nullptr);
+        QTest::qWait(300);
+        scrolledToEnd(drawer->findChild<QScrollArea*>(), drawer->findChild<QWidget*>("logoutArea"));
+        page()->closeDrawer();
+        ASSERT_TRUE(drawerGone());
+    }
 }
 
 TEST_F(HomeTest, TheDrawerListsEveryFeatureAndItsRowsCloseIt) {

@@ -55,6 +55,42 @@ TEST_F(LoginTest, EmptyOrBlankFieldsShowTheRequiredMessageAndSendNothing) {
     EXPECT_TRUE(server.requests.isEmpty());
 }
 
+TEST_F(LoginTest, TheFormStaysInPlaceWhenTheRequiredMessagesAppear) {
+    auto* box = find<QWidget>("loginFields");
+    auto place = [&](QWidget* w) { return QRect(w->mapTo(root, QPoint()), w->size()); };
+    const QRect boxBefore = place(box), passwordBefore = place(password), buttonBefore = place(signIn);
+    click(signIn);
+    QTest::qWait(20);
+    ASSERT_EQ(errorOf("passwordField"), tx("field.required"));
+    EXPECT_EQ(place(box), boxBefore);
+    EXPECT_EQ(place(password), passwordBefore);
+    EXPECT_EQ(place(signIn), buttonBefore);
+}
+
+// In Arabic an empty field waits for text at the right edge, where its hint is.
+TEST_F(LoginTest, TheCaretOfAnEmptyArabicFieldStandsWithItsHint) {
+    Localization::instance().setLocale("ar");
+    QTest::qWait(20);
+    // Where the caret is drawn (the field places its text when it paints).
+    auto caretX = [](QLineEdit* field) {
+        field->grab();
+        return field->inputMethodQuery(Qt::ImCursorRectangle).toRect().center().x();
+    };
+    for (QLineEdit* field : {userCode, tenant, password}) {
+        SCOPED_TRACE(field->objectName().toStdString());
+        field->setFocus();
+        EXPECT_GT(caretX(field), field->width() * 3 / 4);
+    }
+    // Latin text, too, starts at the right edge: typed at its end, the caret stays there.
+    QTest::keyClicks(userCode, "admin");
+    EXPECT_GT(caretX(userCode), userCode->width() * 3 / 4);
+    EXPECT_LE(caretX(userCode), userCode->width());
+    // Back in English everything starts at the left again.
+    Localization::instance().setLocale("en");
+    QTest::qWait(20);
+    EXPECT_LT(caretX(tenant), tenant->width() / 4);
+}
+
 TEST_F(LoginTest, TextsAreSentAsTypedAndTwoQuickSubmitsSendOneLookup) {
     fill(" admin", "demo", "secret");
     click(signIn);

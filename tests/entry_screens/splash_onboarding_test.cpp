@@ -123,7 +123,7 @@ TEST_F(SplashTest, LeadsToTheNextEntryScreenAfterTheEntrance) {
         else if (c.onboardingComplete) Preferences::instance().setBool("onboarding_complete", true);
         startApp();
         EXPECT_EQ(names(), QStringList{"/splash-screen"});
-        EXPECT_EQ(find<QLabel>("splashBrand")->text(), QStringLiteral("Nuvarel"));
+        EXPECT_EQ(find<QLabel>("splashBrand")->text(), QStringLiteral("Tavrilo"));
         EXPECT_EQ(find<QLabel>("splashSubtitle")->text(), QStringLiteral("ERP PLATFORM"));
         QTest::qWait(1500);
         EXPECT_EQ(names(), QStringList{"/splash-screen"}) << "the entrance plays to its end first";
@@ -211,11 +211,11 @@ TEST_F(LanguageTest, TheChoiceTakesEffectOnlyOnContinue) {
     click(english);
     EXPECT_TRUE(english->isSelected());
     EXPECT_TRUE(cont->isEnabled());
-    EXPECT_EQ(cont->text(), QStringLiteral("Continue"));
+    EXPECT_EQ(screen->continueText(), QStringLiteral("Continue"));
     click(arabic);
     EXPECT_TRUE(arabic->isSelected());
     EXPECT_FALSE(english->isSelected());
-    EXPECT_EQ(cont->text(), QStringLiteral("متابعة"));
+    EXPECT_EQ(screen->continueText(), QStringLiteral("متابعة"));
     click(english);
     EXPECT_EQ(Localization::instance().locale(), QStringLiteral("ar")) << "nothing changes before continue";
 
@@ -225,6 +225,35 @@ TEST_F(LanguageTest, TheChoiceTakesEffectOnlyOnContinue) {
     EXPECT_EQ(QGuiApplication::layoutDirection(), Qt::LeftToRight);
     EXPECT_EQ(find<QPushButton>("nextButton")->text(), QStringLiteral("Next"));
     EXPECT_EQ(find<QPushButton>("skipButton")->text(), QStringLiteral("Skip"));
+}
+
+// The continue button's label and arrow stand together in the middle, disabled, enabled or
+// hovered, with the arrow after the label in the chosen language's reading direction.
+TEST_F(LanguageTest, ContinueKeepsItsLabelAndArrowTogetherInTheMiddle) {
+    Localization::instance().setLocale("ar");
+    startAt("/language-selection-screen");
+    auto* cont = find<QPushButton>("continueButton");
+    auto* label = find<QLabel>("continueLabel");
+    auto* arrow = find<QLabel>("continueArrow");
+    ASSERT_TRUE(cont && label && arrow);
+    auto check = [&](bool arrowOnTheRight) {
+        QTest::qWait(30);
+        const QRect text(label->mapTo(cont, QPoint()), label->size());
+        const QRect icon(arrow->mapTo(cont, QPoint()), arrow->size());
+        const int gap = arrowOnTheRight ? icon.left() - text.right() : text.left() - icon.right();
+        EXPECT_GE(gap, 1);
+        EXPECT_LE(gap, 12);
+        const QRect both = text.united(icon);
+        EXPECT_LE(qAbs(both.center().x() - cont->rect().center().x()), 2);
+        EXPECT_LE(qAbs(icon.center().y() - text.center().y()), 3);
+        EXPECT_GE(text.width(), label->fontMetrics().horizontalAdvance(label->text()));
+    };
+    check(false);  // disabled: "متابعة" with its arrow at the left
+    click(find<QWidget>("languageOptionEn"));
+    QTest::mouseMove(cont);
+    check(true);
+    click(find<QWidget>("languageOptionAr"));
+    check(false);
 }
 
 TEST_F(OnboardingTest, FinishingTheSlidesMarksOnboardingAndOpensLogin) {

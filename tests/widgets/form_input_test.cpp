@@ -45,7 +45,12 @@ TEST(CustomFormInput, NumberFieldKeepsAsciiDigitsOnly) {
     typeText(field->lineEdit(), "12a,3");
     EXPECT_EQ(field->text(), "123");
     EXPECT_EQ(controller.text(), "123");
-    EXPECT_EQ(changes.last(), "123");
+    // The dropped letter and comma changed nothing, so they are not reported.
+    EXPECT_EQ(changes, QStringList({"1", "12", "123"}));
+    // Nor is a selection replaced by the same text.
+    field->lineEdit()->setSelection(2, 1);
+    typeText(field->lineEdit(), "3");
+    EXPECT_EQ(changes.size(), 3);
     // Arabic-Indic digits typed in the middle land as ASCII with the caret after them.
     field->lineEdit()->setCursorPosition(1);
     typeText(field->lineEdit(), QString::fromUtf8("٤"));
@@ -70,6 +75,10 @@ TEST(CustomFormInput, PhoneAndTextFields) {
     EXPECT_EQ(phone->text(), "+966 (50) 1-2");
     EXPECT_EQ(phone->lineEdit()->layoutDirection(), Qt::LeftToRight);
     click(text);
+    // Empty, it waits for text at the right edge of the right-to-left page.
+    text->lineEdit()->grab();
+    EXPECT_GT(text->lineEdit()->inputMethodQuery(Qt::ImCursorRectangle).toRect().center().x(),
+              text->lineEdit()->width() * 3 / 4);
     typeText(text->lineEdit(), QString::fromUtf8("ذهب ٢١"));
     EXPECT_EQ(text->text(), QString::fromUtf8("ذهب ٢١"));  // no formatters on other kinds
     EXPECT_EQ(text->lineEdit()->layoutDirection(), Qt::RightToLeft);

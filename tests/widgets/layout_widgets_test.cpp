@@ -15,12 +15,14 @@
 #include "widgets/card/def_card.h"
 #include "widgets/card/section_card.h"
 #include "widgets/date/custom_date_picker.h"
+#include "widgets/drawer/feature_row.h"
 #include "widgets/dialog/custom_confirmation_dialog.h"
 #include "widgets/form/custom_form_input.h"
 #include "widgets/loading/shimmer_loading.h"
 #include "widgets/responsive/equal_height_row.h"
 #include "widgets/responsive/screen_breakpoints.h"
 #include "widgets/theme/material_icons.h"
+#include "widgets/theme/theme.h"
 
 namespace {
 void showActive(QWidget& w, QSize size = {600, 700}) {
@@ -220,4 +222,38 @@ TEST(MaterialIcons, NamesResolveToTheFont) {
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x) inked += qAlpha(image.pixel(x, y)) > 128;
     EXPECT_GT(inked, 40);
+}
+
+// A feature row is as tall as the lines its title paints: one line when the title fits the width
+// it paints at, and a wrapped Latin title's second line close under the first, not a tall Arabic
+// line height below it.
+TEST(FeatureRow, ATitleTakesTheLinesItPaintsAndWrappedLinesStayClose) {
+    Theme::install();
+    FeatureRow row("tune", Qt::blue);
+    row.setTitle("Buying calibration invoice");
+    const int chrome = FeatureRow::textIndent() + 14 + 28;  // tile and paddings, chevron
+    const int fits = chrome + QFontMetrics(row.font()).horizontalAdvance(row.title()) + 2;
+    const int oneLine = row.heightForWidth(2000);
+    EXPECT_EQ(row.heightForWidth(fits), oneLine);
+
+    const int narrow = fits - 30;
+    row.resize(narrow, row.heightForWidth(narrow));
+    EXPECT_GT(row.height(), oneLine);
+    // The bands of ink in the title's column: two lines, a small gap between them.
+    const QImage image = row.grab().toImage();
+    QList<QPair<int, int>> bands;
+    for (int y = 0; y < image.height(); ++y) {
+        bool ink = false;
+        for (int x = FeatureRow::textIndent(); x < image.width() - 42 && !ink; ++x)
+            ink = qGray(image.pixel(x, y)) < 140;
+        if (!ink) continue;
+        // (A gap of a few pixels is the dot of an "i" over its line.)
+        if (!bands.isEmpty() && bands.last().second >= y - 4) bands.last().second = y;
+        else bands.append({y, y});
+    }
+    ASSERT_EQ(bands.size(), 2);
+    const int pixelSize = QFontInfo(row.font()).pixelSize();
+    EXPECT_LT(bands[1].first - bands[0].second, pixelSize * 0.8) << "gap between the lines";
+    // Both lines are centred in the row.
+    EXPECT_LE(qAbs(bands[0].first - (row.height() - 1 - bands[1].second)), 8);
 }

@@ -1,5 +1,9 @@
 #include <QApplication>
+#include <QFile>
 #include <QFontInfo>
+#include <QImage>
+#include <QTemporaryDir>
+#include <QToolTip>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
@@ -14,11 +18,19 @@
 #include "business_logic/cubit/scroll_button/scroll_button_cubit.h"
 #include "business_logic/helper/di.h"
 #include "support/await.h"
+#include "widgets/card/section_card.h"
+#include "widgets/dialog/custom_confirmation_dialog.h"
 #include "widgets/feedback/snack_bar.h"
 #include "widgets/feedback/toast.h"
 #include "widgets/invoice/branch_changed_listener.h"
 #include "widgets/responsive/scroll_controller_binding.h"
+#include "widgets/theme/plain_text.h"
 #include "widgets/theme/theme.h"
+
+#ifdef Q_OS_LINUX
+#include <sys/inotify.h>
+#include <unistd.h>
+#endif
 
 namespace {
 struct StateLog {
@@ -113,6 +125,52 @@ TEST(Feedback, ToastAndSnackBarShowTheirTextInAra) {
     EXPECT_TRUE(waitUntil([&] { return window.findChildren<SnackBar*>().isEmpty(); }, 2000));
 }
 
+TEST(Feedback, ServerAndTypedTextShowsAsTextAndOpensNoFile) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("local.png");
+    QImage image(16, 16, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    ASSERT_TRUE(image.save(path));
+#ifdef Q_OS_LINUX
+    // Any opening of the local file is reported here.
+    const int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(watch, 0);
+    ASSERT_GE(inotify_add_watch(watch, QFile::encodeName(path).constData(), IN_OPEN | IN_ACCESS), 0);
+#endif
+    const QString message = QStringLiteral("<img src=\"%1\"><b>Tenant</b> &amp; co").arg(path);
+    QWidget window;
+    window.resize(700, 600);
+    auto* layout = new QVBoxLayout(&window);
+    auto* card = new SectionCard(message, "receipt", Qt::blue, true, [] {});
+    layout->addWidget(card);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    SnackBar* bar = SnackBar::show(&window, message, ToastKind::Error);
+    Toast* toast = Toast::show(&window, message, ToastKind::Error);
+    CustomConfirmationDialog::show(&window, message, message, "OK", "Cancel");
+    QToolTip::showText(window.mapToGlobal(QPoint(20, 20)), plainToolTip(message), &window);
+    QTest::qWait(50);
+    window.grab();  // paints every layer over the window
+    if (QWidget* tip = QApplication::topLevelAt(window.mapToGlobal(QPoint(20, 20)) + QPoint(2, 2))) tip->grab();
+
+    EXPECT_EQ(bar->message(), message);
+    EXPECT_EQ(toast->text(), message);
+    EXPECT_EQ(card->title(), message);
+    // Every label showing it takes it as plain text (the card's title may be cut to fit).
+    for (const char* name : {"snackBarMessage", "dialogTitle", "dialogMessage", "sectionTitle"}) {
+        auto* label = window.findChild<QLabel*>(name);
+        ASSERT_NE(label, nullptr) << name;
+        EXPECT_EQ(label->textFormat(), Qt::PlainText) << name;
+        if (QByteArray(name) != "sectionTitle") EXPECT_EQ(label->text(), message) << name;
+    }
+#ifdef Q_OS_LINUX
+    char events[4096];
+    EXPECT_LE(read(watch, events, sizeof events), 0) << "the local image was opened";
+    close(watch);
+#endif
+    QToolTip::hideText();
+}
+
 TEST(Theme, AraResolvesToTheEmbeddedArabicAndLatinFaces) {
     Theme::install();
     EXPECT_EQ(QApplication::font().family(), "Ara");
@@ -131,4 +189,6 @@ TEST(Theme, AraResolvesToTheEmbeddedArabicAndLatinFaces) {
     };
     for (const QString& family : runsOf(QString::fromUtf8("مرحبا"))) EXPECT_EQ(family, "noto sans arabic");
     for (const QString& family : runsOf("Hello")) EXPECT_EQ(family, "noto sans");
+    // The style sheet's drop-down chevron is an embedded picture that must load.
+    EXPECT_FALSE(QImage(":/assets/images/expand_more.svg").isNull());
 }

@@ -1,4 +1,6 @@
 // Gallery entries of the entry screens, the home page, the drawer and the branch chooser.
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTcpServer>
 #include <QTimer>
 
@@ -57,6 +59,16 @@ HomepageScreen* homeWithDrawer() {
     auto* home = new HomepageScreen(std::make_shared<ScaffoldKey>());
     QTimer::singleShot(0, home, [home] { home->openDrawer(); });
     return home;
+}
+
+// Scrolls every scrolling list of the page to its end once the page has settled, as the wheel would.
+template <class W>
+W* scrolledToEnd(W* page, int afterMs) {
+    QTimer::singleShot(afterMs, page, [page] {
+        for (QScrollArea* area : page->template findChildren<QScrollArea*>())
+            area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
+    });
+    return page;
 }
 
 HomepageScreen* homeWithBranchChooser(bool loaded) {
@@ -125,6 +137,11 @@ GALLERY_ENTRY_SIZED("homepage_screen", 1320, [] {
     ensureSession();
     return new HomepageScreen(std::make_shared<ScaffoldKey>());
 });
-GALLERY_ENTRY_SIZED("custom_drawer", 1900, [] { return homeWithDrawer(); });
+GALLERY_ENTRY_SIZED("homepage_screen_scrolled_to_end", 760, [] {
+    ensureSession();
+    return scrolledToEnd(new HomepageScreen(std::make_shared<ScaffoldKey>()), 300);
+});
+GALLERY_ENTRY_SIZED("custom_drawer", 760, [] { return homeWithDrawer(); });
+GALLERY_ENTRY_SIZED("custom_drawer_scrolled_to_end", 760, [] { return scrolledToEnd(homeWithDrawer(), 400); });
 GALLERY_ENTRY_SIZED("branch_chooser_loading", 760, [] { return homeWithBranchChooser(false); });
 GALLERY_ENTRY_SIZED("branch_chooser", 760, [] { return homeWithBranchChooser(true); });

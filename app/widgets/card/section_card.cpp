@@ -10,6 +10,7 @@
 
 #include "widgets/theme/material_icons.h"
 #include "widgets/theme/theme.h"
+#include "widgets/theme/plain_text.h"
 
 namespace {
 // The heading's tap area: a click anywhere on it toggles the section.
@@ -81,7 +82,7 @@ SectionCard::SectionCard(const QString& title, const QString& icon, const QColor
     tile->setStyleSheet(QStringLiteral("background: rgba(%1,%2,%3,%4); border-radius: 8px;")
                             .arg(tint.red()).arg(tint.green()).arg(tint.blue()).arg(tint.alpha()));
     tapLayout->addWidget(tile);
-    _title = new QLabel(tap);
+    _title = plainLabel(QString(), tap);
     _title->setObjectName(QStringLiteral("sectionTitle"));
     _title->setFont(Theme::font(Theme::kBaseFontPointSize + 0.5, true));
     _title->setMinimumWidth(20);
@@ -151,7 +152,7 @@ void SectionCard::addChild(QWidget* child) { _bodyLayout->addWidget(child); }
 
 void SectionCard::setTitle(const QString& title) {
     _fullTitle = title;
-    _title->setToolTip(title);
+    _title->setToolTip(plainToolTip(title));
     elideTitle();
 }
 

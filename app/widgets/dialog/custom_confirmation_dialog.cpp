@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "widgets/dialog/modal_overlay.h"
+#include "widgets/theme/plain_text.h"
 
 CustomConfirmationDialog::CustomConfirmationDialog(const QString& title, const QString& message,
                                                    const QString& confirmText, const QString& cancelText,
@@ -18,12 +19,12 @@ CustomConfirmationDialog::CustomConfirmationDialog(const QString& title, const Q
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(14);
-    auto* titleLabel = new QLabel(title, this);
+    auto* titleLabel = plainLabel(title, this);
     titleLabel->setObjectName(QStringLiteral("dialogTitle"));
     titleLabel->setFont(Theme::font(Theme::kBaseFontPointSize + 2, true));
     titleLabel->setWordWrap(true);
     layout->addWidget(titleLabel);
-    auto* messageLabel = new QLabel(message, this);
+    auto* messageLabel = plainLabel(message, this);
     messageLabel->setObjectName(QStringLiteral("dialogMessage"));
     messageLabel->setWordWrap(true);
     messageLabel->setFont(Theme::font());

@@ -201,7 +201,6 @@ CustomDrawer::CustomDrawer(ScaffoldKeyPtr scaffoldKey, QWidget* parent)
     ringLayout->addWidget(new ProgressSpinner(22, ringBox, AppColors::danger), 0, Qt::AlignCenter);
     _logoutArea->addWidget(_logout);
     _logoutArea->addWidget(ringBox);
-    _logoutArea->setFixedHeight(_logout->sizeHint().height());
     column->addWidget(groupCard({_logoutArea}, list));
     column->addStretch(1);
 

@@ -1,8 +1,14 @@
 #include "widgets/drawer/feature_row.h"
 
+#include <QGlyphRun>
 #include <QHash>
 #include <QPainter>
+#include <QRawFont>
+#include <QTextLayout>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <cmath>
+#include <optional>
 
 #include "widgets/theme/material_icons.h"
 #include "widgets/theme/theme.h"
@@ -45,6 +51,52 @@ QFont descriptionFont() {
     font.setWeight(QFont::Normal);
     return font;
 }
+
+// A text wrapped to a width, its lines placed one under the other. Each line is as tall as the
+// faces its letters are drawn in: "Ara" resolves to the Arabic face first, whose line height is
+// far taller than that of the Latin face drawing Latin letters, and wrapped Latin lines spaced
+// by it would stand almost a line apart.
+class Paragraph {
+public:
+    Paragraph(const QString& text, const QFont& font, int width, Qt::LayoutDirection direction)
+        : _layout(text, font) {
+        QTextOption option(Qt::AlignLeading);
+        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        option.setTextDirection(direction);
+        _layout.setTextOption(option);
+        _layout.beginLayout();
+        for (QTextLine line = _layout.createLine(); line.isValid(); line = _layout.createLine()) line.setLineWidth(width);
+        _layout.endLayout();
+        qreal top = 0;
+        for (int i = 0; i < _layout.lineCount(); ++i) {
+            QTextLine line = _layout.lineAt(i);
+            qreal ascent = 0, descent = 0;
+            for (const QGlyphRun& run : line.glyphRuns()) {
+                // Spaces come from the Arabic face too; only faces that draw something count.
+                const QRawFont face = run.rawFont();
+                const QList<quint32> glyphs = run.glyphIndexes();
+                if (std::none_of(glyphs.begin(), glyphs.end(), [&](quint32 g) { return !face.boundingRect(g).isEmpty(); }))
+                    continue;
+                ascent = qMax(ascent, face.ascent());
+                descent = qMax(descent, face.descent());
+            }
+            if (ascent + descent <= 0) {
+                ascent = line.ascent();
+                descent = line.descent();
+            }
+            // The line draws its baseline at its own ascent below its position.
+            line.setPosition(QPointF(0, top + ascent - line.ascent()));
+            top += ascent + descent;
+        }
+        _height = int(std::ceil(top));
+    }
+    int height() const { return _height; }
+    void draw(QPainter* painter, const QPointF& topLeft) const { _layout.draw(painter, topLeft); }
+
+private:
+    QTextLayout _layout;
+    int _height = 0;
+};
 }  // namespace
 
 FeatureStyle features::styleFor(const QString& route) {
@@ -56,7 +108,9 @@ FeatureRow::FeatureRow(const QString& icon, const QColor& tint, QWidget* parent)
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_Hover);
-    QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    // The height is the one heightForWidth gives; a fixed vertical policy would make the size hint,
+    // measured at whatever width the row had before it was laid out, its minimum height.
+    QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
     setFont(Theme::font(11, true));
@@ -80,28 +134,22 @@ int FeatureRow::textIndent() { return kPadding + kTile + kGap; }
 
 QSize FeatureRow::sizeHint() const { return QSize(320, heightForWidth(width() > 0 ? width() : 320)); }
 
-FeatureRow::TextBlocks FeatureRow::textBlocks(int width) const {
+int FeatureRow::textWidth(int rowWidth) const {
     const int chevronWidth = _chevron ? 28 : 0;
-    const int textWidth = qMax(40, width - textIndent() - kPadding - chevronWidth);
-    const QFontMetrics tm(font()), dm(descriptionFont());
-    const QRect bounds(0, 0, textWidth, 10000);
-    TextBlocks blocks;
-    blocks.width = textWidth;
-    blocks.title = tm.boundingRect(bounds, Qt::TextWordWrap, text());
-    blocks.title.setHeight(qMax(blocks.title.height(), tm.height()));
-    blocks.description = _description.isEmpty() ? QRect() : dm.boundingRect(bounds, Qt::TextWordWrap, _description);
-    return blocks;
+    return qMax(40, rowWidth - textIndent() - kPadding - chevronWidth);
 }
 
 int FeatureRow::heightForWidth(int width) const {
-    // Measured a little narrower than painted: a frame's border may take a few pixels from the
-    // width the layout asks about, and a text must never get fewer lines than it paints.
-    const TextBlocks blocks = textBlocks(width - 8);
-    const int text = blocks.title.height() + (_description.isEmpty() ? 0 : blocks.description.height() + 2);
-    return qMax(_description.isEmpty() ? 56 : 68, text + 20);
+    // Measured at the very width the row paints at.
+    const int textWidth = this->textWidth(width);
+    int text = Paragraph(this->text(), font(), textWidth, layoutDirection()).height();
+    if (!_description.isEmpty())
+        text += 2 + Paragraph(_description, descriptionFont(), textWidth, layoutDirection()).height();
+    return qMax(minimumSizeHint().height(), text + 20);
 }
 
-QSize FeatureRow::minimumSizeHint() const { return QSize(200, sizeHint().height()); }
+// The one-line height: the least a row takes, whatever its width.
+QSize FeatureRow::minimumSizeHint() const { return QSize(200, _description.isEmpty() ? 56 : 68); }
 
 void FeatureRow::resizeEvent(QResizeEvent* event) {
     QAbstractButton::resizeEvent(event);
@@ -147,22 +195,21 @@ void FeatureRow::paintEvent(QPaintEvent*) {
                                                           20, AppColors::textMuted));
     }
 
-    // Title above the description, both wrapped to the width left.
-    const TextBlocks blocks = textBlocks(area.width());
-    const int gap = _description.isEmpty() ? 0 : 2;
-    const int total = blocks.title.height() + gap + blocks.description.height();
+    // Title above the description, both wrapped to the width left, the pair centred.
+    const int width = textWidth(area.width());
+    const Paragraph title(text(), font(), width, layoutDirection());
+    const std::optional<Paragraph> description =
+        _description.isEmpty() ? std::nullopt
+                               : std::make_optional<Paragraph>(_description, descriptionFont(), width, layoutDirection());
+    const int gap = description ? 2 : 0;
+    const int total = title.height() + gap + (description ? description->height() : 0);
     const int top = (area.height() - total) / 2;
-    // The painter mirrors a leading alignment in right-to-left pages.
-    const int flags = Qt::AlignLeading | Qt::AlignVCenter | Qt::TextWordWrap;
-    painter.setFont(font());
+    const int left = mirrored(QRect(textIndent(), top, width, total)).x();
     painter.setPen(_titleColor);
-    painter.drawText(mirrored(QRect(textIndent(), top, blocks.width, blocks.title.height())), flags, text());
-    if (!_description.isEmpty()) {
-        painter.setFont(descriptionFont());
+    title.draw(&painter, QPointF(left, top));
+    if (description) {
         painter.setPen(AppColors::textMuted);
-        painter.drawText(mirrored(QRect(textIndent(), top + blocks.title.height() + gap, blocks.width,
-                                        blocks.description.height())),
-                         flags, _description);
+        description->draw(&painter, QPointF(left, top + title.height() + gap));
     }
 }
 

@@ -43,13 +43,9 @@ protected:
     void leaveEvent(QEvent* event) override;
 
 private:
-    struct TextBlocks {
-        int width;
-        QRect title;
-        QRect description;
-    };
-    // Where the title and the description go at a width: each wraps rather than losing its end.
-    TextBlocks textBlocks(int width) const;
+    // The width the title and the description wrap to in a row of a width: each wraps rather
+    // than losing its end.
+    int textWidth(int rowWidth) const;
 
     QString _icon;
     QColor _tint;

@@ -8,6 +8,7 @@
 #include <QTimer>
 
 #include "widgets/theme/theme.h"
+#include "widgets/theme/plain_text.h"
 
 SnackBar* SnackBar::show(QWidget* anchor, const QString& message, ToastKind kind, const QString& actionText,
                          std::function<void()> onAction, int durationMs) {
@@ -35,7 +36,7 @@ SnackBar::SnackBar(QWidget* window, const QString& message, ToastKind kind, cons
                       .arg(background.name(), kind == ToastKind::Info ? AppColors::accent.name() : QStringLiteral("white")));
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(16, 10, 10, 10);
-    _label = new QLabel(message, this);
+    _label = plainLabel(message, this);
     _label->setObjectName(QStringLiteral("snackBarMessage"));
     _label->setWordWrap(true);
     _label->setFont(Theme::font());

@@ -8,6 +8,7 @@
 #include <QScrollArea>
 #include <QStyle>
 
+#include "widgets/form/line_edit_direction.h"
 #include "widgets/theme/theme.h"
 
 namespace {
@@ -80,7 +81,7 @@ CustomFormInput::CustomFormInput(CustomFormInputOptions options, QWidget* parent
     _updateMargins();
 
     if (_isNumericOrPhoneKeyboard()) _edit->setLayoutDirection(Qt::LeftToRight);
-    _edit->setAlignment(_options.textAlign | Qt::AlignVCenter);
+    followLayoutDirection(_edit, _options.textAlign | Qt::AlignVCenter);
     _edit->setReadOnly(_options.readOnly);
     if (_options.focusOrder) _edit->setProperty(FocusTraversalGroup::kOrderProperty, *_options.focusOrder);
 
@@ -140,8 +141,11 @@ void CustomFormInput::_onTextEdited(const QString& text) {
         }
         result = formatted.text;
     }
+    // A filtered keystroke or a selection retyped as it was leaves the text as it was: no change.
+    const bool changed = result != _lastText;
     _lastText = result;
     _lastCursor = _edit->cursorPosition();
+    if (!changed) return;
     if (_controller) _controller->setText(result);
     if (_options.onChanged) _options.onChanged(result);
 }

@@ -26,7 +26,7 @@ struct CustomFormInputOptions {
     bool showBorder = true;
     std::optional<TextInputType> keyboardType;
     std::function<void()> onTap;
-    std::function<void(const QString&)> onChanged;                  // every edit, after the formatters
+    std::function<void(const QString&)> onChanged;                  // each edit that changes the text, after the formatters
     std::function<void(const std::optional<QString>&)> onFocusLost;  // controller's text, none without one
     FocusNode* focusNode = nullptr;           // the caller's; else the field makes its own
     std::optional<double> focusOrder;

@@ -66,9 +66,28 @@ QString Theme::styleSheet() {
                "QPushButton[role=\"neutral-text\"] { color: %6; }"
                "QPushButton[role=\"text\"]:hover, QPushButton[role=\"danger-text\"]:hover,"
                " QPushButton[role=\"neutral-text\"]:hover { background: %7; }"
-               "QFrame[role=\"card\"] { background: white; border: 1px solid %8; border-radius: 12px; }")
+               "QFrame[role=\"card\"] { background: white; border: 1px solid %8; border-radius: 12px; }"
+               // Drop-down fields look like the text fields: white, a grey outline, the focus outline.
+               "QComboBox { background: white; color: %9; border: 1px solid %10; border-radius: 8px;"
+               " padding: 6px 12px; }"
+               "QComboBox:focus, QComboBox:on { border: 2px solid %1; padding: 5px 11px; }"
+               "QComboBox::drop-down { subcontrol-origin: padding; subcontrol-position: center right; width: 28px;"
+               " border: none; background: transparent; }"
+               "QComboBox::down-arrow { image: url(:/assets/images/expand_more.svg); width: 20px; height: 20px; }"
+               "QComboBox QAbstractItemView { background: white; color: %9; border: 1px solid %8; outline: none;"
+               " selection-background-color: %7; selection-color: %1; padding: 4px; }"
+               // Thin scroll bars without arrows: a rounded handle on a clear track.
+               "QScrollBar:vertical { background: transparent; width: 10px; margin: 2px 2px 2px 2px; border: none; }"
+               "QScrollBar:horizontal { background: transparent; height: 10px; margin: 2px 2px 2px 2px; border: none; }"
+               "QScrollBar::handle { background: %10; border-radius: 3px; }"
+               "QScrollBar::handle:vertical { min-height: 32px; }"
+               "QScrollBar::handle:horizontal { min-width: 32px; }"
+               "QScrollBar::handle:hover, QScrollBar::handle:pressed { background: %4; }"
+               "QScrollBar::add-line, QScrollBar::sub-line { width: 0; height: 0; border: none; background: none; }"
+               "QScrollBar::add-page, QScrollBar::sub-page { background: none; }")
         .arg(rgb(primary), rgb(primaryDark), rgb(divider), rgb(textMuted), rgb(danger), rgb(neutral),
-             rgb(surfaceMuted), rgb(divider));
+             rgb(surfaceMuted), rgb(divider), rgb(text))
+        .arg(rgb(border));
 }
 
 const QPixmap& Theme::appIcon() {

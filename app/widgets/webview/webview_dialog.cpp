@@ -30,6 +30,7 @@
 #include "widgets/feedback/toast.h"
 #include "widgets/loading/progress_spinner.h"
 #include "widgets/theme/material_icons.h"
+#include "widgets/theme/plain_text.h"
 #include "widgets/theme/theme.h"
 
 namespace {
@@ -283,7 +284,7 @@ QWidget* WebViewDialog::_buildAppBar() {
     back->setToolTip(tx(QStringLiteral("button.back")));
     connect(back, &QToolButton::clicked, this, &WebViewDialog::_close);
     layout->addWidget(back);
-    auto* title = new QLabel(_title, bar);
+    auto* title = plainLabel(_title, bar);
     title->setObjectName(QStringLiteral("pageTitle"));
     title->setFont(Theme::font(Theme::kBaseFontPointSize + 2, true));
     title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);

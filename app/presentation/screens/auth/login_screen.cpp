@@ -20,6 +20,7 @@
 #include "platform/settings.h"
 #include "platform/url_opener.h"
 #include "presentation/screens/centered_column.h"
+#include "widgets/form/line_edit_direction.h"
 #include "widgets/loading/progress_spinner.h"
 #include "widgets/feedback/snack_bar.h"
 #include "widgets/theme/material_icons.h"
@@ -192,8 +193,8 @@ QWidget* LoginScreen::buildGroupedField(GroupedField& field, const QString& name
                                         const QString& icon, Qt::InputMethodHints keyboard, QToolButton* trailing) {
     auto* cell = new QWidget;
     auto* column = new QVBoxLayout(cell);
-    column->setContentsMargins(14, 6, 10, 6);
-    column->setSpacing(2);
+    column->setContentsMargins(14, 6, 10, 2);
+    column->setSpacing(0);
     auto* row = new QHBoxLayout;
     row->setSpacing(10);
     field.icon = MaterialIcons::label(icon, 20, AppColors::textMuted, cell);
@@ -203,6 +204,7 @@ QWidget* LoginScreen::buildGroupedField(GroupedField& field, const QString& name
     field.edit->setInputMethodHints(keyboard);
     field.edit->setFont(Theme::font(11.5));
     field.edit->setMinimumHeight(36);
+    followLayoutDirection(field.edit);
     field.edit->setStyleSheet(QStringLiteral("QLineEdit { border: none; background: transparent; }"));
     field.hintKey = hintKey;
     row->addWidget(field.icon);
@@ -213,6 +215,12 @@ QWidget* LoginScreen::buildGroupedField(GroupedField& field, const QString& name
     field.error->setObjectName(name + QStringLiteral("Error"));
     field.error->setFont(Theme::font(9.5));
     field.error->setStyleSheet(QStringLiteral("color: %1;").arg(AppColors::danger.name()));
+    // The message's line is kept while it is hidden, so that the form does not move when a
+    // message appears.
+    field.error->setFixedHeight(QFontMetrics(field.error->font()).height());
+    QSizePolicy keep = field.error->sizePolicy();
+    keep.setRetainSizeWhenHidden(true);
+    field.error->setSizePolicy(keep);
     field.error->hide();
     auto* errorRow = new QHBoxLayout;
     errorRow->addSpacing(30);  // under the text, past the icon

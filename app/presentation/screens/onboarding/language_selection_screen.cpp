@@ -181,12 +181,27 @@ LanguageSelectionScreen::LanguageSelectionScreen(QWidget* parent) : QWidget(pare
     column->addWidget(_content);
     column->addSpacing(24);
 
+    // The label and the arrow are laid out here rather than by the button's style, which may
+    // place its text and icon apart once the button is enabled or hovered.
     _continue = new QPushButton(_column);
     _continue->setObjectName(QStringLiteral("continueButton"));
     Theme::setRole(_continue, "filled");
     _continue->setMinimumHeight(48);
-    _continue->setFont(Theme::font(11.5, true));
     _continue->setCursor(Qt::PointingHandCursor);
+    auto* continueRow = new QHBoxLayout(_continue);
+    continueRow->setContentsMargins(12, 0, 12, 0);
+    continueRow->setSpacing(6);
+    _continueLabel = new QLabel(_continue);
+    _continueLabel->setObjectName(QStringLiteral("continueLabel"));
+    _continueLabel->setFont(Theme::font(11.5, true));
+    _continueArrow = new QLabel(_continue);
+    _continueArrow->setObjectName(QStringLiteral("continueArrow"));
+    _continueArrow->setFixedSize(18, 18);
+    for (QLabel* label : {_continueLabel, _continueArrow}) label->setAttribute(Qt::WA_TransparentForMouseEvents);
+    continueRow->addStretch(1);
+    continueRow->addWidget(_continueLabel);
+    continueRow->addWidget(_continueArrow);
+    continueRow->addStretch(1);
     _buttonOpacity = new QGraphicsOpacityEffect(_continue);
     _continue->setGraphicsEffect(_buttonOpacity);
     column->addWidget(_continue);
@@ -226,13 +241,21 @@ void LanguageSelectionScreen::onLanguageSelected(const QString& locale) {
 void LanguageSelectionScreen::refresh() {
     _arabic->setSelected(_selectedLocale == kArabic);
     _english->setSelected(_selectedLocale == kEnglish);
-    _continue->setEnabled(_selectedLocale.has_value());
+    const bool enabled = _selectedLocale.has_value();
+    _continue->setEnabled(enabled);
     const bool english = _selectedLocale == kEnglish;
-    _continue->setText(english ? QStringLiteral("Continue") : QStringLiteral("متابعة"));
-    // The arrow follows the label: after it in the reading direction of the chosen language.
-    _continue->setIcon(MaterialIcons::icon(english ? QStringLiteral("arrow_forward") : QStringLiteral("arrow_back"), Qt::white));
-    _continue->setLayoutDirection(english ? Qt::RightToLeft : Qt::LeftToRight);
+    const QString label = english ? QStringLiteral("Continue") : QStringLiteral("متابعة");
+    _continue->setAccessibleName(label);
+    _continueLabel->setText(label);
+    // The arrow follows the label in the reading direction of the chosen language, pointing onwards.
+    _continue->setLayoutDirection(english ? Qt::LeftToRight : Qt::RightToLeft);
+    const QColor ink = enabled ? QColor(Qt::white) : AppColors::textMuted;
+    _continueLabel->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(ink.name()));
+    _continueArrow->setPixmap(
+        MaterialIcons::pixmap(english ? QStringLiteral("arrow_forward") : QStringLiteral("arrow_back"), 18, ink));
 }
+
+QString LanguageSelectionScreen::continueText() const { return _continueLabel->text(); }
 
 void LanguageSelectionScreen::onConfirm() {
     if (!_selectedLocale) return;

@@ -42,6 +42,8 @@ public:
     explicit LanguageSelectionScreen(QWidget* parent = nullptr);
 
     std::optional<QString> selectedLocale() const { return _selectedLocale; }
+    // The continue button's label ("Continue" once English is chosen, "متابعة" otherwise).
+    QString continueText() const;
 
 private:
     void onLanguageSelected(const QString& locale);
@@ -61,4 +63,6 @@ private:
     LanguageOptionCard* _arabic;
     LanguageOptionCard* _english;
     QPushButton* _continue;
+    QLabel* _continueLabel;  // the label and its arrow, centred together inside the button
+    QLabel* _continueArrow;
 };

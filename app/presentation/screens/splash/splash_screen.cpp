@@ -18,6 +18,7 @@
 #include "presentation/screens/splash/animation_interval.h"
 #include "widgets/feedback/snack_bar.h"
 #include "widgets/theme/theme.h"
+#include "widgets/theme/plain_text.h"
 
 namespace {
 constexpr int kIconSize = 128;
@@ -156,7 +157,7 @@ void SplashScreen::showRequiredUpdateDialog(const AppUpdateInfo& info) {
     auto* title = new QLabel(tx(QStringLiteral("app_update.title")), dialog);
     title->setObjectName(QStringLiteral("updateTitle"));
     title->setFont(Theme::font(13.5, true));
-    auto* message = new QLabel(info.version ? tx(QStringLiteral("app_update.version_message"), {{QStringLiteral("version"), *info.version}})
+    auto* message = plainLabel(info.version ? tx(QStringLiteral("app_update.version_message"), {{QStringLiteral("version"), *info.version}})
                                             : tx(QStringLiteral("app_update.message")),
                                dialog);
     message->setObjectName(QStringLiteral("updateMessage"));

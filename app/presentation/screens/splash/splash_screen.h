@@ -20,7 +20,7 @@ class SplashScreen : public QWidget {
 public:
     static constexpr int kDurationMs = 2400;
     // The brand and the subtitle are fixed texts, shown alike in both languages.
-    static inline const QString kBrandTitle = QStringLiteral("Nuvarel");
+    static inline const QString kBrandTitle = QStringLiteral("Tavrilo");
     static inline const QString kSubtitle = QStringLiteral("ERP PLATFORM");
 
     explicit SplashScreen(QWidget* parent = nullptr);
