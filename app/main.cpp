@@ -15,6 +15,25 @@
 
 namespace nuvarel {
 
+namespace {
+// Ends the run once the window it watches has been painted: at the first paint of any widget in
+// it (opaque pages cover the window itself), the rest of the same pass is painted before the quit.
+class QuitAfterFirstPaint : public QObject {
+public:
+    explicit QuitAfterFirstPaint(QWidget* window) : QObject(window), _window(window) { qApp->installEventFilter(this); }
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint && watched->isWidgetType() && static_cast<QWidget*>(watched)->window() == _window) {
+            qApp->removeEventFilter(this);
+            QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+        }
+        return false;
+    }
+
+private:
+    QWidget* _window;
+};
+}  // namespace
+
 void start(std::function<void(Nuvarel*)> onShown) {
     Theme::install();
     // Localisation first: it reads the saved language.
@@ -37,9 +56,10 @@ int run(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Nuvarel"));
     QApplication::setApplicationName(QStringLiteral("Nuvarel"));
-    // NUVAREL_QUIT_WHEN_SHOWN=1 ends the run as soon as the first window is shown (the start-up benchmark).
+    // NUVAREL_QUIT_WHEN_SHOWN=1 ends the run as soon as the first window has been shown and painted
+    // (the start-up benchmark).
     if (qEnvironmentVariableIsSet("NUVAREL_QUIT_WHEN_SHOWN"))
-        start([](Nuvarel*) { QTimer::singleShot(0, qApp, &QCoreApplication::quit); });
+        start([](Nuvarel* root) { new QuitAfterFirstPaint(root); });
     else
         start();
     return app.exec();

@@ -1,5 +1,5 @@
-// Start-up of the program `nuvarel` to its first shown window, next to a bare Qt Widgets program
-// that shows one empty window, in one run. Target: ratio <= 1.5.
+// Start-up of the program `nuvarel` to its first shown and painted window, next to a bare Qt Widgets
+// program that shows one window with one label of Arabic text, in one run. Target: ratio <= 1.3.
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QProcess>
@@ -42,8 +42,8 @@ int main(int argc, char* argv[]) {
         bare.push_back(runOnce(build + QStringLiteral("/bench/bare_window"), env));
     }
     const double a = median(app_), b = median(bare);
-    std::printf("start-up to first window, bare Qt Widgets: median %.1f ms\n", b);
-    std::printf("start-up to first window, nuvarel:         median %.1f ms\n", a);
-    std::printf("ratio nuvarel/bare: %.3f (target <= 1.5)\n", a / b);
+    std::printf("start-up to first window, bare label window: median %.1f ms\n", b);
+    std::printf("start-up to first window, nuvarel:           median %.1f ms\n", a);
+    std::printf("ratio nuvarel/bare: %.3f (target <= 1.3)\n", a / b);
     return 0;
 }

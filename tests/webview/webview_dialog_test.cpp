@@ -17,6 +17,8 @@
 #include <QToolButton>
 #include <gtest/gtest.h>
 
+#include <QFileInfo>
+
 #ifdef Q_OS_LINUX
 #include <sys/inotify.h>
 #include <unistd.h>
@@ -27,6 +29,7 @@
 #include "platform/url_opener.h"
 #include "support/await.h"
 #include "support/test_https_server.h"
+#include "widgets/webview/print_preview.h"
 #include "widgets/webview/webview_dialog.h"
 
 namespace {
@@ -344,7 +347,11 @@ TEST_F(WebViewDialogTest, BackClosesThePageOpenedOverTheWindow) {
     QWidget window;
     window.resize(700, 800);
     window.show();
-    QPointer<WebViewDialog> page = WebViewDialog::open(&window, link(), "Receipt");
+    // Opened as the screens open it: through the print library, loaded from beside the application's.
+    ASSERT_TRUE(QFileInfo::exists(print_preview::libraryPath()));
+    QPointer<WebViewDialog> page = qobject_cast<WebViewDialog*>(print_preview::open(&window, link(), "Receipt"));
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->url(), link());
     EXPECT_EQ(page->geometry(), window.rect());
     settle(page);
     QTest::mouseClick(page->findChild<QToolButton*>("backButton"), Qt::LeftButton);

@@ -10,7 +10,7 @@
 #include "platform/result_map.h"
 #include "platform/share_service.h"
 #include "widgets/feedback/toast.h"
-#include "widgets/webview/webview_dialog.h"
+#include "widgets/webview/print_preview.h"
 
 namespace {
 constexpr int kLongToastMs = 3500;
@@ -19,9 +19,13 @@ constexpr int kLongToastMs = 3500;
 QFuture<void> openPrintUrlInBrowser(QWidget* context, const QString& url, const std::optional<QString>& printViewUrl) {
     if (!context) return QtFuture::makeReadyFuture();
     const QString title = tx(printViewUrl ? QStringLiteral("invoice.preview_print") : QStringLiteral("invoice.preview_report"));
+    QWidget* page = print_preview::open(context, url, title);
+    if (!page) {
+        Toast::show(context, failure::kSomethingWentWrong, ToastKind::Error, ToastPosition::Top, kLongToastMs);
+        return QtFuture::makeReadyFuture();
+    }
     auto promise = std::make_shared<QPromise<void>>();
     promise->start();
-    WebViewDialog* page = WebViewDialog::open(context, url, title);
     // The page deletes itself when it closes, with its back button, Escape, or its window.
     QObject::connect(page, &QObject::destroyed, [promise] { promise->finish(); });
     return promise->future();

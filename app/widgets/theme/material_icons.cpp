@@ -272,7 +272,7 @@ QString MaterialIcons::glyph(const QString& name) {
 }
 
 QFont MaterialIcons::font(int pixelSize) {
-    Theme::registerFonts();
+    Theme::registerIconFont();
     QFont f(kFontFamily);
     f.setPixelSize(std::max(1, pixelSize));
     f.setStyleStrategy(QFont::NoFontMerging);
@@ -280,7 +280,7 @@ QFont MaterialIcons::font(int pixelSize) {
 }
 
 QIcon MaterialIcons::icon(const QString& name, const QColor& color) {
-    Theme::registerFonts();
+    Theme::registerIconFont();
     return QIcon(new GlyphIconEngine(glyph(name), color));
 }
 

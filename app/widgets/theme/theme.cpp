@@ -2,39 +2,64 @@
 
 #include <QApplication>
 #include <QFontDatabase>
+#include <QImageReader>
 #include <QPalette>
+#include <QResource>
 #include <QStyle>
 #include <QWidget>
+#include <optional>
 
 namespace {
 QString rgb(const QColor& c) { return c.name(QColor::HexRgb); }
+
+// Registers one embedded font straight from the resource bytes mapped with the library (no copy
+// on the heap, only the pages the font engine reads become resident); the families it holds.
+std::optional<QStringList> addEmbeddedFont(const QString& path) {
+    QResource resource(path);
+    if (!resource.isValid()) return std::nullopt;
+    const QByteArray bytes = resource.compressionAlgorithm() == QResource::NoCompression
+                                 ? QByteArray::fromRawData(reinterpret_cast<const char*>(resource.data()), resource.size())
+                                 : resource.uncompressedData();
+    const int id = QFontDatabase::addApplicationFontFromData(bytes);
+    if (id < 0) return std::nullopt;
+    return QFontDatabase::applicationFontFamilies(id);
+}
 }  // namespace
 
-bool Theme::registerFonts() {
+bool Theme::registerTextFonts() {
     static int loaded = -1;
     if (loaded >= 0) return loaded == 1;
     bool ok = true;
     QStringList arabic, latin;
-    auto add = [&ok](const char* path, QStringList& families) {
-        const int id = QFontDatabase::addApplicationFont(QString::fromLatin1(path));
-        if (id < 0) {
+    auto add = [&ok](const QString& path, QStringList& families) {
+        const auto added = addEmbeddedFont(path);
+        if (!added) {
             ok = false;
             return;
         }
-        for (const QString& family : QFontDatabase::applicationFontFamilies(id))
+        for (const QString& family : *added)
             if (!families.contains(family)) families << family;
     };
-    add(":/assets/fonts/Ara-Regular.ttf", arabic);
-    add(":/assets/fonts/Ara-Bold.ttf", arabic);
-    add(":/assets/fonts/AraLatin-Regular.ttf", latin);
-    add(":/assets/fonts/AraLatin-Bold.ttf", latin);
-    QStringList icons;
-    add(":/assets/fonts/MaterialIcons-Regular.ttf", icons);
+    add(QStringLiteral(":/assets/fonts/Ara-Regular.ttf"), arabic);
+    add(QStringLiteral(":/assets/fonts/Ara-Bold.ttf"), arabic);
+    add(QStringLiteral(":/assets/fonts/AraLatin-Regular.ttf"), latin);
+    add(QStringLiteral(":/assets/fonts/AraLatin-Bold.ttf"), latin);
     // "Ara" is not a family of its own: it resolves to the Arabic face first, whose missing Latin
     // letters come from the Latin face.
     QFont::insertSubstitutions(kFontFamily, arabic + latin);
     loaded = ok ? 1 : 0;
     return ok;
+}
+
+bool Theme::registerIconFont() {
+    static const bool loaded = addEmbeddedFont(QStringLiteral(":/assets/fonts/MaterialIcons-Regular.ttf")).has_value();
+    return loaded;
+}
+
+bool Theme::registerFonts() {
+    const bool text = registerTextFonts();
+    const bool icons = registerIconFont();
+    return text && icons;
 }
 
 QFont Theme::font(qreal pointSize, bool bold) {
@@ -92,7 +117,13 @@ QString Theme::styleSheet() {
 
 const QPixmap& Theme::appIcon() {
     // Kept for the whole run and never freed: a pixmap must not outlive the application object.
-    static const QPixmap* icon = new QPixmap(QStringLiteral(":/assets/images/app_icon.png"));
+    static const QPixmap* icon = [] {
+        // Read as the PNG it is, by Qt's built-in reader: guessing the format would load every
+        // image-format plugin (and the libraries behind them) at start-up.
+        QImageReader reader(QStringLiteral(":/assets/images/app_icon.png"), "png");
+        reader.setAutoDetectImageFormat(false);
+        return new QPixmap(QPixmap::fromImage(reader.read()));
+    }();
     return *icon;
 }
 
@@ -107,7 +138,8 @@ void Theme::install() {
     static bool installed = false;
     if (installed) return;
     installed = true;
-    registerFonts();
+    // The icon font waits for the first icon (MaterialIcons registers it).
+    registerTextFonts();
     QApplication::setFont(font());
     QPalette palette = QApplication::palette();
     palette.setColor(QPalette::Window, AppColors::page);

@@ -36,11 +36,15 @@ public:
     static inline const QString kFontFamily = QStringLiteral("Ara");
     static constexpr qreal kBaseFontPointSize = 10.5;
 
-    // Registers the fonts and applies the palette, the application font and the style sheet.
+    // Registers the text fonts and applies the palette, the application font and the style sheet.
     // Call once after the QApplication exists; later calls do nothing.
     static void install();
-    // Registers the embedded fonts and makes the family "Ara" resolve to them (Arabic and Latin).
-    // Safe to call repeatedly; used by the PDF conversion too. False when a font failed to load.
+    // Registers the embedded text fonts and makes the family "Ara" resolve to them (Arabic and
+    // Latin). Safe to call repeatedly. False when a font failed to load.
+    static bool registerTextFonts();
+    // Registers the icon font; MaterialIcons calls it at the first icon, so start-up does not.
+    static bool registerIconFont();
+    // Both of the above (the PDF conversion and the gallery). False when a font failed to load.
     static bool registerFonts();
 
     // The font "Ara" at a point size (the base size when <= 0), optionally bold.

@@ -600,3 +600,9 @@ void WebViewDialog::_openOriginalUrlExternally() {
 }
 
 #include "webview_dialog.moc"
+
+// The entry the application resolves when it loads this library (widgets/webview/print_preview.h).
+extern "C" Q_DECL_EXPORT QWidget* nuvarel_open_print_preview(QWidget* context, const QString& url,
+                                                             const QString& title) {
+    return WebViewDialog::open(context, url, title);
+}
