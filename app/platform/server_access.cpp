@@ -3,10 +3,16 @@
 #include <QFile>
 #include <QNetworkReply>
 #include <QPromise>
+#include <QSocketNotifier>
+#include <QTimer>
 #include <QSslCertificate>
 #include <QSslConfiguration>
 #include <QStringDecoder>
 #include <QUrl>
+#include <algorithm>
+#include <curl/curl.h>
+#include <limits>
+#include <vector>
 
 #include "platform/settings.h"
 
@@ -43,6 +49,9 @@ ApiUrl& ApiUrl::path(const QString& fixedPath) {
     return *this;
 }
 ApiUrl& ApiUrl::segment(const QString& value) {
+    // Percent-encoding does not keep a dot segment from being removed when the URL is parsed, so
+    // such a value would address another resource: the URL is refused instead.
+    if (value == QLatin1String(".") || value == QLatin1String("..")) _refused = true;
     _text += QLatin1Char('/') + url::encodeSegment(value);
     return *this;
 }
@@ -58,15 +67,300 @@ ApiUrl& ApiUrl::query(const QString& key, const std::optional<QString>& value) {
 }
 ApiUrl& ApiUrl::query(const QString& key, qint64 number) { return query(key, QString::number(number)); }
 
+// One request as it goes out: the method, the parsed target, the headers in their order and the body.
+struct ServerAccess::Outgoing {
+    QByteArray method;
+    QUrl target;
+    QList<QPair<QByteArray, QByteArray>> headers;
+    QByteArray body;
+    // A request that carries the token never follows a redirect to another origin.
+    bool sameOriginOnly = false;
+};
+
+namespace {
+// Qt's own limit for a chain of redirects, kept for both transports.
+constexpr int kMaxRedirects = 50;
+
+// The CA certificates added to the platform's set, and the same as one PEM bundle for libcurl.
+QList<QSslCertificate>& extraCaCertificates() {
+    static QList<QSslCertificate> certificates;
+    return certificates;
+}
+QByteArray& caBundle() {
+    static QByteArray bundle;
+    return bundle;
+}
+
+// The target of a redirect is followed only over https and, for a request that carries the token,
+// only to the origin the request was first sent to.
+bool redirectAllowed(const QUrl& from, const QUrl& to, bool sameOriginOnly) {
+    if (!to.isValid() || to.scheme() != QLatin1String("https") || to.host().isEmpty()) return false;
+    if (!sameOriginOnly) return true;
+    return to.scheme() == from.scheme() && to.host() == from.host() && to.port(443) == from.port(443);
+}
+}  // namespace
+
+// The write channel: libcurl's multi interface driven by the UI thread's event loop through socket
+// notifiers and one timer. Each write gets a fresh connection that is never reused, so libcurl has no
+// dead reused connection to resend on; there is no time limit and no retry of our own. Redirects are
+// followed here, one request at a time, under the same rules as the reads.
+class ServerAccess::Writes : public QObject {
+public:
+    Writes() {
+        curl_global_init(CURL_GLOBAL_DEFAULT);
+        _multi = curl_multi_init();
+        curl_multi_setopt(_multi, CURLMOPT_SOCKETFUNCTION, &Writes::onSocket);
+        curl_multi_setopt(_multi, CURLMOPT_SOCKETDATA, this);
+        curl_multi_setopt(_multi, CURLMOPT_TIMERFUNCTION, &Writes::onTimer);
+        curl_multi_setopt(_multi, CURLMOPT_TIMERDATA, this);
+        _timer.setSingleShot(true);
+        connect(&_timer, &QTimer::timeout, this, [this] { act(CURL_SOCKET_TIMEOUT, 0); });
+    }
+    ~Writes() override {
+        for (auto& transfer : _transfers) release(*transfer);
+        curl_multi_cleanup(_multi);
+    }
+
+    QFuture<RawReply> send(Outgoing request) {
+        auto transfer = std::make_unique<Transfer>();
+        transfer->firstTarget = request.target;
+        transfer->request = std::move(request);
+        transfer->promise.start();
+        QFuture<RawReply> future = transfer->promise.future();
+        Transfer* started = transfer.get();
+        _transfers.push_back(std::move(transfer));
+        begin(*started);
+        return future;
+    }
+
+private:
+    struct Transfer {
+        Outgoing request;
+        QUrl firstTarget;
+        int redirects = 0;
+        QPromise<RawReply> promise;
+        CURL* easy = nullptr;
+        curl_slist* headers = nullptr;
+        bool added = false;  // the easy handle is in the multi handle
+        QByteArray received;
+        char error[CURL_ERROR_SIZE] = {};
+    };
+    // The notifiers of one socket that libcurl asked us to watch.
+    struct Watch {
+        QSocketNotifier* read = nullptr;
+        QSocketNotifier* write = nullptr;
+    };
+
+    void begin(Transfer& t) {
+        t.received.clear();
+        t.error[0] = '\0';
+        CURL* easy = curl_easy_init();
+        t.easy = easy;
+        if (!easy) return finish(t, failure(QStringLiteral("The request could not be prepared")));
+
+        const Outgoing& request = t.request;
+        bool labelled = false;
+        for (const auto& [name, value] : request.headers) {
+            t.headers = curl_slist_append(t.headers, (name + ": " + value).constData());
+            labelled = labelled || name.compare("Content-Type", Qt::CaseInsensitive) == 0;
+        }
+        // libcurl adds neither a form label to an unlabelled POST nor "Expect: 100-continue".
+        if (!labelled) t.headers = curl_slist_append(t.headers, "Content-Type:");
+        t.headers = curl_slist_append(t.headers, "Expect:");
+
+        curl_easy_setopt(easy, CURLOPT_URL, request.target.toEncoded().constData());
+        curl_easy_setopt(easy, CURLOPT_HTTPHEADER, t.headers);
+        if (request.method == "GET") {
+            curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
+        } else if (request.method == "POST" || !request.body.isEmpty()) {
+            // A POST always states its length, "Content-Length: 0" when it has no body.
+            curl_easy_setopt(easy, CURLOPT_POST, 1L);
+            curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(request.body.size()));
+            curl_easy_setopt(easy, CURLOPT_COPYPOSTFIELDS, request.body.constData());
+            if (request.method != "POST") curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, request.method.constData());
+        } else {
+            curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, request.method.constData());
+        }
+        curl_easy_setopt(easy, CURLOPT_HTTP_VERSION, long(CURL_HTTP_VERSION_1_1));
+        curl_easy_setopt(easy, CURLOPT_FRESH_CONNECT, 1L);
+        curl_easy_setopt(easy, CURLOPT_FORBID_REUSE, 1L);
+        curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
+        curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "https");
+        curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
+        curl_easy_setopt(easy, CURLOPT_PROXY, "");  // as the reads: no proxy unless the application sets one
+        curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
+        curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+        // The added CAs come as an in-memory bundle; libcurl still reads the platform's certificate
+        // directory (/etc/ssl/certs), so the platform's CAs stay trusted next to them.
+        if (!caBundle().isEmpty()) {
+            curl_blob blob{caBundle().data(), size_t(caBundle().size()), CURL_BLOB_COPY};
+            curl_easy_setopt(easy, CURLOPT_CAINFO_BLOB, &blob);
+        }
+        curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Writes::onData);
+        curl_easy_setopt(easy, CURLOPT_WRITEDATA, &t);
+        curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, t.error);
+        curl_easy_setopt(easy, CURLOPT_PRIVATE, reinterpret_cast<char*>(&t));
+        if (curl_multi_add_handle(_multi, easy) != CURLM_OK)
+            return finish(t, failure(QStringLiteral("The request could not be started")));
+        t.added = true;
+    }
+
+    static RawReply failure(const QString& text) {
+        RawReply reply;
+        reply.errorText = text;
+        return reply;
+    }
+
+    // Detaches the easy handle of a transfer that has ended.
+    void release(Transfer& t) {
+        if (t.easy) {
+            if (t.added) curl_multi_remove_handle(_multi, t.easy);
+            curl_easy_cleanup(t.easy);
+        }
+        curl_slist_free_all(t.headers);
+        t.easy = nullptr;
+        t.headers = nullptr;
+        t.added = false;
+    }
+
+    // Ends the transfer with reply: the promise is resolved after the transfer has left the list,
+    // so a continuation may start a new write at once.
+    void finish(Transfer& t, RawReply reply) {
+        release(t);
+        auto it = std::find_if(_transfers.begin(), _transfers.end(), [&](const auto& p) { return p.get() == &t; });
+        if (it == _transfers.end()) return;
+        std::unique_ptr<Transfer> ended = std::move(*it);
+        _transfers.erase(it);
+        ended->promise.addResult(std::move(reply));
+        ended->promise.finish();
+    }
+
+    // Reads what libcurl has finished: a whole answer, a redirect to follow, or a failure.
+    void collect() {
+        int left = 0;
+        while (CURLMsg* message = curl_multi_info_read(_multi, &left)) {
+            if (message->msg != CURLMSG_DONE) continue;
+            char* data = nullptr;
+            curl_easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &data);
+            auto* t = reinterpret_cast<Transfer*>(data);
+            if (!t) continue;
+            const CURLcode code = message->data.result;
+            if (code != CURLE_OK) {
+                finish(*t, failure(t->error[0] ? QString::fromUtf8(t->error) : QString::fromUtf8(curl_easy_strerror(code))));
+                continue;
+            }
+            long status = 0;
+            char* contentType = nullptr;
+            char* location = nullptr;
+            curl_easy_getinfo(t->easy, CURLINFO_RESPONSE_CODE, &status);
+            curl_easy_getinfo(t->easy, CURLINFO_CONTENT_TYPE, &contentType);
+            curl_easy_getinfo(t->easy, CURLINFO_REDIRECT_URL, &location);
+            const bool redirect = location && (status == 301 || status == 302 || status == 303 || status == 307 || status == 308);
+            if (redirect) {
+                follow(*t, int(status), QUrl::fromEncoded(QByteArray(location), QUrl::StrictMode));
+                continue;
+            }
+            RawReply reply;
+            reply.reached = true;
+            reply.status = int(status);
+            reply.contentType = contentType ? QByteArray(contentType) : QByteArray();
+            reply.body = t->received;
+            finish(*t, std::move(reply));
+        }
+    }
+
+    void follow(Transfer& t, int status, const QUrl& next) {
+        release(t);
+        if (++t.redirects > kMaxRedirects) return finish(t, failure(QStringLiteral("Too many redirects")));
+        if (!redirectAllowed(t.firstTarget, next, t.request.sameOriginOnly))
+            return finish(t, failure(QStringLiteral("Insecure redirect")));
+        // As the platform does: 303, and 301 or 302 after a POST, continue as a GET without body.
+        if (status == 303 || ((status == 301 || status == 302) && t.request.method == "POST")) {
+            t.request.method = "GET";
+            t.request.body.clear();
+            t.request.headers.removeIf([](const auto& h) { return h.first.compare("Content-Type", Qt::CaseInsensitive) == 0; });
+        }
+        t.request.target = next;
+        begin(t);
+    }
+
+    void act(curl_socket_t socket, int events) {
+        int running = 0;
+        curl_multi_socket_action(_multi, socket, events, &running);
+        collect();
+    }
+
+    static void retire(QSocketNotifier*& notifier) {
+        if (!notifier) return;
+        notifier->setEnabled(false);
+        notifier->deleteLater();
+        notifier = nullptr;
+    }
+
+    void need(QSocketNotifier*& notifier, curl_socket_t socket, QSocketNotifier::Type type, bool wanted) {
+        if (!wanted) {
+            if (notifier) notifier->setEnabled(false);
+            return;
+        }
+        if (!notifier) {
+            notifier = new QSocketNotifier(qintptr(socket), type, this);
+            const int events = type == QSocketNotifier::Read ? CURL_CSELECT_IN : CURL_CSELECT_OUT;
+            connect(notifier, &QSocketNotifier::activated, this, [this, socket, events] { act(socket, events); });
+        }
+        notifier->setEnabled(true);
+    }
+
+    static int onSocket(CURL*, curl_socket_t socket, int what, void* self, void* socketData) {
+        auto* writes = static_cast<Writes*>(self);
+        auto* watch = static_cast<Watch*>(socketData);
+        if (what == CURL_POLL_REMOVE) {
+            if (watch) {
+                retire(watch->read);
+                retire(watch->write);
+                delete watch;
+                curl_multi_assign(writes->_multi, socket, nullptr);
+            }
+            return 0;
+        }
+        if (!watch) {
+            watch = new Watch;
+            curl_multi_assign(writes->_multi, socket, watch);
+        }
+        writes->need(watch->read, socket, QSocketNotifier::Read, what & CURL_POLL_IN);
+        writes->need(watch->write, socket, QSocketNotifier::Write, what & CURL_POLL_OUT);
+        return 0;
+    }
+
+    static int onTimer(CURLM*, long timeoutMs, void* self) {
+        auto* writes = static_cast<Writes*>(self);
+        if (timeoutMs < 0)
+            writes->_timer.stop();
+        else
+            writes->_timer.start(int(std::min<long>(timeoutMs, std::numeric_limits<int>::max())));
+        return 0;
+    }
+
+    static size_t onData(char* data, size_t size, size_t count, void* transfer) {
+        static_cast<Transfer*>(transfer)->received.append(data, qsizetype(size * count));
+        return size * count;
+    }
+
+    CURLM* _multi = nullptr;
+    QTimer _timer;
+    std::vector<std::unique_ptr<Transfer>> _transfers;
+};
+
 ServerAccess& ServerAccess::instance() {
     static ServerAccess access;
     return access;
 }
 
-ServerAccess::ServerAccess() {
+ServerAccess::ServerAccess() : _writes(std::make_unique<Writes>()) {
     const QString caFile = Settings::caFile();
     if (!caFile.isEmpty()) trustCaFile(caFile);
 }
+
+ServerAccess::~ServerAccess() = default;
 
 void ServerAccess::setTokenProvider(std::function<std::optional<QString>()> provider) {
     _tokenProvider = std::move(provider);
@@ -78,28 +372,108 @@ bool ServerAccess::trustCaFile(const QString& path) {
     QSslConfiguration config = QSslConfiguration::defaultConfiguration();
     config.addCaCertificates(certificates);
     QSslConfiguration::setDefaultConfiguration(config);
+    // The write channel trusts the same additions, besides the platform's certificates.
+    for (const QSslCertificate& certificate : certificates) {
+        if (extraCaCertificates().contains(certificate)) continue;
+        extraCaCertificates().append(certificate);
+        caBundle() += certificate.toPem();
+    }
     return true;
 }
 
 namespace {
-QNetworkRequest standardRequest(const QUrl& target, Access access, const std::optional<QString>& token,
-                                const QByteArray& contentType, bool contentTypeAfterAccept = false) {
-    QNetworkRequest request(target);
-    request.setRawHeader("Accept", "application/json");
-    if (contentTypeAfterAccept && !contentType.isEmpty()) request.setRawHeader("Content-Type", contentType);
-    if (access == Access::Bearer && token) request.setRawHeader("Authorization", "Bearer " + token->toUtf8());
-    request.setRawHeader("Accept-Language", "ar");
-    request.setRawHeader("App-Version-Id", "1.0");
-    request.setRawHeader("X-Client-Type", "mobile");
-    if (!contentTypeAfterAccept && !contentType.isEmpty()) request.setRawHeader("Content-Type", contentType);
-    // A request that carries the token never follows a redirect to another origin.
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
-                         access == Access::Bearer ? QNetworkRequest::SameOriginRedirectPolicy
-                                                  : QNetworkRequest::NoLessSafeRedirectPolicy);
-    return request;
+QList<QPair<QByteArray, QByteArray>> standardHeaders(Access access, const std::optional<QString>& token,
+                                                     const QByteArray& contentType, bool contentTypeAfterAccept) {
+    QList<QPair<QByteArray, QByteArray>> headers{{"Accept", "application/json"}};
+    if (contentTypeAfterAccept && !contentType.isEmpty()) headers.emplaceBack("Content-Type", contentType);
+    if (access == Access::Bearer && token) headers.emplaceBack("Authorization", "Bearer " + token->toUtf8());
+    headers.emplaceBack("Accept-Language", "ar");
+    headers.emplaceBack("App-Version-Id", "1.0");
+    headers.emplaceBack("X-Client-Type", "mobile");
+    if (!contentTypeAfterAccept && !contentType.isEmpty()) headers.emplaceBack("Content-Type", contentType);
+    return headers;
 }
 
+// The request target, or none when the text is not a URL with a host (nothing is then sent).
+std::optional<QUrl> parseTarget(const QString& url) {
+    const QUrl target = QUrl::fromEncoded(url.toUtf8(), QUrl::StrictMode);
+    if (!target.isValid() || target.host().isEmpty()) return std::nullopt;
+    return target;
+}
+
+QFuture<RawReply> notSent() {
+    RawReply none;
+    none.errorText = QStringLiteral("Invalid URL");
+    return QtFuture::makeReadyFuture(none);
+}
+
+// Only the errors that stand for the answer's own status leave an answer; any other error (the
+// connection closed or reset mid-answer, a refused or endless redirect) means there is none.
+bool errorMirrorsStatus(QNetworkReply::NetworkError error) {
+    switch (error) {
+    case QNetworkReply::NoError:
+    case QNetworkReply::ContentAccessDenied:
+    case QNetworkReply::ContentOperationNotPermittedError:
+    case QNetworkReply::ContentNotFoundError:
+    case QNetworkReply::AuthenticationRequiredError:
+    case QNetworkReply::ContentConflictError:
+    case QNetworkReply::ContentGoneError:
+    case QNetworkReply::UnknownContentError:
+    case QNetworkReply::ProtocolInvalidOperationError:
+    case QNetworkReply::InternalServerError:
+    case QNetworkReply::OperationNotImplementedError:
+    case QNetworkReply::ServiceUnavailableError:
+    case QNetworkReply::UnknownServerError:
+        return true;
+    default:
+        return false;
+    }
+}
+
+RawReply readReply(QNetworkReply* reply) {
+    RawReply answer;
+    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    answer.reached = status.isValid() && errorMirrorsStatus(reply->error());
+    answer.status = status.toInt();
+    answer.contentType = reply->rawHeader("Content-Type");
+    answer.body = reply->readAll();
+    if (!answer.reached) answer.errorText = reply->errorString();
+    return answer;
+}
+
+// The future of one reply, resolved on the UI thread when it finishes.
+QFuture<RawReply> answerOf(QNetworkReply* reply) {
+    auto promise = std::make_shared<QPromise<RawReply>>();
+    promise->start();
+    QFuture<RawReply> future = promise->future();
+    QObject::connect(reply, &QNetworkReply::finished, reply, [reply, promise] {
+        promise->addResult(readReply(reply));
+        promise->finish();
+        reply->deleteLater();
+    });
+    return future;
+}
 }  // namespace
+
+std::optional<ServerAccess::Outgoing> ServerAccess::prepare(const QByteArray& method, const QString& url, Access access,
+                                                            const OutgoingBody& body) const {
+    const auto target = parseTarget(url);
+    if (!target) return std::nullopt;
+    const auto token = (access == Access::Bearer && _tokenProvider) ? _tokenProvider() : std::nullopt;
+    return Outgoing{method, *target, standardHeaders(access, token, body.contentType, body.contentTypeAfterAccept),
+                    body.bytes, access == Access::Bearer};
+}
+
+QFuture<RawReply> ServerAccess::transmit(Outgoing request) {
+    if (request.method != "GET") return _writes->send(std::move(request));
+    QNetworkRequest qt(request.target);
+    for (const auto& [name, value] : request.headers) qt.setRawHeader(name, value);
+    qt.setAttribute(QNetworkRequest::RedirectPolicyAttribute, request.sameOriginOnly
+                                                                  ? QNetworkRequest::SameOriginRedirectPolicy
+                                                                  : QNetworkRequest::NoLessSafeRedirectPolicy);
+    qt.setMaximumRedirectsAllowed(kMaxRedirects);
+    return answerOf(_network.get(qt));
+}
 
 QFuture<ResultMap> ServerAccess::get(const QString& url, Access access) { return send("GET", url, access, {}, {}); }
 
@@ -121,93 +495,24 @@ QFuture<ResultMap> ServerAccess::sendJson(const QByteArray& method, const QStrin
 
 QFuture<ResultMap> ServerAccess::del(const QString& url) { return send("DELETE", url, Access::Bearer, {}, {}); }
 
-
-namespace {
-// The request target, or none when the text is not a URL with a host (nothing is then sent).
-std::optional<QUrl> parseTarget(const QString& url) {
-    const QUrl target = QUrl::fromEncoded(url.toUtf8(), QUrl::StrictMode);
-    if (!target.isValid() || target.host().isEmpty()) return std::nullopt;
-    return target;
-}
-
-QFuture<RawReply> notSent() {
-    RawReply none;
-    none.errorText = QStringLiteral("Invalid URL");
-    return QtFuture::makeReadyFuture(none);
-}
-}  // namespace
-
-bool ServerAccess::prepare(QNetworkRequest& request, const QString& url, Access access, const OutgoingBody& body) const {
-    const auto target = parseTarget(url);
-    if (!target) return false;
-    const auto token = (access == Access::Bearer && _tokenProvider) ? _tokenProvider() : std::nullopt;
-    request = standardRequest(*target, access, token, body.contentType, body.contentTypeAfterAccept);
-    return true;
-}
-
 QFuture<RawReply> ServerAccess::sendRaw(const QByteArray& method, const QString& url, const OutgoingBody& body,
                                         Access access) {
-    QNetworkRequest request;
-    if (!prepare(request, url, access, body)) return notSent();
-    return transmit(request, method, body.bytes);
+    auto request = prepare(method, url, access, body);
+    if (!request) return notSent();
+    return transmit(std::move(*request));
 }
 
 QFuture<RawReply> ServerAccess::fetchRaw(const QString& url, const QList<QPair<QByteArray, QByteArray>>& headers) {
     const auto target = parseTarget(url);
     if (!target) return notSent();
-    QNetworkRequest request(*target);
-    for (const auto& [name, value] : headers) request.setRawHeader(name, value);
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
-    return transmit(request, "GET", {});
-}
-
-QNetworkReply* ServerAccess::start(const QNetworkRequest& request, const QByteArray& method, const QByteArray& body) {
-    // The manager's own operations where there is one; a POST without body goes as a plain verb so
-    // that no "Content-Type" is added to it.
-    if (method == "GET") return _network.get(request);
-    if (method == "DELETE") return _network.deleteResource(request);
-    if (method == "PUT") return _network.put(request, body);
-    if (method == "POST" && !body.isEmpty()) return _network.post(request, body);
-    return body.isEmpty() ? _network.sendCustomRequest(request, method) : _network.sendCustomRequest(request, method, body);
-}
-
-namespace {
-RawReply readReply(QNetworkReply* reply) {
-    RawReply answer;
-    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    answer.reached = status.isValid();
-    answer.status = status.toInt();
-    answer.contentType = reply->rawHeader("Content-Type");
-    answer.body = reply->readAll();
-    if (!answer.reached) answer.errorText = reply->errorString();
-    return answer;
-}
-
-// The future of one reply, resolved on the UI thread when it finishes, with the reply mapped by `map`.
-template <class T, class Map>
-QFuture<T> answerOf(QNetworkReply* reply, Map map) {
-    auto promise = std::make_shared<QPromise<T>>();
-    promise->start();
-    QFuture<T> future = promise->future();
-    QObject::connect(reply, &QNetworkReply::finished, reply, [reply, promise, map] {
-        promise->addResult(map(readReply(reply)));
-        promise->finish();
-        reply->deleteLater();
-    });
-    return future;
-}
-}  // namespace
-
-QFuture<RawReply> ServerAccess::transmit(const QNetworkRequest& request, const QByteArray& method,
-                                         const QByteArray& body) {
-    return answerOf<RawReply>(start(request, method, body), [](RawReply reply) { return reply; });
+    return transmit(Outgoing{"GET", *target, headers, {}, false});
 }
 
 QFuture<ResultMap> ServerAccess::send(const QByteArray& method, const QString& url, Access access,
                                       const QByteArray& contentType, const QByteArray& body) {
-    QNetworkRequest request;
-    if (!prepare(request, url, access, OutgoingBody{contentType, body})) return QtFuture::makeReadyFuture(result::failed());
-    return answerOf<ResultMap>(start(request, method, body), &ServerAccess::toResultMap);
+    auto request = prepare(method, url, access, OutgoingBody{contentType, body});
+    if (!request) return QtFuture::makeReadyFuture(result::failed());
+    return transmit(std::move(*request)).then(&ServerAccess::toResultMap);
 }
 
 std::optional<QString> ServerAccess::decodeBody(const QByteArray& contentType, const QByteArray& body) {

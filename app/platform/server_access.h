@@ -1,12 +1,16 @@
 #pragma once
 // The one way every service talks to the server: URL building with exact encoding, the standard
 // headers in their order, the request kinds, the charset rule, 200-only success and the message rule.
+// Reads go through Qt's network manager; writes (POST, PUT, PATCH, DELETE) go through libcurl on a
+// fresh connection each, driven by the same event loop, so that a write is sent at most once: Qt's
+// HTTP/1 channel resends a request whose connection closes before the answer starts.
 #include <QFuture>
 #include <QList>
 #include <QNetworkAccessManager>
 #include <QPair>
 #include <QString>
 #include <functional>
+#include <memory>
 #include <optional>
 
 #include "platform/json_text.h"
@@ -25,18 +29,21 @@ public:
     explicit ApiUrl(QString base) : _text(std::move(base)) {}
     // A fixed path that begins with "/", appended as written.
     ApiUrl& path(const QString& fixedPath);
-    // One encoded path segment, preceded by "/".
+    // One encoded path segment, preceded by "/". "." and ".." are refused (the URL parser would
+    // remove or fold them): the whole URL then has no text, so nothing is sent and the operation fails.
     ApiUrl& segment(const QString& value);
     ApiUrl& segment(qint64 number);
     // A query parameter; an absent value leaves the parameter out.
     ApiUrl& query(const QString& key, const std::optional<QString>& value);
     ApiUrl& query(const QString& key, qint64 number);
-    QString text() const { return _text + _query; }
+    // The URL, or "" when a segment was refused.
+    QString text() const { return _refused ? QString() : _text + _query; }
     operator QString() const { return text(); }
 
 private:
     QString _text;
     QString _query;
+    bool _refused = false;
 };
 
 enum class Access { Public, Bearer };
@@ -55,7 +62,9 @@ struct OutgoingBody {
 
 // Status, content type and bytes of one answer, for callers that read other than the result map.
 struct RawReply {
-    bool reached = false;  // false: no answer (no connection, TLS failure, bad URL)
+    // false: no whole answer (bad URL, no connection, TLS failure, a refused or endless redirect, a
+    // connection closed or reset before the answer ended). Only a status arriving whole is an answer.
+    bool reached = false;
     int status = 0;
     QByteArray contentType;
     QByteArray body;
@@ -98,14 +107,20 @@ public:
     QNetworkAccessManager& network() { return _network; }
 
 private:
+    class Writes;
+    struct Outgoing;
+
     ServerAccess();
+    ~ServerAccess();
     QFuture<ResultMap> send(const QByteArray& method, const QString& url, Access access,
                             const QByteArray& contentType, const QByteArray& body);
-    // Builds the standard request for url; false when url is not a URL with a host.
-    bool prepare(QNetworkRequest& request, const QString& url, Access access, const OutgoingBody& body) const;
-    QNetworkReply* start(const QNetworkRequest& request, const QByteArray& method, const QByteArray& body);
-    QFuture<RawReply> transmit(const QNetworkRequest& request, const QByteArray& method, const QByteArray& body);
+    // Builds the standard request for url; none when url is not a URL with a host.
+    std::optional<Outgoing> prepare(const QByteArray& method, const QString& url, Access access,
+                                    const OutgoingBody& body) const;
+    // Sends a GET through Qt, anything else through the write channel.
+    QFuture<RawReply> transmit(Outgoing request);
 
     QNetworkAccessManager _network;
     std::function<std::optional<QString>()> _tokenProvider;
+    std::unique_ptr<Writes> _writes;
 };

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 #include "platform/server_access.h"
 #include "support/await.h"
 #include "support/test_https_server.h"
@@ -44,6 +47,11 @@ TEST(ApiUrlEncoding, SegmentsAndQueryValuesCannotChangeTheRequestShape) {
                               .query(QStringLiteral("ordering"), QStringLiteral("asc"))
                               .query(QStringLiteral("slider_mode"), std::nullopt);
     EXPECT_EQ(built, QStringLiteral("https://t.example/api/v1/default/sales?page=1&def_branch=3&ordering=asc"));
+    // A dot segment would be folded away by the URL parser: the URL is refused as a whole.
+    for (const QString& dots : {QStringLiteral("."), QStringLiteral("..")})
+        EXPECT_TRUE(ApiUrl(QStringLiteral("https://t.example/api/v1")).path("/default/sales").segment(dots).path("/delete").text().isEmpty());
+    for (const QString& kept : {QStringLiteral("..."), QStringLiteral(".a"), QStringLiteral("a..")})
+        EXPECT_EQ(ApiUrl(QStringLiteral("https://t.example")).segment(kept).text(), QStringLiteral("https://t.example/") + kept);
 }
 
 TEST_F(ServerAccessTest, ReadSendsTheFiveStandardHeadersInOrder) {
@@ -90,7 +98,9 @@ TEST_F(ServerAccessTest, RequestKindsCarryTheirMethodHeadersAndBody) {
     EXPECT_EQ(server.requests[3].applicationHeaders(), standardHeaders(true));
     EXPECT_EQ(server.requests[4].method, "POST");
     EXPECT_TRUE(server.requests[4].body.isEmpty());
+    EXPECT_EQ(server.requests[4].header("Content-Length"), "0");
     EXPECT_EQ(server.requests[4].applicationHeaders(), standardHeaders(true));
+    for (int i = 1; i < 4; ++i) EXPECT_EQ(server.requests[i].header("Expect"), QByteArray()) << i;
 }
 
 TEST_F(ServerAccessTest, OnlyStatus200SucceedsAndTheMessageRuleHolds) {
@@ -147,14 +157,130 @@ TEST_F(ServerAccessTest, UnreachableOrMalformedTargetsGiveTheFixedText) {
     }
 }
 
+namespace {
+// One operation of each transport: the reads go through Qt, the writes through libcurl.
+struct Operation {
+    const char* name;
+    std::function<QFuture<ResultMap>(const QString& url)> call;
+};
+const std::vector<Operation>& readsAndWrites() {
+    static const std::vector<Operation> operations{
+        {"read", [](const QString& u) { return ServerAccess::instance().get(u); }},
+        {"public read", [](const QString& u) { return ServerAccess::instance().get(u, Access::Public); }},
+        {"sign-in", [](const QString& u) {
+             return ServerAccess::instance().postForm(u, {{QStringLiteral("user_code"), QStringLiteral("u")}});
+         }},
+        {"sign-out", [](const QString& u) { return ServerAccess::instance().post(u); }},
+        {"store", [](const QString& u) { return ServerAccess::instance().sendJson("POST", u, Json::object()); }},
+        {"update", [](const QString& u) { return ServerAccess::instance().sendJson("PATCH", u, Json::object()); }},
+        {"gold-lock update", [](const QString& u) { return ServerAccess::instance().sendJson("PUT", u, Json::object()); }},
+        {"delete", [](const QString& u) { return ServerAccess::instance().del(u); }},
+        {"raw store", [](const QString& u) {
+             return ServerAccess::instance()
+                 .sendRaw("POST", u, OutgoingBody::json(Json::object(), true))
+                 .then(&ServerAccess::toResultMap);
+         }},
+    };
+    return operations;
+}
+}  // namespace
+
 TEST_F(ServerAccessTest, TheTokenNeverFollowsARedirectToAnotherOrigin) {
     // "localhost" is another origin than "127.0.0.1", though the same server answers both.
     const QByteArray elsewhere = QStringLiteral("https://localhost:%1/stolen").arg(server.serverPort()).toUtf8();
-    server.enqueue({302, "application/json", "{}", {{"Location", elsewhere}}});
+    server.setHandler([&](const RecordedRequest& r) {
+        if (r.target == "/stolen") return ScriptedAnswer::json(200, "{}");
+        return ScriptedAnswer{302, "application/json", "{}", {{"Location", elsewhere}}};
+    });
+    for (const Operation& op : readsAndWrites()) {
+        if (QByteArray(op.name) == "public read" || QByteArray(op.name) == "sign-in") continue;
+        server.requests.clear();
+        const ResultMap map = awaitFuture(op.call(url("/api/v1/default/mybranches")));
+        EXPECT_FALSE(result::ok(map)) << op.name;
+        EXPECT_EQ(result::msg(map), failure::kSomethingWentWrong) << op.name;
+        ASSERT_EQ(server.requests.size(), 1) << op.name;
+        EXPECT_EQ(server.requests[0].target, "/api/v1/default/mybranches") << op.name;
+    }
+}
+
+// A broken transfer after the status line is a failure, never an answer, for reads and writes alike.
+TEST_F(ServerAccessTest, ABrokenTransferIsAFailureNeverAnAnswer) {
+    const QByteArray plainHttp = QStringLiteral("http://127.0.0.1:%1/moved").arg(server.serverPort()).toUtf8();
+    const struct {
+        const char* name;
+        ScriptedAnswer answer;
+    } breaks[] = {
+        {"body cut short of its length", ScriptedAnswer::cutShort(200, "application/json", R"([{"id":1}])")},
+        {"error body cut short", ScriptedAnswer::cutShort(422, "application/json", R"({"message":"x"})")},
+        {"redirect to http", {302, "application/json", R"({"message":"moved"})", {{"Location", plainHttp}}}},
+        {"endless redirects", {302, "application/json", R"({"message":"again"})", {{"Location", "/loop"}}}},
+    };
+    for (const auto& broken : breaks) {
+        server.setHandler([&](const RecordedRequest&) { return broken.answer; });
+        for (const Operation& op : readsAndWrites()) {
+            const ResultMap map = awaitFuture(op.call(url("/api/v1/x")));
+            EXPECT_FALSE(result::ok(map)) << broken.name << ", " << op.name;
+            EXPECT_EQ(result::msg(map), failure::kSomethingWentWrong) << broken.name << ", " << op.name;
+        }
+    }
+}
+
+// Qt's channel would send the request again on a new connection; a write goes out once and fails.
+TEST_F(ServerAccessTest, AWriteMetByAResetIsSentOnceAndFails) {
+    server.setHandler([](const RecordedRequest&) { return ScriptedAnswer::reset(); });
+    for (const Operation& op : readsAndWrites()) {
+        if (QByteArray(op.name).contains("read")) continue;
+        server.requests.clear();
+        const ResultMap map = awaitFuture(op.call(url("/api/v1/default/sales")));
+        EXPECT_FALSE(result::ok(map)) << op.name;
+        EXPECT_EQ(result::msg(map), failure::kSomethingWentWrong) << op.name;
+        EXPECT_EQ(server.requests.size(), 1) << op.name;
+    }
+}
+
+TEST_F(ServerAccessTest, WritesFollowRedirectsOnTheirOwnOriginOnly) {
+    // 307 keeps the method and the body; 303 continues as a GET without body or label.
+    server.enqueue({307, "application/json", "{}", {{"Location", "/api/v1/moved"}}});
+    server.enqueue(ScriptedAnswer::json(200, R"({"ok":1})"));
+    Json payload = Json::object();
+    payload["a"] = 1;
+    ResultMap map = awaitFuture(ServerAccess::instance().sendJson("PATCH", url("/api/v1/x"), payload));
+    EXPECT_EQ(result::res(map), R"({"ok":1})");
+    ASSERT_EQ(server.requests.size(), 2);
+    EXPECT_EQ(server.requests[1].method, "PATCH");
+    EXPECT_EQ(server.requests[1].target, "/api/v1/moved");
+    EXPECT_EQ(server.requests[1].body, R"({"a":1})");
+    EXPECT_EQ(server.requests[1].applicationHeaders(), server.requests[0].applicationHeaders());
+
+    server.requests.clear();
+    server.enqueue({303, "application/json", "{}", {{"Location", "/api/v1/seen"}}});
     server.enqueue(ScriptedAnswer::json(200, "{}"));
-    const ResultMap map = awaitFuture(ServerAccess::instance().get(url("/api/v1/default/mybranches")));
-    EXPECT_FALSE(result::ok(map));
-    for (const auto& request : server.requests) EXPECT_NE(request.target, "/stolen");
+    map = awaitFuture(ServerAccess::instance().sendJson("POST", url("/api/v1/x"), payload));
+    EXPECT_TRUE(result::ok(map));
+    ASSERT_EQ(server.requests.size(), 2);
+    EXPECT_EQ(server.requests[1].method, "GET");
+    EXPECT_TRUE(server.requests[1].body.isEmpty());
+    EXPECT_EQ(server.requests[1].applicationHeaders(), standardHeaders(true));
+
+    // The sign-in carries no token: it may follow another https origin.
+    server.requests.clear();
+    const QByteArray elsewhere = QStringLiteral("https://localhost:%1/api/v1/auth/login").arg(server.serverPort()).toUtf8();
+    server.enqueue({307, "application/json", "{}", {{"Location", elsewhere}}});
+    server.enqueue(ScriptedAnswer::json(200, "{}"));
+    map = awaitFuture(ServerAccess::instance().postForm(url("/api/v1/auth/login"), {{QStringLiteral("user_code"), QStringLiteral("u")}}));
+    EXPECT_TRUE(result::ok(map));
+    EXPECT_EQ(server.requests.size(), 2);
+}
+
+TEST_F(ServerAccessTest, AServerNoTrustedCertificateVouchesForIsNeverAnswered) {
+    TestHttpsServer impostor(TestHttpsServer::Identity::Untrusted);
+    ASSERT_TRUE(impostor.start());
+    impostor.setHandler([](const RecordedRequest&) { return ScriptedAnswer::json(200, "{}"); });
+    for (const Operation& op : readsAndWrites()) {
+        const ResultMap map = awaitFuture(op.call(impostor.origin() + "/api/v1/x"));
+        EXPECT_FALSE(result::ok(map)) << op.name;
+    }
+    EXPECT_TRUE(impostor.requests.isEmpty());
 }
 
 TEST_F(ServerAccessTest, TheTokenIsReadWhenEachRequestIsBuilt) {

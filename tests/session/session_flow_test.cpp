@@ -7,6 +7,7 @@
 #include "business_logic/cubit/tenant/tenant_cubit.h"
 #include "business_logic/cubit/user/user_cubit.h"
 #include "business_logic/helper/di.h"
+#include "data/repos/tenant_repo.h"
 #include "main.h"
 #include "nuvarel.h"
 #include "platform/localization.h"
@@ -113,6 +114,14 @@ TEST_F(SessionTest, TheTenantStepFailsWithItsOwnText) {
         {QStringLiteral("demo"), R"({"id":1,"name":"Demo","domain":"evil.example/steal?x="})"},
         {QStringLiteral("demo"), R"({"id":1,"name":"Demo","domain":"user@evil.example"})"},
         {QStringLiteral("demo"), "not json"},
+        // the domain is checked whole: port range, white space around it, IPv6 literals that do not parse
+        {QStringLiteral("demo"), R"({"id":1,"name":"Demo","domain":"t.example:99999"})"},
+        {QStringLiteral("demo"), R"({"id":1,"name":"Demo","domain":"t.example:0"})"},
+        {QStringLiteral("demo"), R"({"id":1,"name":"Demo","domain":"t.example
+"})"},
+        {QStringLiteral("demo"), R"({"id":1,"name":"Demo","domain":"t.example "})"},
+        {QStringLiteral("demo"), R"({"id":1,"name":"Demo","domain":"[::1::2]:8443"})"},
+        {QStringLiteral("demo"), R"({"id":1,"name":"Demo","domain":"[1.2.3.4]"})"},
     };
     for (const auto& c : cases) {
         Preferences::instance().clear();
@@ -123,7 +132,12 @@ TEST_F(SessionTest, TheTenantStepFailsWithItsOwnText) {
         EXPECT_FALSE(Preferences::instance().contains("current_tenant")) << c.body.constData();
     }
     const int lookups = int(server.requests.size());
-    EXPECT_EQ(lookups, 5);  // no credential was ever sent
+    EXPECT_EQ(lookups, int(std::size(cases)));  // no credential was ever sent
+
+    // Sound domains still pass, ports and IPv6 literals included.
+    for (const QString& domain : {QStringLiteral("t.example"), QStringLiteral("127.0.0.1:8443"), QStringLiteral("[::1]:65535"),
+                                  QStringLiteral("[2001:db8::1]"), QStringLiteral("a-b.c1.example:1")})
+        EXPECT_TRUE(TenantRepo::isValidDomain(domain)) << domain.toStdString();
 }
 
 TEST_F(SessionTest, TenantCodeIsOneEncodedPathSegment) {
@@ -156,7 +170,33 @@ TEST_F(SessionTest, SignOutClearsTheDeviceWhateverTheServerAnswers) {
         EXPECT_FALSE(branch().currentBranchId().has_value());
         EXPECT_TRUE(stateIs<CurrentBranchChanged>(branch().state()));
     }
+    EXPECT_EQ(server.requests.last().target, "/api/v1/auth/logout");
     EXPECT_EQ(server.requests.last().header("Authorization"), "Bearer tok");
+    EXPECT_EQ(server.requests.last().header("Content-Length"), "0");
+}
+
+// A reset after the credentials were read is one request and a failure the user can see.
+TEST_F(SessionTest, ASignInMetByAResetIsSentOnce) {
+    server.setHandler([this](const RecordedRequest& r) {
+        return r.target == "/api/v1/auth/login" ? ScriptedAnswer::reset() : answer(r);
+    });
+    ASSERT_TRUE(signIn(QStringLiteral("secret")));
+    ASSERT_TRUE(stateIs<LoginError>(user().state()));
+    EXPECT_EQ(stateAs<LoginError>(user().state())->msg, failure::kSomethingWentWrong);
+    int logins = 0;
+    for (const auto& request : server.requests) logins += request.target == "/api/v1/auth/login";
+    EXPECT_EQ(logins, 1);
+}
+
+TEST_F(SessionTest, ABranchListCutShortIsAFailure) {
+    ASSERT_TRUE(signIn(QStringLiteral("secret")));
+    // The part that arrived is a whole JSON list on its own.
+    server.setHandler([](const RecordedRequest&) {
+        return ScriptedAnswer::cutShort(200, "application/json", R"([{"id":1,"name_a":"الرئيسي"}])");
+    });
+    branch().myBranches();
+    ASSERT_TRUE(waitUntil([&] { return stateIs<BranchSuccess>(branch().state()) || stateIs<BranchError>(branch().state()); }));
+    ASSERT_TRUE(stateIs<BranchError>(branch().state()));
 }
 
 TEST_F(SessionTest, BranchListCarriesTheStandardHeadersWhateverTheInterfaceLanguage) {
@@ -239,6 +279,19 @@ TEST_F(SessionTest, RestoreMovesAnOldPlainRecordAndDropsADamagedOne) {
     tenant().initializeOrUpdateCurrentTenant();
     EXPECT_FALSE(tenant().currentTenant().has_value());
     EXPECT_FALSE(Preferences::instance().contains("current_tenant"));
+}
+
+// A plain record that the protected store refuses is not kept in plain storage, nor is its token used.
+TEST_F(SessionTest, APlainRecordTheProtectedStoreRefusesIsDroppedAndTheSessionStartsSignedOut) {
+    Preferences::instance().setString("logged_in_user", R"({"id":"3","user_code":"old","access_token":"t0","default_branch":"12"})");
+    store->refuseWrites = true;
+    awaitFuture(user().initializeOrUpdateLoggedInUser());
+    EXPECT_FALSE(user().loggedInUser().has_value());
+    EXPECT_FALSE(branch().currentBranchId().has_value());
+    EXPECT_FALSE(Preferences::instance().contains("logged_in_user"));
+    EXPECT_FALSE(store->values.contains("logged_in_user"));
+    awaitFuture(user().initializeOrUpdateLoggedInUser());  // the next start finds nothing
+    EXPECT_FALSE(user().loggedInUser().has_value());
 }
 
 TEST_F(SessionTest, AnAnswerAfterCloseEmitsNothing) {

@@ -7,6 +7,7 @@
 #include <QSslSocket>
 #include <QTemporaryDir>
 #include <QTest>
+#include <sys/socket.h>
 
 QByteArray RecordedRequest::header(const QByteArray& name) const {
     for (const auto& [key, value] : headers)
@@ -44,14 +45,18 @@ const TestCertificates& TestCertificates::get() {
              "server.csr"});
         run({"x509", "-req", "-in", "server.csr", "-CA", "ca.pem", "-CAkey", "ca.key", "-CAcreateserial", "-days",
              "2", "-extfile", "ext.cnf", "-out", "server.pem"});
-        return TestCertificates{d + "/ca.pem", d + "/server.pem", d + "/server.key"};
+        run({"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "2", "-subj", "/CN=127.0.0.1", "-addext",
+             "subjectAltName=IP:127.0.0.1,DNS:localhost", "-keyout", "untrusted.key", "-out", "untrusted.pem"});
+        return TestCertificates{d + "/ca.pem", d + "/server.pem", d + "/server.key", d + "/untrusted.pem",
+                                d + "/untrusted.key"};
     }();
     return made;
 }
 
-TestHttpsServer::TestHttpsServer() {
+TestHttpsServer::TestHttpsServer(Identity identity) {
     const auto& certs = TestCertificates::get();
-    QFile cert(certs.certFile), key(certs.keyFile);
+    const bool trusted = identity == Identity::Trusted;
+    QFile cert(trusted ? certs.certFile : certs.untrustedCertFile), key(trusted ? certs.keyFile : certs.untrustedKeyFile);
     cert.open(QIODevice::ReadOnly);
     key.open(QIODevice::ReadOnly);
     _certificate = QSslCertificate(cert.readAll(), QSsl::Pem);
@@ -135,12 +140,22 @@ void TestHttpsServer::answer(QObject* target, const RecordedRequest& request) {
     } else {
         scripted = ScriptedAnswer::json(404, R"({"message":"not scripted"})");
     }
+    if (scripted.delivery == ScriptedAnswer::Delivery::Reset) {
+        // Linger zero: closing sends a reset instead of an orderly end.
+        const linger reset{1, 0};
+        ::setsockopt(int(socket->socketDescriptor()), SOL_SOCKET, SO_LINGER, &reset, sizeof reset);
+        socket->abort();
+        return;
+    }
+    const bool cutShort = scripted.delivery == ScriptedAnswer::Delivery::CutShort;
+    const qsizetype promised = cutShort ? scripted.body.size() + 64 : scripted.body.size();
     QByteArray out = "HTTP/1.1 " + QByteArray::number(scripted.status) + " Status\r\n";
     if (!scripted.contentType.isEmpty()) out += "Content-Type: " + scripted.contentType + "\r\n";
     for (const auto& [name, value] : scripted.extraHeaders) out += name + ": " + value + "\r\n";
-    out += "Content-Length: " + QByteArray::number(scripted.body.size()) + "\r\n";
+    out += "Content-Length: " + QByteArray::number(promised) + "\r\n";
     out += "Connection: keep-alive\r\n\r\n";
     out += scripted.body;
     socket->write(out);
     socket->flush();
+    if (cutShort) socket->disconnectFromHost();
 }

@@ -23,25 +23,39 @@ struct RecordedRequest {
 };
 
 struct ScriptedAnswer {
+    // How the exchange ends: the whole answer; the status line, headers and body, with a
+    // Content-Length that promises more, and then the connection closed; or the connection reset
+    // right after the request was read, with no answer at all.
+    enum class Delivery { Whole, CutShort, Reset };
+
     int status = 200;
     QByteArray contentType = "application/json";
     QByteArray body;
     HeaderList extraHeaders;
+    Delivery delivery = Delivery::Whole;
     static ScriptedAnswer json(int status, const QByteArray& body) { return {status, "application/json", body, {}}; }
+    static ScriptedAnswer cutShort(int status, const QByteArray& contentType, const QByteArray& body) {
+        return {status, contentType, body, {}, Delivery::CutShort};
+    }
+    static ScriptedAnswer reset() { return {0, {}, {}, {}, Delivery::Reset}; }
 };
 
-// Certificates made once per test run with openssl: a CA and a server certificate for 127.0.0.1 and localhost.
+// Certificates made once per test run with openssl: a CA and a server certificate for 127.0.0.1 and
+// localhost, and a self-signed certificate for the same names that no test trusts.
 struct TestCertificates {
     QString caFile;
     QString certFile;
     QString keyFile;
+    QString untrustedCertFile;
+    QString untrustedKeyFile;
     static const TestCertificates& get();
 };
 
 class TestHttpsServer : public QTcpServer {
     Q_OBJECT
 public:
-    TestHttpsServer();
+    enum class Identity { Trusted, Untrusted };
+    explicit TestHttpsServer(Identity identity = Identity::Trusted);
     bool start();
     QString host() const;    // "127.0.0.1:<port>", usable as a tenant domain
     QString origin() const;  // "https://127.0.0.1:<port>"

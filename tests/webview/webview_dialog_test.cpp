@@ -243,6 +243,29 @@ TEST_F(WebViewDialogTest, RequestFailuresShowTheClientsText) {
     EXPECT_NE(errorText(page.get()), tx("webview.preview_load_failed"));
 }
 
+// A page that does not arrive whole is no document: the error view with the client's text and the retry.
+TEST_F(WebViewDialogTest, APrintPageCutShortOrSentToHttpIsAnError) {
+    const QByteArray plainHttp = QStringLiteral("http://127.0.0.1:%1/print/7").arg(server.serverPort()).toUtf8();
+    const ScriptedAnswer broken[] = {
+        ScriptedAnswer::cutShort(200, "text/html", "<html><body><p>Invoice</p></body></html>"),
+        ScriptedAnswer::cutShort(200, "application/pdf", samplePdf()),
+        {302, "text/html", "<html><body>Moved</body></html>", {{"Location", plainHttp}}},
+    };
+    for (const ScriptedAnswer& answer : broken) {
+        server.setHandler([&](const RecordedRequest&) { return answer; });
+        auto page = open(link());
+        ASSERT_EQ(currentView(page.get()), "errorView") << answer.body.left(20).toStdString();
+        EXPECT_FALSE(errorText(page.get()).isEmpty());
+        EXPECT_NE(errorText(page.get()), tx("webview.preview_load_failed"));
+        EXPECT_TRUE(page->findChild<QPushButton*>("retryButton")->isVisible());
+
+        server.setHandler([](const RecordedRequest&) { return ScriptedAnswer{200, "application/pdf", samplePdf(), {}}; });
+        QTest::mouseClick(page->findChild<QPushButton*>("retryButton"), Qt::LeftButton);
+        settle(page.get());
+        EXPECT_EQ(currentView(page.get()), "previewView");
+    }
+}
+
 TEST_F(WebViewDialogTest, ConversionLoadsNothingFromOutside) {
     QTemporaryDir dir;
     QFile local(dir.filePath("secret.png"));

@@ -1,13 +1,29 @@
 #include "data/repos/tenant_repo.h"
 
+#include <QHostAddress>
 #include <QRegularExpression>
+#include <QUrl>
 
 #include "platform/preferences.h"
 
 bool TenantRepo::isValidDomain(const QString& domain) {
-    static const QRegularExpression pattern(QStringLiteral(
-        R"(^(?:(?:[A-Za-z0-9](?:[A-Za-z0-9-]{0,61}[A-Za-z0-9])?)(?:\.(?:[A-Za-z0-9](?:[A-Za-z0-9-]{0,61}[A-Za-z0-9])?))*|\[[0-9A-Fa-f:.]+\])(?::[0-9]{1,5})?$)"));
-    return pattern.match(domain).hasMatch();
+    // The whole text is a DNS name, an IPv4 address or a bracketed IPv6 literal, then at most a port:
+    // no white space or line break around it, no path, no user part.
+    static const QRegularExpression pattern(QRegularExpression::anchoredPattern(QStringLiteral(
+        R"((?:[A-Za-z0-9](?:[A-Za-z0-9-]{0,61}[A-Za-z0-9])?(?:\.[A-Za-z0-9](?:[A-Za-z0-9-]{0,61}[A-Za-z0-9])?)*|\[([0-9A-Fa-f:.]+)\])(?::([0-9]{1,5}))?)")));
+    const QRegularExpressionMatch match = pattern.match(domain);
+    if (!match.hasMatch()) return false;
+    if (match.hasCaptured(1)) {
+        QHostAddress address;
+        if (!address.setAddress(match.captured(1)) || address.protocol() != QAbstractSocket::IPv6Protocol) return false;
+    }
+    if (match.hasCaptured(2)) {
+        const int port = match.captured(2).toInt();
+        if (port < 1 || port > 65535) return false;
+    }
+    // The base URL built from it must parse with that host.
+    const QUrl base(QStringLiteral("https://") + domain + QStringLiteral("/api"), QUrl::StrictMode);
+    return base.isValid() && !base.host().isEmpty();
 }
 
 QFuture<ResultMap> TenantRepo::showTenant(const QString& code) {

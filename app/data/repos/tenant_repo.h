@@ -18,7 +18,8 @@ public:
     // The stored tenant; a record that cannot be decoded is removed and counts as absent.
     std::optional<Tenant> initializeOrUpdateCurrentTenant();
 
-    // A domain is a host name or an IP address with an optional port, and nothing else.
+    // A domain is, as a whole text, a host name or an IP address (IPv6 in brackets) with an optional
+    // port from 1 to 65535, and nothing else.
     static bool isValidDomain(const QString& domain);
 
 private:

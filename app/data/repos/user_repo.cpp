@@ -73,10 +73,12 @@ QFuture<std::optional<User>> UserRepo::initializeOrUpdateLoggedInUser() {
                 return SecureStore::instance().remove(kStoreKey).then([](bool) { return std::optional<User>(); });
             }
             if (!fromPreferences) return QtFuture::makeReadyFuture(user);
-            // A record an earlier run left in the preference store moves to the protected store.
+            // A record an earlier run left in the preference store moves to the protected store. It
+            // leaves plain storage in any case; when the protected store refuses it, the session starts
+            // signed out rather than use a token kept in the clear.
             return SecureStore::instance().write(kStoreKey, *stored).then([user](bool written) {
-                if (written) Preferences::instance().remove(kStoreKey);
-                return user;
+                Preferences::instance().remove(kStoreKey);
+                return written ? user : std::optional<User>();
             });
         })
         .unwrap();

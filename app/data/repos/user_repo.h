@@ -21,7 +21,8 @@ public:
     // Completes with false when the protected store refused the record.
     QFuture<bool> setLoggedInUser(const User& user);
     // The stored user: the protected store first, else a record left in the preference store by an
-    // earlier run (moved to the protected store). A record that cannot be decoded counts as absent and is removed.
+    // earlier run (moved to the protected store, and removed from the preference store even when the
+    // protected store refuses it, which leaves no user). A record that cannot be decoded counts as absent and is removed.
     QFuture<std::optional<User>> initializeOrUpdateLoggedInUser();
 
 private:
