@@ -369,8 +369,15 @@ void ServerAccess::setTokenProvider(std::function<std::optional<QString>()> prov
 bool ServerAccess::trustCaFile(const QString& path) {
     const auto certificates = QSslCertificate::fromPath(path, QSsl::Pem);
     if (certificates.isEmpty()) return false;
+    // Adding certificates ends Qt's on-demand loading of the system's roots, so they are named
+    // here too: the extra CA is trusted besides them, never instead of them.
     QSslConfiguration config = QSslConfiguration::defaultConfiguration();
-    config.addCaCertificates(certificates);
+    QList<QSslCertificate> trusted = config.caCertificates();
+    if (trusted.isEmpty()) trusted = QSslConfiguration::systemCaCertificates();
+    for (const QSslCertificate& certificate : certificates) {
+        if (!trusted.contains(certificate)) trusted.append(certificate);
+    }
+    config.setCaCertificates(trusted);
     QSslConfiguration::setDefaultConfiguration(config);
     // The write channel trusts the same additions, besides the platform's certificates.
     for (const QSslCertificate& certificate : certificates) {

@@ -3,6 +3,8 @@
 #include <functional>
 #include <vector>
 
+#include <QSslConfiguration>
+
 #include "platform/server_access.h"
 #include "support/await.h"
 #include "support/test_https_server.h"
@@ -291,4 +293,14 @@ TEST_F(ServerAccessTest, TheTokenIsReadWhenEachRequestIsBuilt) {
     ASSERT_EQ(server.requests.size(), 2);
     EXPECT_EQ(server.requests[0].header("Authorization"), "Bearer tok");
     EXPECT_EQ(server.requests[1].header("Authorization"), "Bearer next");
+}
+
+// The extra CA is trusted besides the system's roots: a tenant on a public certificate stays
+// reachable when a private directory's CA is added.
+TEST_F(ServerAccessTest, AnExtraCaKeepsTheSystemRootsTrusted) {
+    const QList<QSslCertificate> system = QSslConfiguration::systemCaCertificates();
+    if (system.isEmpty()) GTEST_SKIP() << "this machine has no system roots";
+    const QList<QSslCertificate> trusted = QSslConfiguration::defaultConfiguration().caCertificates();
+    EXPECT_TRUE(trusted.contains(system.first()));
+    EXPECT_TRUE(trusted.contains(QSslCertificate::fromPath(TestCertificates::get().caFile).value(0)));
 }
