@@ -21,6 +21,12 @@ QString fixedThree(const Decimal& value) { return value.toFixedOrEmpty(3); }
 
 QString fixedTwo(const Decimal& value) { return value.toFixedOrEmpty(2); }
 
+std::optional<qint64> wholeNumber(const QString& text) {
+    bool ok = false;
+    const qint64 n = text.trimmed().toLongLong(&ok);
+    return ok ? std::optional<qint64>(n) : std::nullopt;
+}
+
 QString shortestReal(const Decimal& value) { return value.toShortest(); }
 
 }  // namespace numfmt

@@ -4,6 +4,7 @@
 // a zero result shown as an empty field. Every screen and state holder uses these helpers; the
 // numbers are exact decimals (Decimal), never binary floating point.
 #include <QString>
+#include <optional>
 
 #include "business_logic/helper/decimal.h"
 
@@ -28,6 +29,10 @@ QString toFixed(const Decimal& value, int decimals);
 // Three (two) decimals with a zero result, or not-a-number, shown as "".
 QString fixedThree(const Decimal& value);
 QString fixedTwo(const Decimal& value);
+
+// The whole number in text (ASCII digits with an optional sign, surrounding white space ignored),
+// or none: "4" gives 4; "", "4.0" and "x" give none. Ids chosen in pickers are read with it.
+std::optional<qint64> wholeNumber(const QString& text);
 
 // The shortest text of value, always with a decimal point: 2 gives "2.0", 0.5 gives "0.5".
 QString shortestReal(const Decimal& value);

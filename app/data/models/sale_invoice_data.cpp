@@ -3,13 +3,11 @@
 #include <QHash>
 #include <stdexcept>
 
+#include "business_logic/helper/number_format.h"
+
 namespace {
 
-std::optional<qint64> wholeNumber(const QString& text) {
-    bool ok = false;
-    const qint64 n = text.trimmed().toLongLong(&ok);
-    return ok ? std::optional<qint64>(n) : std::nullopt;
-}
+using numfmt::wholeNumber;
 
 Json numberOrNull(const std::optional<qint64>& n) { return n ? Json(*n) : Json(nullptr); }
 Json decimalTextOrNull(const std::optional<qint64>& n) {

@@ -1,5 +1,6 @@
 #include "widgets/dropdown/searchable_dropdown.h"
 
+#include <QAbstractItemDelegate>
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -207,6 +208,12 @@ void SearchableDropdown::setClearable(bool clearable) {
     _refresh();
 }
 
+void SearchableDropdown::setItemDelegate(QAbstractItemDelegate* delegate) {
+    if (delegate) delegate->setParent(this);
+    _delegate = delegate;
+    if (_popup && delegate) _popup->list()->setItemDelegate(delegate);
+}
+
 void SearchableDropdown::setReadOnly(bool readOnly) {
     _readOnly = readOnly;
     if (readOnly) closePopup();
@@ -231,7 +238,10 @@ void SearchableDropdown::setCurrentKey(const QString& key) {
 
 void SearchableDropdown::openPopup(const QString& initialSearch) {
     if (_readOnly || !_model || !isEnabled()) return;
-    if (!_popup) _popup = new DropdownPopup(this);
+    if (!_popup) {
+        _popup = new DropdownPopup(this);
+        if (_delegate) _popup->list()->setItemDelegate(_delegate);
+    }
     _popup->open(initialSearch);
 }
 

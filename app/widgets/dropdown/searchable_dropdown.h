@@ -20,6 +20,7 @@
 
 #include "widgets/dropdown/dropdown_model.h"
 
+class QAbstractItemDelegate;
 class QLabel;
 class QLineEdit;
 class QListView;
@@ -44,6 +45,9 @@ public:
     int filterDebounce() const { return _debounceMs; }
     // Whether the clear button is offered (default true).
     void setClearable(bool clearable);
+    // How the popup's rows are drawn (the default shows each item's text); the dropdown takes the
+    // delegate. Set before or after the popup first opens.
+    void setItemDelegate(QAbstractItemDelegate* delegate);
     // A read-only dropdown shows its item but neither opens nor clears.
     void setReadOnly(bool readOnly);
     bool isReadOnly() const { return _readOnly; }
@@ -98,4 +102,5 @@ private:
     QToolButton* _clear = nullptr;
     QLabel* _arrow = nullptr;
     DropdownPopup* _popup = nullptr;
+    QPointer<QAbstractItemDelegate> _delegate;
 };
