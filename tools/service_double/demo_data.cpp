@@ -42,7 +42,7 @@ void addAccounts(Store& store, bool supplier, int count, qint64 firstId) {
         account["name_e"] = json::utf8(latin);
         account["name_a_original"] = i % 40 == 39 ? Json("") : Json(json::utf8(name));
         account["parent_id"] = parent.value("id", Json());
-        account["level_num"] = invoice_rows::number(parent.value("level_num", Json()), 0) + 1;
+        account["level_num"] = qint64(invoice_rows::number(parent.value("level_num", Json()), 0)) + 1;
         account["tax_number"] = i % 7 == 0 ? Json(json::utf8(QStringLiteral("3%1").arg(10000000000000LL + i))) : Json();
         Json details = Json::object();
         details["mobile_phone1"] = json::utf8(QStringLiteral("05%1").arg(50000000 + i * 7919 % 49999999, 8, 10, QLatin1Char('0')));
