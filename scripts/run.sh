@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Starts the service stand-in (directory and demo tenant on 127.0.0.1), then the client pointed at it;
-# the stand-in stops when the client exits. Sign in with tenant "demo", user "admin", password "demo123".
+# the stand-in stops when the client exits. Sign in with tenant "demo", user "admin", password "demo123"
+# (or "manager" / "manager123", who may switch number series); the stand-in adds its demo data (--demo).
 set -euo pipefail
 build=$(cd "${1:-build}" && pwd)
 double="$build/tools/service_double/service_double"
@@ -26,7 +27,7 @@ trap 'exit 130' INT TERM
 # Starts the stand-in on port $1 and waits for its READY line; fails when it stops first.
 start_double() {
   : >"$work/ready"
-  "$double" --port "$1" --cert-dir "$state/certs" >"$work/ready" 2>>"$state/requests.log" &
+  "$double" --port "$1" --cert-dir "$state/certs" --demo >"$work/ready" 2>>"$state/requests.log" &
   double_pid=$!
   for _ in $(seq 1 600); do
     if grep -q '^READY ' "$work/ready"; then return 0; fi

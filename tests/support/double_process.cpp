@@ -4,7 +4,8 @@
 
 bool DoubleProcess::start(const QString& fixture, const QString& certDir) {
     _certDir = certDir.isEmpty() ? _ownDir.filePath(QStringLiteral("certs")) : certDir;
-    _process.start(program(), {"--port", "0", "--fixture", fixture, "--cert-dir", _certDir, "--quiet"});
+    _process.start(program(), QStringList{"--port", "0", "--fixture", fixture, "--cert-dir", _certDir, "--quiet"} +
+                                  _extraArguments);
     if (!_process.waitForStarted(10000)) return false;
     QByteArray out;
     QDeadlineTimer deadline(60000);

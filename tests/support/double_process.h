@@ -10,6 +10,8 @@ public:
     // Starts the stand-in with the given fixture (the shipped one by default) and certificate folder
     // (a fresh one by default); false when it did not report READY.
     bool start(const QString& fixture = defaultFixture(), const QString& certDir = QString());
+    // Arguments added to the next start (e.g. "--demo" for the richer data of `make run`).
+    void setExtraArguments(const QStringList& arguments) { _extraArguments = arguments; }
     void stop();
     ~DoubleProcess() { stop(); }
 
@@ -27,6 +29,7 @@ private:
     QProcess _process;
     QTemporaryDir _ownDir;
     QString _certDir;
+    QStringList _extraArguments;
     QString _caFile;
     int _port = 0;
 };

@@ -105,9 +105,10 @@ void addQuickAdd(Router& router, Store& store, bool supplier) {
         out["status"] = "success";
         out["code"] = json::utf8(parentCode + QStringLiteral("%1").arg(last + 1, 3, 10, QLatin1Char('0')));
         out["parent_id"] = parent.value("id", Json());
-        out["level_num"] = number(parent.value("level_num", Json()), 0) + 1;
+        // Whole numbers, as the server writes them (4, never 4.0).
+        out["level_num"] = qint64(number(parent.value("level_num", Json()), 0)) + 1;
         out["parent_name"] = parent.value("name_a", Json());
-        out["def_branch"] = number(Json(json::utf8(request.queryValue("def_branch"))), 0);
+        out["def_branch"] = qint64(number(Json(json::utf8(request.queryValue("def_branch"))), 0));
         return Reply::json(out);
     });
 

@@ -1,7 +1,7 @@
 // The service stand-in: the service operator's directory and a demo tenant's server on one HTTPS
 // port of 127.0.0.1, seeded from a JSON fixture, for trying the client and for end-to-end tests.
 //
-//   service_double --port N --fixture fixture.json --cert-dir DIR [--quiet]
+//   service_double --port N --fixture fixture.json --cert-dir DIR [--quiet] [--demo]
 //
 // Port 0 takes any free port. When it listens it prints one line "READY <port> <ca-file>" on stdout.
 #include <QCommandLineParser>
@@ -37,7 +37,8 @@ int main(int argc, char** argv) {
     const QCommandLineOption fixtureOption("fixture", "The JSON fixture to start from.", "path", NUVAREL_DOUBLE_FIXTURE);
     const QCommandLineOption certOption("cert-dir", "Where the certificates are made and kept.", "DIR", NUVAREL_DOUBLE_CERT_DIR);
     const QCommandLineOption quietOption("quiet", "Do not list the requests on stderr.");
-    parser.addOptions({portOption, fixtureOption, certOption, quietOption});
+    const QCommandLineOption demoOption("demo", "Add the richer demo data (hundreds of accounts, more invoices).");
+    parser.addOptions({portOption, fixtureOption, certOption, quietOption, demoOption});
     parser.process(app);
 
     bool portOk = false;
@@ -47,6 +48,7 @@ int main(int argc, char** argv) {
     Store store;
     QString error;
     if (!store.load(parser.value(fixtureOption), &error)) return fail(error);
+    if (parser.isSet(demoOption)) addDemoData(store);
 
     const QString certDir = parser.value(certOption);
     const auto files = certificates::ensure(certDir, &error);

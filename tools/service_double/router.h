@@ -76,3 +76,7 @@ private:
 void addSessionEndpoints(Router& router, Store& store);
 void addInvoiceEndpoints(Router& router, Store& store);
 void addAccountEndpoints(Router& router, Store& store);
+
+// The richer data of `make run` (--demo): hundreds of accounts, invoices in every e-invoicing state,
+// a user of the main role 0 and a branch without invoices. Deterministic: the same on every start.
+void addDemoData(Store& store);

@@ -79,6 +79,11 @@ const Json& Store::value(const char* key) const {
     return _fixture.contains(key) ? _fixture.at(key) : null;
 }
 
+Json& Store::editableList(const char* key) {
+    if (!_fixture.contains(key) || !_fixture[key].is_array()) _fixture[key] = Json::array();
+    return _fixture[key];
+}
+
 const Json& Store::list(const char* key) const {
     static const Json empty = Json::array();
     const Json& v = value(key);

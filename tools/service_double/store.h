@@ -41,6 +41,8 @@ public:
     // A top-level list of the fixture ("branches", "items", "staff", ...); an empty list when absent.
     const Json& list(const char* key) const;
     const Json& value(const char* key) const;
+    // A top-level list to add to (made empty when absent).
+    Json& editableList(const char* key);
 
     // Directory and session.
     std::optional<Json> tenant(const QString& code) const;

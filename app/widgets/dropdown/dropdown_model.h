@@ -16,6 +16,7 @@ struct DropdownItem {
     QString text;        // what the list and the field show
     QStringList search;  // the texts the search box looks into; empty means the text itself
     QVariant value;      // the use's own object (an AccountGuide, an ItemCard, ...)
+    QString fieldText;   // what the closed field shows when picked; empty means the text
 };
 
 class DropdownModel : public QAbstractListModel {

@@ -227,7 +227,8 @@ const DropdownItem* SearchableDropdown::currentItem() const {
 
 QString SearchableDropdown::displayText() const {
     const DropdownItem* item = currentItem();
-    return item ? item->text : _hint;
+    if (!item) return _hint;
+    return item->fieldText.isEmpty() ? item->text : item->fieldText;
 }
 
 void SearchableDropdown::setCurrentKey(const QString& key) {
@@ -260,7 +261,7 @@ QSize SearchableDropdown::sizeHint() const {
 
 void SearchableDropdown::_refresh() {
     const DropdownItem* item = currentItem();
-    _text->setText(item ? item->text : _hint);
+    _text->setText(displayText());
     QPalette p = _text->palette();
     p.setColor(QPalette::WindowText, item ? AppColors::text : AppColors::textMuted);
     _text->setPalette(p);

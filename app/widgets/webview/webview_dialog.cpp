@@ -27,6 +27,7 @@
 #include "platform/localization.h"
 #include "platform/share_service.h"
 #include "platform/url_opener.h"
+#include "widgets/dialog/page_app_bar.h"
 #include "widgets/feedback/toast.h"
 #include "widgets/loading/progress_spinner.h"
 #include "widgets/theme/material_icons.h"
@@ -264,32 +265,7 @@ void WebViewDialog::_close() {
 }
 
 QWidget* WebViewDialog::_buildAppBar() {
-    auto* bar = new QWidget(this);
-    bar->setObjectName(QStringLiteral("appBar"));
-    bar->setAttribute(Qt::WA_StyledBackground);
-    bar->setStyleSheet(QStringLiteral("#appBar { background: %1; } #appBar QLabel { color: white; }"
-                                      "#appBar QToolButton { border: none; border-radius: 18px; }"
-                                      "#appBar QToolButton:hover { background: %2; }")
-                           .arg(AppColors::primary.name(), AppColors::primaryDark.name()));
-    bar->setFixedHeight(56);
-    auto* layout = new QHBoxLayout(bar);
-    layout->setContentsMargins(8, 0, 16, 0);
-    auto* back = new QToolButton(bar);
-    back->setObjectName(QStringLiteral("backButton"));
-    const bool rtl = layoutDirection() == Qt::RightToLeft;
-    back->setIcon(MaterialIcons::icon(rtl ? QStringLiteral("arrow_forward") : QStringLiteral("arrow_back"), Qt::white));
-    back->setIconSize(QSize(24, 24));
-    back->setFixedSize(40, 40);
-    back->setCursor(Qt::PointingHandCursor);
-    back->setToolTip(tx(QStringLiteral("button.back")));
-    connect(back, &QToolButton::clicked, this, &WebViewDialog::_close);
-    layout->addWidget(back);
-    auto* title = plainLabel(_title, bar);
-    title->setObjectName(QStringLiteral("pageTitle"));
-    title->setFont(Theme::font(Theme::kBaseFontPointSize + 2, true));
-    title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    layout->addWidget(title, 1);
-    return bar;
+    return pageAppBar(this, _title, [this] { _close(); });
 }
 
 QWidget* WebViewDialog::_buildErrorView() {
