@@ -3,7 +3,7 @@
 set -euo pipefail
 packages=(
   build-essential cmake ninja-build ccache pkg-config
-  nlohmann-json3-dev libgtest-dev libbenchmark-dev valgrind
+  nlohmann-json3-dev libsimdjson-dev libgtest-dev libbenchmark-dev valgrind
   qt6-base-dev qt6-base-dev-tools qt6-pdf-dev qt6-httpserver-dev qt6-websockets-dev qt6-svg-dev qt6-translations-l10n
   qtkeychain-qt6-dev libgl-dev
   fonts-noto-core fonts-material-design-icons-iconfont fonts-noto-color-emoji

@@ -51,10 +51,9 @@ public:
     // A new invoice was started: a return kind forgets the source invoice it looked up.
     void forgetSourceInvoice() { _service->forgetSourceInvoice(); }
 
-    // The hidden product-column keys in any of the shapes the server sends; never fails.
-    static QStringList parseClosedColumns(const Json& value);
-    // A list unchanged, an object's values in order, anything else an empty list.
-    static Json asList(const Json& value);
+    // The hidden product-column keys in any of the shapes the server sends (a list, an object of
+    // flags, either written as JSON text); never fails.
+    static QStringList parseClosedColumns(const json::Value& value);
 
 private:
     std::shared_ptr<InvoiceServiceContract> _service;

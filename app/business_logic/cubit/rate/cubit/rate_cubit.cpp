@@ -1,6 +1,7 @@
 #include "business_logic/cubit/rate/cubit/rate_cubit.h"
 
 #include <QDebug>
+#include <cmath>
 
 namespace {
 QString describe(const ResultMap& map) {
@@ -13,10 +14,11 @@ QString describe(const ResultMap& map) {
     return QLatin1Char('{') + parts.join(QStringLiteral(", ")) + QLatin1Char('}');
 }
 
+// A rate must read as a finite number: "inf", "nan" and the like are no rate.
 double number(const QString& text) {
     bool ok = false;
     const double value = text.trimmed().toDouble(&ok);
-    if (!ok) throw std::invalid_argument("rate is not a number");
+    if (!ok || !std::isfinite(value)) throw std::invalid_argument("rate is not a number");
     return value;
 }
 }  // namespace
