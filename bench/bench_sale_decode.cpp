@@ -1,15 +1,19 @@
-// Decoding a page answer of 1,000 invoice rows into Sale models, next to a bare parse of the same
-// bytes with the JSON library, in one run. Target: ratio <= 2.0. Also reports the heap held by the
-// decoded page and the peak while decoding, next to the size of the answer.
+// Decoding a page answer of 1,000 invoice rows into Sale models, next to a bare simdjson walk over
+// every field of the same bytes, in one run. Target: ratio <= 5.0. Also reports the ratio against a
+// bare parse with the tree library (the way answers were read before), and the memory of decoding:
+// the peak resident memory added while decoding, next to the size of the answer (target <= 2.0).
 #include <malloc.h>
+#include <simdjson.h>
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "data/models/sale.h"
+#include "platform/json_reader.h"
 
 namespace {
 
@@ -18,8 +22,20 @@ double median(std::vector<double> v) {
     return v[v.size() / 2];
 }
 
-size_t heapInUse() { return mallinfo2().uordblks; }
-
+// Resident memory of the process in bytes: now, and the peak since the last reset.
+size_t statusKiB(const char* field) {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly)) return 0;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith(field)) return line.mid(int(qstrlen(field))).trimmed().split(' ').first().toULongLong();
+    return 0;
+}
+size_t residentNow() { return statusKiB("VmRSS:") * 1024; }
+size_t residentPeak() { return statusKiB("VmHWM:") * 1024; }
+bool resetResidentPeak() {
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    return clear.open(QIODevice::WriteOnly) && clear.write("5") == 1;
+}
 // One row as the server sends it: the kept keys, the keys the model ignores, and the item card.
 Json serverRow(int i) {
     Json row = Json::object();
@@ -103,13 +119,39 @@ Json serverRow(int i) {
     return row;
 }
 
-SaleList decodePage(const std::string& bytes) {
-    const Json page = Json::parse(bytes);
-    const Json& data = page.at("data");
+SaleList decodePage(QByteArrayView bytes) {
     SaleList sales;
-    sales.reserve(qsizetype(data.size()));
-    for (const Json& row : data) sales.append(Sale::fromJson(row));
+    json::Document(bytes).read([&](const json::Value& page) {
+        page.forEachField([&](std::string_view key, const json::Value& data) {
+            if (key != "data") return;
+            data.forEachElement([&](const json::Value& row) { sales.append(Sale::fromJson(row)); });
+        });
+    });
     return sales;
+}
+
+// The floor: simdjson visiting every key and every value of the answer once, nothing kept.
+size_t walk(simdjson::ondemand::value value) {
+    using simdjson::ondemand::json_type;
+    size_t seen = 0;
+    switch (value.type().value_unsafe()) {
+    case json_type::object:
+        for (auto field : value.get_object()) {
+            seen += field.key().value_unsafe().raw()[0] != 0;
+            seen += walk(field.value());
+        }
+        break;
+    case json_type::array:
+        for (auto element : value.get_array()) seen += walk(element.value_unsafe());
+        break;
+    default: seen += value.raw_json_token().size(); break;
+    }
+    return seen;
+}
+
+size_t bareWalk(simdjson::ondemand::parser& parser, const simdjson::padded_string& bytes) {
+    simdjson::ondemand::document doc = parser.iterate(bytes).value_unsafe();
+    return walk(doc.get_value().value_unsafe());
 }
 
 }  // namespace
@@ -121,48 +163,67 @@ int main() {
     for (int i = 0; i < 1000; ++i) rows.push_back(serverRow(i));
     page["data"] = std::move(rows);
     page["total"] = 1000;
-    const std::string bytes = page.dump();
+    const QByteArray bytes = QByteArray::fromStdString(page.dump());
+    const std::string text = bytes.toStdString();
+    const simdjson::padded_string padded(text);
     page = Json();
 
-    // Warm up, then alternate so that both see the same machine state.
+    // Memory first, in a fresh heap: the resident peak while one page is decoded (the reader's copy
+    // of the answer, its index and the models), and what the decoded page keeps.
+    malloc_trim(0);
+    const bool peakReset = resetResidentPeak();
+    const size_t before = residentNow();
+    SaleList kept = decodePage(bytes);
+    const size_t peak = residentPeak() - before;
+    malloc_trim(0);
+    const size_t held = residentNow() - before;
+    kept = SaleList();
+    // The same for the tree library's parse and the models built while the tree is alive.
+    malloc_trim(0);
+    resetResidentPeak();
+    const size_t treeBefore = residentNow();
+    {
+        const Json tree = Json::parse(text);
+        kept = decodePage(bytes);
+    }
+    const size_t treePeak = residentPeak() - treeBefore;
+    kept = SaleList();
+
+    // Warm up, then alternate so that all three see the same machine state.
+    simdjson::ondemand::parser parser;
     size_t sink = 0;
     for (int i = 0; i < 3; ++i) {
-        sink += Json::parse(bytes).size();
+        sink += bareWalk(parser, padded);
+        sink += Json::parse(text).size();
         sink += size_t(decodePage(bytes).size());
     }
-    std::vector<double> bareTimes, decodeTimes;
+    std::vector<double> walkTimes, treeTimes, decodeTimes;
     QElapsedTimer timer;
     for (int i = 0; i < 30; ++i) {
         timer.start();
-        sink += Json::parse(bytes).size();
-        bareTimes.push_back(timer.nsecsElapsed() / 1e6);
+        sink += bareWalk(parser, padded);
+        walkTimes.push_back(timer.nsecsElapsed() / 1e6);
+        timer.start();
+        sink += Json::parse(text).size();
+        treeTimes.push_back(timer.nsecsElapsed() / 1e6);
         timer.start();
         sink += size_t(decodePage(bytes).size());
         decodeTimes.push_back(timer.nsecsElapsed() / 1e6);
     }
 
-    // Memory: the parse tree and the models are both alive at the end of decoding (the peak); the
-    // models alone are what the page keeps.
-    malloc_trim(0);
-    const size_t before = heapInUse();
-    size_t peak = 0;
-    SaleList kept;
-    {
-        const Json tree = Json::parse(bytes);
-        const Json& data = tree.at("data");
-        kept.reserve(qsizetype(data.size()));
-        for (const Json& row : data) kept.append(Sale::fromJson(row));
-        peak = heapInUse() - before;
-    }
-    const size_t held = heapInUse() - before;
-
-    const double b = median(bareTimes), d = median(decodeTimes);
-    std::printf("page of 1000 rows, answer size:          %.1f KiB\n", bytes.size() / 1024.0);
-    std::printf("bare parse (nlohmann ordered_json):      median %.2f ms\n", b);
-    std::printf("parse + decode into Sale models:         median %.2f ms\n", d);
-    std::printf("ratio decode/bare: %.3f (target <= 2.0)\n", d / b);
-    std::printf("decoded page held: %.1f KiB (%.2f x the answer)\n", held / 1024.0, double(held) / bytes.size());
-    std::printf("peak while decoding (tree + models): %.1f KiB (%.2f x the answer)\n", peak / 1024.0,
-                double(peak) / bytes.size());
+    const double w = median(walkTimes), t = median(treeTimes), d = median(decodeTimes);
+    const double size = double(bytes.size());
+    std::printf("page of 1000 rows, answer size:            %.1f KiB\n", size / 1024.0);
+    std::printf("bare simdjson walk over every field:       median %.2f ms\n", w);
+    std::printf("bare parse (nlohmann ordered_json):        median %.2f ms\n", t);
+    std::printf("read + decode into Sale models:            median %.2f ms\n", d);
+    std::printf("ratio decode/simdjson walk: %.3f (target <= 5.0)\n", d / w);
+    std::printf("ratio decode/nlohmann parse: %.3f\n", d / t);
+    if (!peakReset) std::printf("(the resident peak could not be reset: the memory figures are upper bounds)\n");
+    std::printf("peak resident while decoding: %.1f KiB (%.2f x the answer; target <= 2.0)\n", peak / 1024.0,
+                double(peak) / size);
+    std::printf("decoded page held: %.1f KiB (%.2f x the answer)\n", held / 1024.0, double(held) / size);
+    std::printf("for comparison, peak with the nlohmann tree alive: %.1f KiB (%.2f x the answer)\n",
+                treePeak / 1024.0, double(treePeak) / size);
     return sink == 0 ? 1 : 0;
 }

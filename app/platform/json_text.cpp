@@ -6,10 +6,6 @@
 
 namespace json {
 
-namespace {
-// A float written the way the server's own JSON writer shows it: the shortest digits that read
-// back to the same number, ".0" kept for whole values ("3.0", not "3"), exponents only for very
-// large or very small magnitudes.
 QString floatText(double d) {
     if (std::isnan(d) || std::isinf(d)) return QString::number(d);
     char buf[400];
@@ -25,7 +21,6 @@ QString floatText(double d) {
     if (!text.contains(QLatin1Char('.'))) text += QStringLiteral(".0");
     return text;
 }
-}  // namespace
 
 QString textForm(const Json& value) {
     switch (value.type()) {

@@ -1,6 +1,8 @@
 #pragma once
-// JSON for server data: object keys keep the order they were received or written in,
-// and 3.0 stays distinct from 3. One helper gives the "text form" that every model stores.
+// JSON the client writes (request bodies in key order) and parts of answers kept whole to be read
+// again or sent back: object keys keep their order and 3.0 stays distinct from 3. Server answers
+// are read with json_reader.h, which gives the same text forms. One helper gives the "text form"
+// that every model stores.
 #include <QMetaType>
 #include <QString>
 #include <nlohmann/json.hpp>
@@ -15,11 +17,19 @@ namespace json {
 // a string unchanged, null -> "" , an array or object -> its compact JSON text.
 QString textForm(const Json& value);
 
+// A non-whole number written the way the server's own JSON writer shows it: the shortest digits
+// that read back to the same number, ".0" kept for whole values ("3.0", not "3"), exponents only
+// for very large or very small magnitudes.
+QString floatText(double d);
+
 // The text form of obj[key]; "" when obj is not an object, the key is absent or the value is null.
 QString textAt(const Json& obj, const char* key);
 
 // True when obj holds key with a non-null value.
 bool has(const Json& obj, const char* key);
+
+// The text form of null, for the few fields that keep it as text rather than as "".
+inline const QString kNullText = QStringLiteral("null");
 
 // Parses JSON text; throws Json::exception on malformed input.
 Json parse(const QString& text);

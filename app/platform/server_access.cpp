@@ -1,5 +1,7 @@
 #include "platform/server_access.h"
 
+#include "platform/json_reader.h"
+
 #include <QFile>
 #include <QNetworkReply>
 #include <QPromise>
@@ -552,12 +554,15 @@ ResultMap ServerAccess::toResultMap(const RawReply& reply) {
     if (!text) return result::failed();
     if (reply.status == 200) return result::success(*text);
     try {
-        const Json body = json::parse(*text);
-        if (!body.is_object()) return result::failed();
-        auto message = body.find("message");
-        if (message == body.end() || message->is_null()) return result::failed();
-        if (!message->is_string()) return result::failed();
-        return result::failed(json::textForm(*message));
+        // The body's "message" when it is text; anything else gives the fixed text.
+        std::optional<QString> message;
+        json::Document(*text).read([&](const json::Value& body) {
+            if (!body.isObject()) return;
+            body.forEachField([&](std::string_view key, const json::Value& value) {
+                if (key == "message") message = value.isString() ? std::optional(value.text()) : std::nullopt;
+            });
+        });
+        return message ? result::failed(*message) : result::failed();
     } catch (...) {
         return result::failed();
     }

@@ -7,13 +7,13 @@
 namespace {
 
 SaleList threeRows() {
-    return {Sale::fromJson(Json::parse(R"({"bond_num": "B1", "bond_date": "2024/01/02", "client_name": "علي",
+    return {json::decode<Sale>(Json::parse(R"({"bond_num": "B1", "bond_date": "2024/01/02", "client_name": "علي",
                 "customer_phone": "050", "sales_state": "بيان", "tax_or_identity_number": "300", "kayed_num": 11,
                 "payment_1_amount": "100", "payment_2_reference": "R2", "payment_2_currency_id": "4",
                 "payment_3_account_guide_id": 9, "payment_1_payment_method": "0", "product_code": "p1",
                 "quantity": 2.5, "invoice_total": "1", "total_selling_price": "1", "branch_code_id": 3})")),
-            Sale::fromJson(Json::parse(R"({"bond_num": "B1", "product_code": "p2", "invoice_total": "2"})")),
-            Sale::fromJson(Json::parse(R"({"bond_num": "B1", "product_code": "p3", "invoice_total": "300.5",
+            json::decode<Sale>(Json::parse(R"({"bond_num": "B1", "product_code": "p2", "invoice_total": "2"})")),
+            json::decode<Sale>(Json::parse(R"({"bond_num": "B1", "product_code": "p3", "invoice_total": "300.5",
                 "discount_total": "10", "discount_total_value": 30, "invoice_net_total": "270.5",
                 "vat_total_value": "40.5", "total_selling_price": "311"})"))};
 }

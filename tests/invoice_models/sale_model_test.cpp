@@ -10,7 +10,7 @@
 #include "platform/localization.h"
 
 TEST(SaleFromJson, NumbersKeepTheirTextForm) {
-    const Sale sale = Sale::fromJson(Json::parse(R"({"quantity": 12.5, "quantity_num": 3.0, "kayed_num": null,
+    const Sale sale = json::decode<Sale>(Json::parse(R"({"quantity": 12.5, "quantity_num": 3.0, "kayed_num": null,
         "selling_price": 2.50, "vat": 15, "bond_num": "A/7", "zatca_reported": true, "total": -0.125})"));
     EXPECT_EQ(sale.quantity, "12.5");
     EXPECT_EQ(sale.quantityNum, "3.0");
@@ -58,11 +58,24 @@ TEST(SaleFromJson, EveryFieldReadsItsKey) {
     Json row = Json::parse(R"({"id": 1, "product_name": "x", "carat": 21})");
     for (size_t i = 0; i < fields.size(); ++i) row[fields[i].first] = "v" + std::to_string(i);
     row["item_card"] = Json::parse(R"({"currency": {"related_currency": 21}})");
-    const Sale sale = Sale::fromJson(row);
+    const Sale sale = json::decode<Sale>(row);
     for (size_t i = 0; i < fields.size(); ++i)
         EXPECT_EQ(sale.*(fields[i].second), QString("v%1").arg(i)) << fields[i].first;
     EXPECT_EQ(sale.relatedCurrency, "21");
     EXPECT_EQ(fields.size() + 1, sizeof(Sale) / sizeof(QString)) << "every field of the row is read";
+
+    // Every field holds the same text form the tree library gives, whatever the value.
+    const Json values = Json::parse(
+        R"({"a":7,"b":12.5,"c":3.0,"d":1e3,"e":-0.0,"f":true,"g":null,"h":"3.0","i":1.10,"j":1e-7,"k":18446744073709551615,"l":0.30000000000000004,"m":"نص"})");
+    for (const auto& [name, value] : values.items()) {
+        Json same = Json::object();
+        for (const auto& field : fields) same[field.first] = value;
+        same["item_card"] = {{"currency", {{"related_currency", value}}}};
+        const Sale decoded = json::decode<Sale>(same);
+        const QString expected = json::textForm(value);
+        for (const auto& field : fields) EXPECT_EQ(decoded.*(field.second), expected) << name << " " << field.first;
+        EXPECT_EQ(decoded.relatedCurrency, expected) << name;
+    }
 }
 
 TEST(SaleFromJson, CashBoxAndStatementFallBackToTheCalibrationKeys) {
@@ -81,7 +94,7 @@ TEST(SaleFromJson, CashBoxAndStatementFallBackToTheCalibrationKeys) {
         {R"({})", "", ""},
     };
     for (const Case& c : cases) {
-        const Sale sale = Sale::fromJson(Json::parse(c.row));
+        const Sale sale = json::decode<Sale>(Json::parse(c.row));
         EXPECT_EQ(sale.paymentMethodSales, c.paymentMethodSales) << c.row;
         EXPECT_EQ(sale.salesState, c.salesState) << c.row;
     }
@@ -97,7 +110,7 @@ TEST(SaleFromJson, KaratComesOnlyFromTheItemCardsCurrencyObject) {
         {R"({"item_card": {}})", ""},
         {R"({"related_currency": "21"})", ""},
     };
-    for (const auto& [row, karat] : cases) EXPECT_EQ(Sale::fromJson(Json::parse(row)).relatedCurrency, karat) << row;
+    for (const auto& [row, karat] : cases) EXPECT_EQ(json::decode<Sale>(Json::parse(row)).relatedCurrency, karat) << row;
 }
 
 TEST(SaleEmpty, BlankRowWithTodayAndTheGivenIds) {
@@ -134,24 +147,24 @@ TEST(InvoiceEnums, ValuesTextsAndLookup) {
 }
 
 TEST(ItemCardFromJson, ApplyVatAndCurrencyRules) {
-    const ItemCard card = ItemCard::fromJson(Json::parse(
+    const ItemCard card = json::decode<ItemCard>(Json::parse(
         R"({"id": 5, "total_code": "01-5", "name_a_original": "خاتم", "karat": 21, "currency": {"id": 1}, "code": 9})"));
     EXPECT_EQ(card.id, "5");
     EXPECT_EQ(card.totalCode, "01-5");
     EXPECT_FALSE(card.applyVat);
     EXPECT_EQ(card.nameAOriginal, "خاتم");
     EXPECT_EQ(card.karat, "21");
-    EXPECT_TRUE(ItemCard::fromJson(Json::parse(R"({"apply_vat": true})")).applyVat);
-    EXPECT_FALSE(ItemCard::fromJson(Json::parse(R"({"apply_vat": null, "currency": null})")).applyVat);
+    EXPECT_TRUE(json::decode<ItemCard>(Json::parse(R"({"apply_vat": true})")).applyVat);
+    EXPECT_FALSE(json::decode<ItemCard>(Json::parse(R"({"apply_vat": null, "currency": null})")).applyVat);
     for (const char* bad : {R"({"apply_vat": 1})", R"({"apply_vat": "true"})", R"({"currency": 3})",
                             R"({"currency": "SAR"})"})
-        EXPECT_ANY_THROW(ItemCard::fromJson(Json::parse(bad))) << bad;
+        EXPECT_ANY_THROW(json::decode<ItemCard>(Json::parse(bad))) << bad;
 }
 
 TEST(SaleSettingFromJson, MissingNamesAreEmpty) {
-    const SaleSetting setting = SaleSetting::fromJson(Json::parse(R"({"id": 2, "agel_name_ar": null, "type": 1})"));
+    const SaleSetting setting = json::decode<SaleSetting>(Json::parse(R"({"id": 2, "agel_name_ar": null, "type": 1})"));
     EXPECT_EQ(setting.id, "2");
     EXPECT_EQ(setting.cashNameAr, "");
     EXPECT_EQ(setting.agelNameAr, "");
-    EXPECT_EQ(SaleSetting::fromJson(Json::parse(R"({"cash_name_ar": "الصندوق"})")).cashNameAr, "الصندوق");
+    EXPECT_EQ(json::decode<SaleSetting>(Json::parse(R"({"cash_name_ar": "الصندوق"})")).cashNameAr, "الصندوق");
 }

@@ -145,6 +145,20 @@ TEST_F(InvoiceServiceTest, AnswersBecomeResultMaps) {
 
     map = run(*purchases, print, ScriptedAnswer::json(200, "[1]"));
     EXPECT_EQ(map, result::failed());
+    // A link that is neither text nor null is never handed on as an address.
+    const struct {
+        const char* body;
+        bool shareFails;  // a share answer reads no "view_url"
+    } links[] = {{R"({"url":{"href":"https://p/1"}})", true},
+                 {R"({"url":["https://p/1"]})", true},
+                 {R"({"url":true,"code":"X"})", true},
+                 {R"({"url":"https://p/1","view_url":5})", false}};
+    for (const auto& link : links) {
+        EXPECT_EQ(run(sales, print, ScriptedAnswer::json(200, link.body)), result::failed()) << link.body;
+        EXPECT_EQ(result::ok(run(*purchases, share, ScriptedAnswer::json(200, link.body))), !link.shareFails) << link.body;
+    }
+    map = run(sales, print, ScriptedAnswer::json(200, R"({"url":null,"view_url":"https://v/1"})"));
+    EXPECT_EQ(map, (ResultMap{{"status", true}, {"url", ""}, {"view_url", "https://v/1"}}));
 
     // The sales kind passes a stored invoice's answer on; the others add its number.
     map = run(sales, store, ScriptedAnswer::json(200, R"({"bond_num":1024})"));

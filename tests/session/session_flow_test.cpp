@@ -247,7 +247,11 @@ TEST_F(SessionTest, RatesBecomePricesPerKaratAndFailOnAnyUnreadableRate) {
     EXPECT_EQ(server.requests.last().header("Authorization"), QByteArray());
 
     for (const QByteArray& body : {QByteArray(R"({"xauRate":2000})"), QByteArray(R"({"xauRate":2000,"xagRate":null})"),
-                                   QByteArray(R"({"xauRate":"","xagRate":25})"), QByteArray(R"({"xauRate":2000,"xagRate":"n/a"})")}) {
+                                   QByteArray(R"({"xauRate":"","xagRate":25})"), QByteArray(R"({"xauRate":2000,"xagRate":"n/a"})"),
+                                   // Texts a number reader takes for a number, but no rate.
+                                   QByteArray(R"({"xauRate":"inf","xagRate":25})"), QByteArray(R"({"xauRate":"nan","xagRate":25})"),
+                                   QByteArray(R"({"xauRate":2000,"xagRate":"-Infinity"})"),
+                                   QByteArray(R"({"xauRate":"1e999","xagRate":25})"), QByteArray(R"({"xauRate":1e999,"xagRate":25})")}) {
         rates = body;
         rate.getGoldSilverRate();
         ASSERT_TRUE(waitUntil([&] { return stateIs<GetGoldSilverRateError>(rate.state()); })) << body.constData();

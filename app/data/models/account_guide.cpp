@@ -1,15 +1,15 @@
 #include "data/models/account_guide.h"
 
-#include <stdexcept>
-
-AccountGuide AccountGuide::fromJson(const Json& json) {
-    if (json::has(json, "tawgeh") && !json["tawgeh"].is_array()) throw std::invalid_argument("tawgeh must be a list");
+AccountGuide AccountGuide::fromJson(const json::Value& json) {
     AccountGuide account;
-    account.id = json::textAt(json, "id");
-    account.totalCode = json::textAt(json, "total_code");
-    account.nameA = json::textAt(json, "name_a");
-    account.nameE = json::textAt(json, "name_e");
-    account.details = json::textAt(json, "details");
-    account.nameAOriginal = json::textAt(json, "name_a_original");
+    json.forEachField([&](std::string_view key, const json::Value& value) {
+        if (key == "id") account.id = value.text();
+        else if (key == "total_code") account.totalCode = value.text();
+        else if (key == "name_a") account.nameA = value.text();
+        else if (key == "name_e") account.nameE = value.text();
+        else if (key == "details") account.details = value.text();  // an object gives its JSON text
+        else if (key == "name_a_original") account.nameAOriginal = value.text();
+        else if (key == "tawgeh" && !value.isNull() && !value.isArray()) throw json::ReadError("tawgeh must be a list");
+    });
     return account;
 }

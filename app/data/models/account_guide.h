@@ -2,7 +2,7 @@
 #include <QMetaType>
 #include <QString>
 
-#include "platform/json_text.h"
+#include "platform/json_reader.h"
 
 // An account of the chart of accounts: customers, suppliers, cash and bank accounts.
 struct AccountGuide {
@@ -14,6 +14,6 @@ struct AccountGuide {
     QString nameAOriginal;
 
     // Throws when "tawgeh" is present, not null and not a list.
-    static AccountGuide fromJson(const Json& json);
+    static AccountGuide fromJson(const json::Value& json);
 };
 Q_DECLARE_METATYPE(AccountGuide)

@@ -1,10 +1,14 @@
 #include "data/models/branch.h"
 
-#include <stdexcept>
-
-Branch Branch::fromJson(const Json& json) {
-    if (json::has(json, "allowed_payment_methods") && !json["allowed_payment_methods"].is_array())
-        throw std::invalid_argument("allowed_payment_methods must be a list");
-    return Branch{json::textAt(json, "id"), json::textAt(json, "name_a"), json::textAt(json, "name_e"),
-                  json::textAt(json, "name_a_original")};
+Branch Branch::fromJson(const json::Value& json) {
+    Branch branch;
+    json.forEachField([&](std::string_view key, const json::Value& value) {
+        if (key == "id") branch.id = value.text();
+        else if (key == "name_a") branch.nameA = value.text();
+        else if (key == "name_e") branch.nameE = value.text();
+        else if (key == "name_a_original") branch.nameAOriginal = value.text();
+        else if (key == "allowed_payment_methods" && !value.isNull() && !value.isArray())
+            throw json::ReadError("allowed_payment_methods must be a list");
+    });
+    return branch;
 }

@@ -3,7 +3,7 @@
 #include <QMetaType>
 #include <QString>
 
-#include "platform/json_text.h"
+#include "platform/json_reader.h"
 
 // A branch of the tenant.
 struct Branch {
@@ -13,6 +13,6 @@ struct Branch {
     QString nameAOriginal;  // the text the branch choosers show
 
     // Throws when "allowed_payment_methods" is present, not null and not a list.
-    static Branch fromJson(const Json& json);
+    static Branch fromJson(const json::Value& json);
 };
 Q_DECLARE_METATYPE(Branch)

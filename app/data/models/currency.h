@@ -2,7 +2,7 @@
 #include <QMetaType>
 #include <QString>
 
-#include "platform/json_text.h"
+#include "platform/json_reader.h"
 
 // A currency of the tenant.
 struct Currency {
@@ -13,6 +13,6 @@ struct Currency {
     QString defaultPaymentMethodId;
     QString nameAOriginal;
 
-    static Currency fromJson(const Json& json);
+    static Currency fromJson(const json::Value& json);
 };
 Q_DECLARE_METATYPE(Currency)

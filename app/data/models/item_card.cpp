@@ -1,25 +1,27 @@
 #include "data/models/item_card.h"
 
-#include <stdexcept>
-
 #include "data/models/currency.h"
 
-ItemCard ItemCard::fromJson(const Json& json) {
+ItemCard ItemCard::fromJson(const json::Value& json) {
     ItemCard card;
-    card.id = json::textAt(json, "id");
-    card.totalCode = json::textAt(json, "total_code");
-    if (json::has(json, "apply_vat")) {
-        const Json& applyVat = json["apply_vat"];
-        if (!applyVat.is_boolean()) throw std::invalid_argument("apply_vat must be a boolean");
-        card.applyVat = applyVat.get<bool>();
-    }
-    card.nameAOriginal = json::textAt(json, "name_a_original");
-    card.karat = json::textAt(json, "karat");
-    // The item's currency is checked but not kept; a null one counts as missing.
-    if (json::has(json, "currency")) {
-        const Json& currency = json["currency"];
-        if (!currency.is_object()) throw std::invalid_argument("currency must be an object");
-        Currency::fromJson(currency);
-    }
+    json.forEachField([&](std::string_view key, const json::Value& value) {
+        if (key == "id") {
+            card.id = value.text();
+        } else if (key == "total_code") {
+            card.totalCode = value.text();
+        } else if (key == "apply_vat") {
+            if (value.isNull()) card.applyVat = false;
+            else if (value.isBoolean()) card.applyVat = value.boolean();
+            else throw json::ReadError("apply_vat must be a boolean");
+        } else if (key == "name_a_original") {
+            card.nameAOriginal = value.text();
+        } else if (key == "karat") {
+            card.karat = value.text();
+        } else if (key == "currency" && !value.isNull()) {
+            // The item's currency is checked but not kept; a null one counts as missing.
+            if (!value.isObject()) throw json::ReadError("currency must be an object");
+            Currency::fromJson(value);
+        }
+    });
     return card;
 }

@@ -3,7 +3,7 @@
 #include <QMetaType>
 #include <QString>
 
-#include "platform/json_text.h"
+#include "platform/json_reader.h"
 
 // An item that can be put on an invoice row (the gold-lock documents use it too).
 struct ItemCard {
@@ -15,7 +15,7 @@ struct ItemCard {
 
     // Throws when "apply_vat" is present and neither a boolean nor null, when "currency" is present and
     // neither an object nor null, or when that currency cannot be decoded.
-    static ItemCard fromJson(const Json& json);
+    static ItemCard fromJson(const json::Value& json);
 };
 Q_DECLARE_METATYPE(ItemCard)
 

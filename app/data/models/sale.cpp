@@ -86,38 +86,46 @@ const std::unordered_map<std::string_view, Target>& targets() {
     return table;
 }
 
-QString relatedCurrencyOf(const Json& itemCard) {
-    if (!itemCard.is_object()) return {};
-    const auto currency = itemCard.find("currency");
-    if (currency == itemCard.end() || !currency->is_object()) return {};
-    return json::textAt(*currency, "related_currency");
+// "item_card" → "currency" → "related_currency", "" unless both are objects.
+QString relatedCurrencyOf(const json::Value& itemCard) {
+    QString karat;
+    if (!itemCard.isObject()) return karat;
+    itemCard.forEachField([&](std::string_view key, const json::Value& currency) {
+        if (key != "currency") return;
+        karat.clear();
+        if (!currency.isObject()) return;
+        currency.forEachField([&](std::string_view field, const json::Value& value) {
+            if (field == "related_currency") karat = value.text();
+        });
+    });
+    return karat;
 }
 
 }  // namespace
 
-Sale Sale::fromJson(const Json& json) {
+Sale Sale::fromJson(const json::Value& json) {
     Sale sale;
-    if (!json.is_object()) return sale;
+    if (!json.isObject()) return sale;
     // One pass over the row's keys: rows carry many more keys than the model keeps.
     int paymentMethodRank = 0;
     int stateRank = 0;
     const auto& table = targets();
-    for (const auto& [key, value] : json.items()) {
-        if (value.is_null()) continue;
+    json.forEachField([&](std::string_view key, const json::Value& value) {
+        if (value.isNull()) return;
         if (key == "item_card") {
             sale.relatedCurrency = relatedCurrencyOf(value);
-            continue;
+            return;
         }
-        const auto it = table.find(std::string_view(key));
-        if (it == table.end()) continue;
+        const auto it = table.find(key);
+        if (it == table.end()) return;
         const Target& target = it->second;
         if (target.rank > 0) {
             int& best = target.field == &Sale::paymentMethodSales ? paymentMethodRank : stateRank;
-            if (best != 0 && best < target.rank) continue;
+            if (best != 0 && best < target.rank) return;
             best = target.rank;
         }
-        sale.*(target.field) = json::textForm(value);
-    }
+        sale.*(target.field) = value.text();
+    });
     return sale;
 }
 

@@ -4,7 +4,7 @@
 #include <QString>
 #include <optional>
 
-#include "platform/json_text.h"
+#include "platform/json_reader.h"
 
 // One invoice row as the server sends it. The server repeats the invoice's header, totals and five
 // payment slots on every row, so a row carries both. Every value is kept as its text ("" when missing);
@@ -75,7 +75,7 @@ struct Sale {
     QString newPercentage;       // calibration: karat percentage after
 
     // Builds a row from one JSON object; never fails on an object (keys it does not name are ignored).
-    static Sale fromJson(const Json& json);
+    static Sale fromJson(const json::Value& json);
 
     struct EmptyArgs {
         std::optional<qint64> branchCodeId;
@@ -87,5 +87,6 @@ struct Sale {
     static Sale empty(const EmptyArgs& args = {});
 };
 Q_DECLARE_METATYPE(Sale)
+Q_DECLARE_TYPEINFO(Sale, Q_RELOCATABLE_TYPE);  // text fields only: moved in memory as a whole
 
 using SaleList = QList<Sale>;

@@ -1,5 +1,11 @@
 #include "data/models/sale_setting.h"
 
-SaleSetting SaleSetting::fromJson(const Json& json) {
-    return SaleSetting{json::textAt(json, "id"), json::textAt(json, "cash_name_ar"), json::textAt(json, "agel_name_ar")};
+SaleSetting SaleSetting::fromJson(const json::Value& json) {
+    SaleSetting setting;
+    json.forEachField([&](std::string_view key, const json::Value& value) {
+        if (key == "id") setting.id = value.text();
+        else if (key == "cash_name_ar") setting.cashNameAr = value.text();
+        else if (key == "agel_name_ar") setting.agelNameAr = value.text();
+    });
+    return setting;
 }

@@ -3,7 +3,7 @@
 #include <QMetaType>
 #include <QString>
 
-#include "platform/json_text.h"
+#include "platform/json_reader.h"
 
 // A sales setting (a cash box) with the names shown for cash and for credit invoices.
 struct SaleSetting {
@@ -12,7 +12,7 @@ struct SaleSetting {
     QString agelNameAr;  // "agel_name_ar": shown while it is a credit invoice
 
     // Each field is the text form of its key, "" when missing or null.
-    static SaleSetting fromJson(const Json& json);
+    static SaleSetting fromJson(const json::Value& json);
 };
 Q_DECLARE_METATYPE(SaleSetting)
 

@@ -1,15 +1,20 @@
 #include "data/models/tenant.h"
 
-#include <stdexcept>
-
-Tenant Tenant::fromJson(const Json& json) {
+Tenant Tenant::fromJson(const json::Value& json) {
     Tenant tenant;
-    tenant.id = json::textForm(json.value("id", Json()));
-    const Json name = json.value("name", Json());
-    const Json domain = json.value("domain", Json());
-    if (!name.is_string() || !domain.is_string()) throw std::invalid_argument("tenant name and domain must be text");
-    tenant.name = json::textForm(name);
-    tenant.domain = json::textForm(domain);
+    tenant.id = json::kNullText;  // the server always sends "id"
+    bool named = false;
+    bool located = false;
+    json.forEachField([&](std::string_view key, const json::Value& value) {
+        if (key == "id") {
+            tenant.id = value.isNull() ? json::kNullText : value.text();
+        } else if (key == "name" || key == "domain") {
+            const bool isName = key == "name";
+            (isName ? named : located) = value.isString();
+            (isName ? tenant.name : tenant.domain) = value.isString() ? value.text() : QString();
+        }
+    });
+    if (!named || !located) throw json::ReadError("tenant name and domain must be text");
     return tenant;
 }
 

@@ -2,7 +2,7 @@
 #include <QMetaType>
 #include <QString>
 
-#include "platform/json_text.h"
+#include "platform/json_reader.h"
 
 // The company whose server the client talks to.
 struct Tenant {
@@ -11,7 +11,7 @@ struct Tenant {
     QString domain;  // host of the tenant's API, with an optional port
 
     // Throws when "name" or "domain" is not text.
-    static Tenant fromJson(const Json& json);
+    static Tenant fromJson(const json::Value& json);
     Json toJson() const;
 };
 Q_DECLARE_METATYPE(Tenant)

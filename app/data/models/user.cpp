@@ -1,7 +1,5 @@
 #include "data/models/user.h"
 
-#include <stdexcept>
-
 namespace {
 std::optional<qint64> wholeNumber(const QString& text) {
     bool ok = false;
@@ -10,20 +8,36 @@ std::optional<qint64> wholeNumber(const QString& text) {
 }
 }  // namespace
 
-User User::fromJson(const Json& json) {
+User User::fromJson(const json::Value& json) {
     User user;
-    user.id = json::textForm(json.value("id", Json()));
-    const Json code = json.value("user_code", Json());
-    if (!code.is_string()) throw std::invalid_argument("user_code must be text");
-    user.userCode = json::textForm(code);
-    user.nameAr = json::textAt(json, "name_ar");
-    user.nameEn = json::textAt(json, "name_en");
-    user.accessToken = json::textAt(json, "access_token");
-    user.defaultBranch = json::textAt(json, "default_branch");
-    const char* roleKey = json::has(json, "main_role") ? "main_role" : "is_main_role";
-    if (json::has(json, roleKey)) user.mainRole = wholeNumber(json::textAt(json, roleKey));
-    if (json.contains("roles") && json["roles"].is_array())
-        for (const auto& role : json["roles"]) user.roles << json::textForm(role);
+    user.id = json::kNullText;  // the server always sends "id"
+    bool coded = false;
+    std::optional<QString> mainRole;    // "main_role" when present and not null
+    std::optional<QString> isMainRole;  // "is_main_role" likewise
+    json.forEachField([&](std::string_view key, const json::Value& value) {
+        if (key == "id") {
+            user.id = value.isNull() ? json::kNullText : value.text();
+        } else if (key == "user_code") {
+            coded = value.isString();
+            user.userCode = coded ? value.text() : QString();
+        } else if (key == "name_ar") {
+            user.nameAr = value.text();
+        } else if (key == "name_en") {
+            user.nameEn = value.text();
+        } else if (key == "access_token") {
+            user.accessToken = value.text();
+        } else if (key == "default_branch") {
+            user.defaultBranch = value.text();
+        } else if (key == "main_role" || key == "is_main_role") {
+            auto& role = key == "main_role" ? mainRole : isMainRole;
+            role = value.isNull() ? std::nullopt : std::optional<QString>(value.text());
+        } else if (key == "roles") {
+            user.roles.clear();
+            if (value.isArray()) value.forEachElement([&](const json::Value& role) { user.roles << role.text(); });
+        }
+    });
+    if (!coded) throw json::ReadError("user_code must be text");
+    if (const auto& role = mainRole ? mainRole : isMainRole) user.mainRole = wholeNumber(*role);
     return user;
 }
 

@@ -4,7 +4,7 @@
 #include <QString>
 #include <optional>
 
-#include "platform/json_text.h"
+#include "platform/json_reader.h"
 
 // The signed-in user (and any staff member of the document lists), with the access token.
 struct User {
@@ -18,7 +18,7 @@ struct User {
     QStringList roles;
 
     // Throws when "user_code" is not text.
-    static User fromJson(const Json& json);
+    static User fromJson(const json::Value& json);
     Json toJson() const;
 };
 Q_DECLARE_METATYPE(User)

@@ -9,9 +9,11 @@ QFuture<ResultMap> RateRepo::getGoldSilverRate() {
     return _service->getGoldSilverRate().then([](ResultMap map) {
         if (!result::ok(map)) return map;
         try {
-            const Json body = json::parse(result::res(map));
-            if (!body.is_object()) throw std::invalid_argument("rates");
-            map.insert(QStringLiteral("rates"), QVariant::fromValue(Rate::fromJson(body)));
+            const Rate rates = json::Document(result::res(map)).decode([](const json::Value& body) {
+                if (!body.isObject()) throw std::invalid_argument("rates");
+                return Rate::fromJson(body);
+            });
+            map.insert(QStringLiteral("rates"), QVariant::fromValue(rates));
         } catch (...) {
             result::markFailed(map);
         }

@@ -10,6 +10,18 @@ struct DecodeError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
+// What an init answer offers, read in one pass.
+struct InitLists {
+    QList<SaleSetting> salesSettings;
+    QList<Branch> branches;
+    QList<AccountGuide> accountGuides;
+    QList<ItemCard> itemCards;
+    QList<User> staff;
+    QList<Currency> currencies;
+    QStringList payMethods;
+    QStringList closed;
+};
+
 // The common frame: "status" must be a boolean; when it is true, decode adds the operation's
 // entries. Any failure marks the map failed with the fixed text.
 template <class Decode>
@@ -24,72 +36,93 @@ ResultMap decoded(ResultMap map, Decode decode) {
     return map;
 }
 
-Json body(const ResultMap& map) {
+// The answer's root handed to read; any malformed byte throws.
+void readBody(const ResultMap& map, json::FunctionRef<void(const json::Value&)> read) {
     const QVariant res = map.value(QStringLiteral("res"));
     if (res.typeId() != QMetaType::QString) throw DecodeError("res");
-    return json::parse(res.toString());
+    json::Document(res.toString()).read(read);
 }
 
+// The models of a list: each element of an array, or (where `objectsToo`) each value of an object,
+// must be an object. Anything else gives no models when `objectsToo`, and fails otherwise.
 template <class T>
-QList<T> models(const Json& list) {
+QList<T> models(const json::Value& list, bool objectsToo = false) {
     QList<T> out;
-    out.reserve(qsizetype(list.size()));
-    for (const Json& item : list) {
-        if (!item.is_object()) throw DecodeError("row");
-        out.append(T::fromJson(item));
+    if (!list.isArray() && !(objectsToo && list.isObject())) {
+        if (objectsToo) return out;
+        throw DecodeError("rows");
     }
+    list.forEachMember([&](const json::Value& item) {
+        if (!item.isObject()) throw DecodeError("row");
+        out.append(T::fromJson(item));
+    });
     return out;
 }
 
-SaleList rows(const Json& list) {
-    if (!list.is_array()) throw DecodeError("rows");
-    return models<Sale>(list);
-}
+SaleList rows(const json::Value& list) { return models<Sale>(list); }
 
 // A value that counts as not set in the object shape of the closed columns.
-bool isUnset(const Json& v) {
-    if (v.is_null()) return true;
-    if (v.is_boolean()) return !v.get<bool>();
-    if (v.is_number()) return v.get<double>() == 0.0;
-    if (v.is_string()) return v.get_ref<const std::string&>() == "0";
-    return false;
+bool isUnset(const json::Value& v) {
+    switch (v.kind()) {
+    case json::Value::Kind::Null: return true;
+    case json::Value::Kind::Boolean: return !v.boolean();
+    case json::Value::Kind::Number: return v.text().toDouble() == 0.0;
+    case json::Value::Kind::String: return v.text() == QLatin1String("0");
+    default: return false;
+    }
 }
 
 void addSourceLookup(ResultMap& map, const char* rowsKey, const char* fallbackRowsKey) {
-    const Json answer = body(map);
-    if (!answer.is_object()) throw DecodeError("lookup");
-    Json list = answer.contains(rowsKey) ? answer[rowsKey] : Json();
-    if (list.is_null() && fallbackRowsKey && answer.contains(fallbackRowsKey)) list = answer[fallbackRowsKey];
-    map.insert(QStringLiteral("sales"), QVariant::fromValue(list.is_null() ? SaleList{} : rows(list)));
-    map.insert(QStringLiteral("parent_account_guide_name"), json::textAt(answer, "parent_account_guide_name"));
-    map.insert(QStringLiteral("parent_account_guide_total_code"),
-               json::textAt(answer, "parent_account_guide_total_code"));
+    readBody(map, [&](const json::Value& answer) {
+        if (!answer.isObject()) throw DecodeError("lookup");
+        std::optional<SaleList> first;
+        std::optional<SaleList> fallback;
+        bool fallbackFails = false;  // matters only when the first key gives no rows
+        QString name;
+        QString totalCode;
+        answer.forEachField([&](std::string_view key, const json::Value& value) {
+            if (key == rowsKey) first = value.isNull() ? std::nullopt : std::optional(rows(value));
+            else if (fallbackRowsKey && key == fallbackRowsKey) {
+                fallback.reset();
+                fallbackFails = false;
+                if (value.isNull()) return;
+                try {
+                    fallback = rows(value);
+                } catch (...) {
+                    fallbackFails = true;
+                }
+            }
+            else if (key == "parent_account_guide_name") name = value.text();
+            else if (key == "parent_account_guide_total_code") totalCode = value.text();
+        });
+        if (!first && fallbackFails) throw DecodeError("rows");
+        map.insert(QStringLiteral("sales"), QVariant::fromValue(first ? *first : fallback.value_or(SaleList{})));
+        map.insert(QStringLiteral("parent_account_guide_name"), name);
+        map.insert(QStringLiteral("parent_account_guide_total_code"), totalCode);
+    });
 }
 
 }  // namespace
 
-Json SaleRepo::asList(const Json& value) {
-    if (value.is_array()) return value;
-    Json list = Json::array();
-    if (value.is_object())
-        for (const auto& item : value.items()) list.push_back(item.value());
-    return list;
-}
-
-QStringList SaleRepo::parseClosedColumns(const Json& value) {
+QStringList SaleRepo::parseClosedColumns(const json::Value& value) {
     QStringList keys;
     try {
-        Json shape = value;
-        if (shape.is_string()) {
-            const QString text = json::qstr(shape.get<std::string>()).trimmed();
+        const auto read = [&](const json::Value& shape) {
+            if (shape.isArray()) {
+                shape.forEachElement([&](const json::Value& item) { keys << item.text(); });
+            } else if (shape.isObject()) {
+                shape.forEachField([&](std::string_view key, const json::Value& item) {
+                    if (!isUnset(item)) keys << json::qstr(std::string(key));
+                });
+            }
+        };
+        if (value.isString()) {
+            // The list written as JSON text.
+            const QString text = value.text().trimmed();
             if (text.isEmpty()) return {};
-            shape = json::parse(text);
-        }
-        if (shape.is_array()) {
-            for (const Json& item : shape) keys << json::textForm(item);
-        } else if (shape.is_object()) {
-            for (const auto& item : shape.items())
-                if (!isUnset(item.value())) keys << json::qstr(item.key());
+            json::Document(text).read(read);
+        } else {
+            read(value);
         }
     } catch (...) {
         return {};
@@ -100,30 +133,45 @@ QStringList SaleRepo::parseClosedColumns(const Json& value) {
 QFuture<ResultMap> SaleRepo::initSales(qint64 defBranch) {
     return _service->initSales(defBranch).then([](ResultMap map) {
         return decoded(std::move(map), [](ResultMap& m) {
-            const Json answer = body(m);
-            if (!answer.is_object()) throw DecodeError("init");
-            const auto listAt = [&](const char* key) { return asList(answer.contains(key) ? answer[key] : Json()); };
-            m.insert(QStringLiteral("salesSettings"), QVariant::fromValue(models<SaleSetting>(listAt("sales_setting"))));
-            m.insert(QStringLiteral("branches"), QVariant::fromValue(models<Branch>(listAt("branches"))));
-            m.insert(QStringLiteral("accountGuides"), QVariant::fromValue(models<AccountGuide>(listAt("account_guide"))));
-            m.insert(QStringLiteral("itemCards"), QVariant::fromValue(models<ItemCard>(listAt("product_name"))));
-            m.insert(QStringLiteral("staff"), QVariant::fromValue(models<User>(listAt("staff"))));
-            m.insert(QStringLiteral("currencies"), QVariant::fromValue(models<Currency>(listAt("currencies"))));
-            // A name the server sent as null is shown empty, never as the word "null".
-            QStringList payMethods;
-            for (const Json& name : listAt("pay_method")) payMethods << json::textForm(name);
-            m.insert(QStringLiteral("definitionPayMethods"), payMethods);
-
-            QStringList closed;
-            if (answer.contains("setting") && !answer["setting"].is_null()) {
-                const Json& setting = answer["setting"];
-                if (!setting.is_object()) throw DecodeError("setting");
-                closed = parseClosedColumns(setting.contains("sales_mobile_closedcolumns")
-                                                ? setting["sales_mobile_closedcolumns"]
-                                                : Json());
-            }
-            m.insert(QStringLiteral("salesMobileClosedColumns"), closed);
-            m.insert(QStringLiteral("rawJson"), QVariant::fromValue(answer));
+            const QVariant res = m.value(QStringLiteral("res"));
+            if (res.typeId() != QMetaType::QString) throw DecodeError("res");
+            json::Document document(res.toString());
+            InitLists lists;
+            document.read([&](const json::Value& answer) {
+                if (!answer.isObject()) throw DecodeError("init");
+                answer.forEachField([&](std::string_view key, const json::Value& value) {
+                    if (key == "sales_setting") lists.salesSettings = models<SaleSetting>(value, true);
+                    else if (key == "branches") lists.branches = models<Branch>(value, true);
+                    else if (key == "account_guide") lists.accountGuides = models<AccountGuide>(value, true);
+                    else if (key == "product_name") lists.itemCards = models<ItemCard>(value, true);
+                    else if (key == "staff") lists.staff = models<User>(value, true);
+                    else if (key == "currencies") lists.currencies = models<Currency>(value, true);
+                    else if (key == "pay_method") {
+                        // A name the server sent as null is shown empty, never as the word "null".
+                        lists.payMethods.clear();
+                        value.forEachMember([&](const json::Value& name) { lists.payMethods << name.text(); });
+                    } else if (key == "setting") {
+                        lists.closed.clear();
+                        if (value.isNull()) return;
+                        if (!value.isObject()) throw DecodeError("setting");
+                        value.forEachField([&](std::string_view field, const json::Value& columns) {
+                            if (field == "sales_mobile_closedcolumns") lists.closed = parseClosedColumns(columns);
+                        });
+                    }
+                });
+            });
+            m.insert(QStringLiteral("salesSettings"), QVariant::fromValue(lists.salesSettings));
+            m.insert(QStringLiteral("branches"), QVariant::fromValue(lists.branches));
+            m.insert(QStringLiteral("accountGuides"), QVariant::fromValue(lists.accountGuides));
+            m.insert(QStringLiteral("itemCards"), QVariant::fromValue(lists.itemCards));
+            m.insert(QStringLiteral("staff"), QVariant::fromValue(lists.staff));
+            m.insert(QStringLiteral("currencies"), QVariant::fromValue(lists.currencies));
+            m.insert(QStringLiteral("definitionPayMethods"), lists.payMethods);
+            m.insert(QStringLiteral("salesMobileClosedColumns"), lists.closed);
+            // The whole answer is kept: the calibration screens read their karat list from it.
+            m.insert(QStringLiteral("rawJson"), QVariant::fromValue(document.decode([](const json::Value& answer) {
+                return answer.toJson();
+            })));
         });
     });
 }
@@ -132,9 +180,15 @@ QFuture<ResultMap> SaleRepo::getSales(qint64 defBranch, const QString& ordering,
                                       const std::optional<QString>& sliderMode) {
     return _service->getSales(defBranch, ordering, page, sliderMode).then([](ResultMap map) {
         return decoded(std::move(map), [](ResultMap& m) {
-            const Json answer = body(m);
-            if (!answer.is_object() || !answer.contains("data")) throw DecodeError("page");
-            m.insert(QStringLiteral("sales"), QVariant::fromValue(rows(answer["data"])));
+            std::optional<SaleList> sales;
+            readBody(m, [&](const json::Value& answer) {
+                if (!answer.isObject()) throw DecodeError("page");
+                answer.forEachField([&](std::string_view key, const json::Value& value) {
+                    if (key == "data") sales = rows(value);
+                });
+            });
+            if (!sales) throw DecodeError("page");
+            m.insert(QStringLiteral("sales"), QVariant::fromValue(*sales));
         });
     });
 }
@@ -142,17 +196,25 @@ QFuture<ResultMap> SaleRepo::getSales(qint64 defBranch, const QString& ordering,
 QFuture<ResultMap> SaleRepo::showSale(const QString& bondNum, qint64 defBranch,
                                       const std::optional<QString>& sliderMode) {
     return _service->showSale(bondNum, defBranch, sliderMode).then([](ResultMap map) {
-        return decoded(std::move(map),
-                       [](ResultMap& m) { m.insert(QStringLiteral("sales"), QVariant::fromValue(rows(body(m)))); });
+        return decoded(std::move(map), [](ResultMap& m) {
+            readBody(m, [&](const json::Value& answer) {
+                m.insert(QStringLiteral("sales"), QVariant::fromValue(rows(answer)));
+            });
+        });
     });
 }
 
 QFuture<ResultMap> SaleRepo::storeSale(const Json& payload, const QString& sourceInvoiceNum) {
     return _service->storeSale(payload, sourceInvoiceNum).then([](ResultMap map) {
         return decoded(std::move(map), [](ResultMap& m) {
-            const Json answer = body(m);
-            if (!answer.is_object()) throw DecodeError("store");
-            m.insert(QStringLiteral("bondNum"), json::textAt(answer, "bond_num"));
+            readBody(m, [&](const json::Value& answer) {
+                if (!answer.isObject()) throw DecodeError("store");
+                QString bondNum;
+                answer.forEachField([&](std::string_view key, const json::Value& value) {
+                    if (key == "bond_num") bondNum = value.text();
+                });
+                m.insert(QStringLiteral("bondNum"), bondNum);
+            });
         });
     });
 }

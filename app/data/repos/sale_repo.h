@@ -51,10 +51,9 @@ public:
     QFuture<ResultMap> fetchFromSalesInvoice(qint64 branchId, const QString& sourceInvoiceNum);
     QFuture<ResultMap> fetchFromPurchasesInvoice(qint64 branchId, const QString& sourceInvoiceNum);
 
-    // The hidden product-column keys in any of the shapes the server sends; never fails.
-    static QStringList parseClosedColumns(const Json& value);
-    // A list unchanged, an object's values in order, anything else an empty list.
-    static Json asList(const Json& value);
+    // The hidden product-column keys in any of the shapes the server sends (a list, an object of
+    // flags, either written as JSON text); never fails.
+    static QStringList parseClosedColumns(const json::Value& value);
 
 private:
     std::shared_ptr<InvoiceServiceContract> _service;

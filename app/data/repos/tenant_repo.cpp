@@ -29,7 +29,7 @@ bool TenantRepo::isValidDomain(const QString& domain) {
 QFuture<ResultMap> TenantRepo::showTenant(const QString& code) {
     return _service->showTenant(code).then([](ResultMap map) {
         try {
-            const Tenant tenant = Tenant::fromJson(json::parse(result::res(map)));
+            const Tenant tenant = json::decode<Tenant>(result::res(map));
             if (!isValidDomain(tenant.domain)) throw std::invalid_argument("domain");
             map.insert(QStringLiteral("tenant"), QVariant::fromValue(tenant));
         } catch (...) {
@@ -48,7 +48,7 @@ std::optional<Tenant> TenantRepo::initializeOrUpdateCurrentTenant() {
     const auto stored = Preferences::instance().getString(kStoreKey);
     if (!stored) return std::nullopt;
     try {
-        Tenant tenant = Tenant::fromJson(json::parse(*stored));
+        Tenant tenant = json::decode<Tenant>(*stored);
         if (!isValidDomain(tenant.domain)) throw std::invalid_argument("domain");
         return tenant;
     } catch (...) {

@@ -9,12 +9,25 @@ QFuture<ResultMap> UserRepo::login(const QString& password, const QString& userC
     return _service->login(password, userCode).then([](ResultMap map) {
         if (!result::ok(map)) return map;
         try {
-            const Json body = json::parse(result::res(map));
-            const Json& data = body.at("data");
-            Json user = data.at("user");
-            if (!user.is_object()) throw std::invalid_argument("user");
-            user["access_token"] = data.at("access_token");
-            map.insert(QStringLiteral("user"), QVariant::fromValue(User::fromJson(user)));
+            // {"data": {"user": {...}, "access_token": ...}}: the token of "data" goes with the user.
+            std::optional<User> user;
+            std::optional<QString> token;
+            json::Document(result::res(map)).read([&](const json::Value& body) {
+                body.forEachField([&](std::string_view key, const json::Value& data) {
+                    if (key != "data") return;
+                    data.forEachField([&](std::string_view field, const json::Value& value) {
+                        if (field == "user") {
+                            if (!value.isObject()) throw std::invalid_argument("user");
+                            user = User::fromJson(value);
+                        } else if (field == "access_token") {
+                            token = value.text();
+                        }
+                    });
+                });
+            });
+            if (!user || !token) throw std::invalid_argument("user and token");
+            user->accessToken = *token;
+            map.insert(QStringLiteral("user"), QVariant::fromValue(*user));
         } catch (...) {
             result::markFailed(map);
         }
@@ -66,7 +79,7 @@ QFuture<std::optional<User>> UserRepo::initializeOrUpdateLoggedInUser() {
             if (!stored) return QtFuture::makeReadyFuture(std::optional<User>());
             std::optional<User> user;
             try {
-                user = User::fromJson(json::parse(*stored));
+                user = json::decode<User>(*stored);
             } catch (...) {
                 // A damaged record never blocks start-up: it is dropped.
                 preferences.remove(kStoreKey);

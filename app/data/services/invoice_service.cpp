@@ -7,6 +7,7 @@
 #include "data/services/sale_service.h"
 #include "data/services/selling_calibration_service.h"
 #include "data/services/session_access.h"
+#include "platform/json_reader.h"
 #include "platform/localization.h"
 #include "platform/server_access.h"
 
@@ -14,14 +15,30 @@ namespace {
 
 const QString kStatus = QStringLiteral("status");
 
-// A 200 answer whose body is an object becomes a map of the named link fields, each "" when absent.
+// Reads a 200 answer's body, which must be an object, handing fn each of its fields.
+void readObject(const ResultMap& answer, json::FunctionRef<void(std::string_view, const json::Value&)> fn) {
+    json::Document(result::res(answer)).read([&](const json::Value& body) {
+        if (!body.isObject()) throw json::ReadError("not an object");
+        body.forEachField(fn);
+    });
+}
+
+// A 200 answer whose body is an object becomes a map of the named fields, each "" when absent or
+// null. A link ("url", "view_url") that is neither text nor null makes the answer a failure: it would
+// be opened as an address.
 ResultMap linkAnswer(const ResultMap& answer, std::initializer_list<const char*> keys) {
     if (!result::ok(answer)) return answer;
     try {
-        const Json body = json::parse(result::res(answer));
-        if (!body.is_object()) return result::failed();
         ResultMap links{{kStatus, true}};
-        for (const char* key : keys) links.insert(QString::fromLatin1(key), json::textAt(body, key));
+        for (const char* key : keys) links.insert(QString::fromLatin1(key), QString());
+        readObject(answer, [&](std::string_view field, const json::Value& value) {
+            for (const char* key : keys) {
+                if (field != key) continue;
+                const bool link = std::string_view(key).ends_with("url");
+                if (link && !value.isNull() && !value.isString()) throw json::ReadError("a link must be text");
+                links.insert(QString::fromLatin1(key), value.text());
+            }
+        });
         return links;
     } catch (...) {
         return result::failed();
@@ -33,9 +50,11 @@ ResultMap linkAnswer(const ResultMap& answer, std::initializer_list<const char*>
 ResultMap withBondNum(ResultMap answer) {
     if (!result::ok(answer)) return answer;
     try {
-        const Json body = json::parse(result::res(answer));
-        if (!body.is_object()) return result::failed();
-        answer.insert(QStringLiteral("bondNum"), json::textAt(body, "bond_num"));
+        QString bondNum;
+        readObject(answer, [&](std::string_view field, const json::Value& value) {
+            if (field == "bond_num") bondNum = value.text();
+        });
+        answer.insert(QStringLiteral("bondNum"), bondNum);
         return answer;
     } catch (...) {
         return result::failed();
@@ -46,13 +65,13 @@ ResultMap withBondNum(ResultMap answer) {
 ResultMap settingsSavedAnswer(const ResultMap& answer) {
     if (!result::ok(answer)) return answer;
     try {
-        const Json body = json::parse(result::res(answer));
-        if (!body.is_object()) return result::failed();
-        const auto message = body.find("message");
-        if (message == body.end() || message->is_null())
-            return {{kStatus, true}, {QStringLiteral("msg"), tx(QStringLiteral("message.settings_saved"))}};
-        if (!message->is_string()) return result::failed();
-        return {{kStatus, true}, {QStringLiteral("msg"), json::textForm(*message)}};
+        std::optional<QString> message;
+        readObject(answer, [&](std::string_view field, const json::Value& value) {
+            if (field != "message") return;
+            if (!value.isNull() && !value.isString()) throw json::ReadError("message");
+            message = value.isNull() ? std::nullopt : std::optional(value.text());
+        });
+        return {{kStatus, true}, {QStringLiteral("msg"), message.value_or(tx(QStringLiteral("message.settings_saved")))}};
     } catch (...) {
         return result::failed();
     }

@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "data/services/session_access.h"
+#include "platform/json_reader.h"
 #include "platform/server_access.h"
 
 namespace {
@@ -17,12 +18,14 @@ enum class Refusal {
     ServerMessage // the body's "message", else "خطأ"
 };
 
-Json parseObject(const RawReply& reply) {
+// Reads the answer's body, which must be a JSON object, handing fn each of its fields.
+void readObject(const RawReply& reply, json::FunctionRef<void(std::string_view, const json::Value&)> fn) {
     const auto text = ServerAccess::decodeBody(reply.contentType, reply.body);
     if (!text) throw std::invalid_argument("undecodable body");
-    Json body = json::parse(*text);
-    if (!body.is_object()) throw std::invalid_argument("not an object");
-    return body;
+    json::Document(*text).read([&](const json::Value& body) {
+        if (!body.isObject()) throw std::invalid_argument("not an object");
+        body.forEachField(fn);
+    });
 }
 
 // Turns one answer into the service's result: `decode` builds the success map from the body object.
@@ -32,11 +35,16 @@ ResultMap answerOf(const RawReply& reply, Refusal refusal, Decode decode) {
     try {
         if (reply.status != 200) {
             if (refusal == Refusal::Fixed) return result::failed(failure::kAccountError);
-            const Json body = parseObject(reply);
-            const auto message = body.find("message");
-            if (message == body.end() || message->is_null()) return result::failed(failure::kAccountError);
-            if (!message->is_string()) return result::failed();
-            return result::failed(json::textForm(*message));
+            std::optional<json::Value::Kind> kind;  // of "message"
+            QString message;
+            readObject(reply, [&](std::string_view key, const json::Value& value) {
+                if (key != "message") return;
+                kind = value.kind();
+                message = value.isString() ? value.text() : QString();
+            });
+            if (!kind || *kind == json::Value::Kind::Null) return result::failed(failure::kAccountError);
+            if (*kind != json::Value::Kind::String) return result::failed();
+            return result::failed(message);
         }
         return decode(reply);
     } catch (...) {
@@ -44,39 +52,46 @@ ResultMap answerOf(const RawReply& reply, Refusal refusal, Decode decode) {
     }
 }
 
-QVariant variantOf(const Json& value) {
-    switch (value.type()) {
-    case Json::value_t::null: return {};
-    case Json::value_t::string: return json::textForm(value);
-    case Json::value_t::boolean: return value.get<bool>();
-    case Json::value_t::number_integer: return QVariant::fromValue<qint64>(value.get<qint64>());
-    case Json::value_t::number_unsigned: {
-        // The reader keeps non-negative whole numbers unsigned; they are whole numbers all the same.
-        const quint64 n = value.get<quint64>();
+QVariant variantOf(const json::Value& value) {
+    switch (value.kind()) {
+    case json::Value::Kind::Null: return {};
+    case json::Value::Kind::String: return value.text();
+    case json::Value::Kind::Boolean: return value.boolean();
+    case json::Value::Kind::Number: break;
+    default: return QVariant::fromValue(value.toJson());
+    }
+    const Json number = value.toJson();
+    if (number.is_number_integer() && !number.is_number_unsigned()) return QVariant::fromValue<qint64>(number.get<qint64>());
+    if (number.is_number_unsigned()) {
+        // Non-negative whole numbers read as unsigned; they are whole numbers all the same.
+        const quint64 n = number.get<quint64>();
         if (n <= quint64(std::numeric_limits<qint64>::max())) return QVariant::fromValue<qint64>(qint64(n));
         return QVariant::fromValue<quint64>(n);
     }
-    case Json::value_t::number_float: return value.get<double>();
-    default: return QVariant::fromValue(value);
-    }
+    return number.get<double>();
 }
 
-qint64 countAt(const Json& body, const char* key) {
-    if (!json::has(body, key)) return 0;
-    const Json& value = body[key];
-    if (value.is_number_integer()) return value.get<qint64>();
+// A count: a whole number, or a text or other value whose text form is one; 0 when absent or null.
+qint64 countOf(const json::Value& value) {
+    if (value.isNull()) return 0;
     bool ok = false;
-    const qint64 n = json::textForm(value).toLongLong(&ok);
+    const QString text = value.text();
+    const qint64 n = text.toLongLong(&ok);
     if (!ok) throw std::invalid_argument("count is not a whole number");
     return n;
 }
 
 // "account_guide" must be an object; the result carries its AccountGuide.
 ResultMap accountAnswer(const RawReply& reply) {
-    const Json body = parseObject(reply);
-    const auto account = body.find("account_guide");
-    if (account == body.end() || !account->is_object()) return result::failed();
-    return {{kStatus, true}, {kAccountGuide, QVariant::fromValue(AccountGuide::fromJson(*account))}};
+    std::optional<AccountGuide> account;
+    bool wrongShape = false;
+    readObject(reply, [&](std::string_view key, const json::Value& value) {
+        if (key != "account_guide") return;
+        wrongShape = !value.isObject();
+        account = wrongShape ? std::nullopt : std::optional(AccountGuide::fromJson(value));
+    });
+    if (!account || wrongShape) return result::failed();
+    return {{kStatus, true}, {kAccountGuide, QVariant::fromValue(*account)}};
 }
 
 QString kindWord(bool isSupplier, bool plural) {
@@ -94,19 +109,29 @@ QFuture<ResultMap> QuickAddCustomerService::index(bool isSupplier, const QString
         target.query("filter_key", options.filterKey).query("filter_val", options.filterVal.value_or(QString()));
     return ServerAccess::instance().sendRaw("GET", target).then([](const RawReply& reply) {
         return answerOf(reply, Refusal::Fixed, [](const RawReply& ok) {
-            const Json body = parseObject(ok);
-            ResultMap map{{kStatus, true}};
             QVariant account;
-            if (json::has(body, "account_guide")) {
-                if (!body["account_guide"].is_object()) throw std::invalid_argument("account_guide");
-                account = QVariant::fromValue(AccountGuide::fromJson(body["account_guide"]));
-            }
-            map.insert(kAccountGuide, account);
-            map.insert(QStringLiteral("customerId"),
-                       json::has(body, "customer_id") ? QVariant(json::textAt(body, "customer_id")) : QVariant());
-            map.insert(QStringLiteral("total_count"), countAt(body, "total_count"));
-            map.insert(QStringLiteral("current_position"), countAt(body, "current_position"));
-            return map;
+            QVariant customerId;
+            qint64 totalCount = 0;
+            qint64 currentPosition = 0;
+            readObject(ok, [&](std::string_view key, const json::Value& value) {
+                if (key == "account_guide") {
+                    account = QVariant();
+                    if (value.isNull()) return;
+                    if (!value.isObject()) throw std::invalid_argument("account_guide");
+                    account = QVariant::fromValue(AccountGuide::fromJson(value));
+                } else if (key == "customer_id") {
+                    customerId = value.isNull() ? QVariant() : QVariant(value.text());
+                } else if (key == "total_count") {
+                    totalCount = countOf(value);
+                } else if (key == "current_position") {
+                    currentPosition = countOf(value);
+                }
+            });
+            return ResultMap{{kStatus, true},
+                             {kAccountGuide, account},
+                             {QStringLiteral("customerId"), customerId},
+                             {QStringLiteral("total_count"), totalCount},
+                             {QStringLiteral("current_position"), currentPosition}};
         });
     });
 }
@@ -118,16 +143,17 @@ QFuture<ResultMap> QuickAddCustomerService::search(bool isSupplier, const QStrin
                                .query("is_supplier", isSupplier ? QStringLiteral("1") : QStringLiteral("0"));
     return ServerAccess::instance().sendRaw("GET", target).then([](const RawReply& reply) {
         return answerOf(reply, Refusal::Fixed, [](const RawReply& ok) {
-            const Json body = parseObject(ok);
             AccountGuideList results;
-            if (json::has(body, "results")) {
-                const Json& list = body["results"];
-                if (!list.is_array()) throw std::invalid_argument("results");
-                for (const Json& item : list) {
-                    if (!item.is_object()) throw std::invalid_argument("result");
+            readObject(ok, [&](std::string_view key, const json::Value& list) {
+                if (key != "results") return;
+                results.clear();
+                if (list.isNull()) return;
+                if (!list.isArray()) throw std::invalid_argument("results");
+                list.forEachElement([&](const json::Value& item) {
+                    if (!item.isObject()) throw std::invalid_argument("result");
                     results << AccountGuide::fromJson(item);
-                }
-            }
+                });
+            });
             return ResultMap{{kStatus, true}, {QStringLiteral("results"), QVariant::fromValue(results)}};
         });
     });
@@ -140,9 +166,10 @@ QFuture<ResultMap> QuickAddCustomerService::init(qint64 defBranch, bool isSuppli
                                .query("def_branch", defBranch);
     return ServerAccess::instance().sendRaw("GET", target).then([](const RawReply& reply) {
         return answerOf(reply, Refusal::ServerMessage, [](const RawReply& ok) {
-            const Json body = parseObject(ok);
             ResultMap map{{kStatus, true}};
-            for (const auto& [key, value] : body.items()) map.insert(json::qstr(key), variantOf(value));
+            readObject(ok, [&](std::string_view key, const json::Value& value) {
+                map.insert(QString::fromUtf8(key.data(), qsizetype(key.size())), variantOf(value));
+            });
             return map;
         });
     });

@@ -24,6 +24,7 @@
 
 #include "platform/continuation.h"
 #include "platform/json_text.h"
+#include "platform/json_reader.h"
 #include "platform/localization.h"
 #include "platform/share_service.h"
 #include "platform/url_opener.h"
@@ -38,19 +39,30 @@ namespace {
 // Decodes as UTF-8; malformed sequences become replacement characters.
 QString bodyText(const RawReply& response) { return QString::fromUtf8(response.body); }
 
-std::optional<Json> parseJson(const QString& text) {
+// The text fields of a JSON object answer; none when the text is not a JSON object.
+std::optional<QHash<QString, QString>> textFieldsOf(const QString& text) {
     try {
-        return json::parse(text);
+        std::optional<QHash<QString, QString>> fields;
+        json::Document(text).read([&](const json::Value& body) {
+            if (!body.isObject()) return;
+            fields.emplace();
+            body.forEachField([&](std::string_view key, const json::Value& value) {
+                const QString name = QString::fromUtf8(key.data(), qsizetype(key.size()));
+                if (value.isString()) fields->insert(name, value.text());
+                else fields->remove(name);
+            });
+        });
+        return fields;
     } catch (...) {
         return std::nullopt;
     }
 }
 
 // The text under key when it is a string.
-std::optional<QString> stringAt(const Json& object, const char* key) {
-    auto it = object.find(key);
-    if (it == object.end() || !it->is_string()) return std::nullopt;
-    return json::qstr(it->get<std::string>());
+std::optional<QString> stringAt(const QHash<QString, QString>& fields, const char* key) {
+    const auto it = fields.find(QString::fromLatin1(key));
+    if (it == fields.end()) return std::nullopt;
+    return *it;
 }
 
 // A document that loads nothing from outside while converting: no network, no local files, no
@@ -375,7 +387,7 @@ bool WebViewDialog::_isPdfResponse(const RawReply& response) {
 }
 
 QString WebViewDialog::_extractServerErrorMessage(const RawReply& response) {
-    if (const auto parsed = parseJson(bodyText(response)); parsed && parsed->is_object()) {
+    if (const auto parsed = textFieldsOf(bodyText(response))) {
         for (const char* key : {"message", "error"}) {
             const auto text = stringAt(*parsed, key);
             if (text && !text->trimmed().isEmpty()) return *text;
@@ -386,8 +398,7 @@ QString WebViewDialog::_extractServerErrorMessage(const RawReply& response) {
 
 PrintableHtml WebViewDialog::_extractPrintableHtml(const RawReply& response) {
     const QString text = bodyText(response);
-    const auto parsed = parseJson(text);
-    if (parsed && parsed->is_object()) {
+    if (const auto parsed = textFieldsOf(text)) {
         if (const auto html = stringAt(*parsed, "html")) return {true, _normalizeHtml(*html), {}};
         if (const auto message = stringAt(*parsed, "message")) return {false, {}, *message};
         if (const auto error = stringAt(*parsed, "error")) return {false, {}, *error};

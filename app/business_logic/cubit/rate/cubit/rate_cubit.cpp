@@ -1,6 +1,7 @@
 #include "business_logic/cubit/rate/cubit/rate_cubit.h"
 
 #include <QDebug>
+#include <cmath>
 
 #include "platform/continuation.h"
 
@@ -15,6 +16,7 @@ QString describe(const ResultMap& map) {
     return QLatin1Char('{') + parts.join(QStringLiteral(", ")) + QLatin1Char('}');
 }
 
+// A rate must read as a finite number: "inf", "nan" and the like are no rate.
 Decimal number(const QString& text) {
     const Decimal value = Decimal::parse(text);
     if (!value.isFinite()) throw std::invalid_argument("rate is not a number");

@@ -1,0 +1,502 @@
+#include "platform/json_reader.h"
+
+#include <locale.h>
+#include <simdjson.h>
+
+#include <QStringEncoder>
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <optional>
+#include <string>
+
+namespace od = simdjson::ondemand;
+
+namespace json {
+
+namespace {
+
+[[noreturn]] void fail(const char* what) { throw ReadError(what); }
+
+template <class T>
+T take(simdjson::simdjson_result<T>&& result) {
+    T value;
+    if (const auto error = std::move(result).get(value)) throw ReadError(simdjson::error_message(error));
+    return value;
+}
+
+bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
+// A token as the reader hands it out runs on to the next token; this is the token alone.
+std::string_view trimmedToken(std::string_view token) {
+    while (!token.empty() && isSpace(token.back())) token.remove_suffix(1);
+    return token;
+}
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+// -?(0|[1-9][0-9]*)(\.[0-9]+)?([eE][+-]?[0-9]+)?
+bool isNumberToken(std::string_view t) {
+    size_t i = 0;
+    const size_t n = t.size();
+    if (i < n && t[i] == '-') ++i;
+    if (i >= n || !isDigit(t[i])) return false;
+    if (t[i] == '0') {
+        ++i;
+    } else {
+        while (i < n && isDigit(t[i])) ++i;
+    }
+    if (i < n && t[i] == '.') {
+        ++i;
+        if (i >= n || !isDigit(t[i])) return false;
+        while (i < n && isDigit(t[i])) ++i;
+    }
+    if (i < n && (t[i] == 'e' || t[i] == 'E')) {
+        ++i;
+        if (i < n && (t[i] == '+' || t[i] == '-')) ++i;
+        if (i >= n || !isDigit(t[i])) return false;
+        while (i < n && isDigit(t[i])) ++i;
+    }
+    return i == n;
+}
+
+bool isIntegerToken(std::string_view t) { return t.find_first_of(".eE") == std::string_view::npos; }
+
+// The number a valid token stands for, read the way the tree of json_text.h reads it: whole numbers
+// as signed (negative) or unsigned (otherwise) 64-bit integers, everything else, and whole numbers
+// beyond 64 bits, as the nearest double. A number beyond the range of a double fails.
+struct Number {
+    enum { Signed, Unsigned, Float } type;
+    std::int64_t i = 0;
+    std::uint64_t u = 0;
+    double d = 0;
+};
+
+Number readNumber(std::string_view t) {
+    Number n{Number::Float};
+    const char* first = t.data();
+    const char* last = t.data() + t.size();
+    if (isIntegerToken(t)) {
+        if (t.front() == '-') {
+            if (std::from_chars(first, last, n.i).ec == std::errc()) {
+                n.type = Number::Signed;
+                return n;
+            }
+        } else if (std::from_chars(first, last, n.u).ec == std::errc()) {
+            n.type = Number::Unsigned;
+            return n;
+        }
+    }
+    const auto result = std::from_chars(first, last, n.d);
+    if (result.ec == std::errc::result_out_of_range) {
+        static const locale_t c = newlocale(LC_ALL_MASK, "C", locale_t(nullptr));
+        n.d = strtod_l(std::string(t).c_str(), nullptr, c);
+        if (std::isinf(n.d)) fail("number overflow");
+    } else if (result.ec != std::errc() || result.ptr != last) {
+        fail("number");
+    }
+    return n;
+}
+
+QString numberText(std::string_view t) {
+    // Whole numbers that surely fit in 64 bits are their own text ("-0" reads as 0).
+    if (t.size() < 19 && isIntegerToken(t) && t != "-0") return QString::fromLatin1(t.data(), qsizetype(t.size()));
+    const Number n = readNumber(t);
+    switch (n.type) {
+    case Number::Signed: return QString::number(n.i);
+    case Number::Unsigned: return QString::number(n.u);
+    case Number::Float: break;
+    }
+    return floatText(n.d);
+}
+
+Value::Kind kindOf(od::json_type type) {
+    switch (type) {
+    case od::json_type::array: return Value::Kind::Array;
+    case od::json_type::object: return Value::Kind::Object;
+    case od::json_type::number: return Value::Kind::Number;
+    case od::json_type::string: return Value::Kind::String;
+    case od::json_type::boolean: return Value::Kind::Boolean;
+    case od::json_type::null: return Value::Kind::Null;
+    }
+    fail("type");
+}
+
+bool hasBackslash(std::string_view s) {
+    // Most texts are short: a plain loop beats a library call.
+    if (s.size() > 64) return std::memchr(s.data(), '\\', s.size()) != nullptr;
+    for (char c : s)
+        if (c == '\\') return true;
+    return false;
+}
+
+// The text between the quotes of a string token, when it holds no escape.
+std::optional<std::string_view> plainString(std::string_view token) {
+    token = trimmedToken(token);
+    if (token.size() < 2 || token.front() != '"' || token.back() != '"') fail("string");
+    token = token.substr(1, token.size() - 2);
+    if (hasBackslash(token)) return std::nullopt;
+    return token;
+}
+
+QString utf8Text(std::string_view s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
+
+// The key of a field without copying it, unless it holds an escape.
+std::string_view keyOf(od::field& field) {
+    const char* start = field.key().raw();
+    // Between the key's closing quote and its value there are only spaces and the colon.
+    const char* quote = field.value().raw_json_token().data() - 1;
+    while (*quote != ':') --quote;
+    --quote;
+    while (isSpace(*quote)) --quote;
+    const std::string_view key(start, size_t(quote - start));
+    if (hasBackslash(key)) return take(field.unescaped_key());
+    return key;
+}
+
+// A number token must be well formed and within the range of a double (only a long token or one
+// with an exponent can leave it).
+void checkNumber(std::string_view t) {
+    if (!isNumberToken(t)) fail("number");
+    if (t.size() > 300 || t.find_first_of("eE") != std::string_view::npos) readNumber(t);
+}
+
+// Checks a value and everything in it, reading every token once.
+void check(od::value value) {
+    switch (take(value.type())) {
+    case od::json_type::object:
+        for (auto item : take(value.get_object())) {
+            od::field field = take(std::move(item));
+            keyOf(field);
+            check(field.value());
+        }
+        return;
+    case od::json_type::array:
+        for (auto item : take(value.get_array())) check(take(std::move(item)));
+        return;
+    case od::json_type::number: checkNumber(trimmedToken(value.raw_json_token())); return;
+    case od::json_type::string:
+        if (!plainString(value.raw_json_token())) take(value.get_string());
+        return;
+    case od::json_type::boolean: take(value.get_bool()); return;
+    case od::json_type::null:
+        if (!take(value.is_null())) fail("null");
+        return;
+    }
+}
+
+Json treeOf(od::value value) {
+    switch (take(value.type())) {
+    case od::json_type::object: {
+        Json out = Json::object();
+        for (auto item : take(value.get_object())) {
+            od::field field = take(std::move(item));
+            const std::string key(keyOf(field));
+            out[key] = treeOf(field.value());
+        }
+        return out;
+    }
+    case od::json_type::array: {
+        Json out = Json::array();
+        for (auto item : take(value.get_array())) out.push_back(treeOf(take(std::move(item))));
+        return out;
+    }
+    case od::json_type::number: {
+        const std::string_view token = trimmedToken(value.raw_json_token());
+        checkNumber(token);
+        const Number n = readNumber(token);
+        switch (n.type) {
+        case Number::Signed: return Json(n.i);
+        case Number::Unsigned: return Json(n.u);
+        case Number::Float: return Json(n.d);
+        }
+        return Json();
+    }
+    case od::json_type::string: return Json(std::string(take(value.get_string())));
+    case od::json_type::boolean: return Json(take(value.get_bool()));
+    case od::json_type::null:
+        if (!take(value.is_null())) fail("null");
+        return Json();
+    }
+    return Json();
+}
+
+// One parser and one byte buffer per thread, lent to one document at a time; a document made while
+// they are lent (one read inside another) brings its own.
+struct SharedReader {
+    od::parser parser;
+    std::unique_ptr<char[]> bytes;
+    size_t capacity = 0;  // of bytes, padding excluded
+    bool lent = false;
+};
+thread_local SharedReader shared;
+
+// Buffers are kept between answers up to this size; a larger answer's are given back once read.
+constexpr size_t kKeptCapacity = size_t(1) << 20;
+
+// The texts of the last tokens read, by token: the rows of a page repeat their invoice's header,
+// totals and payments, and equal texts then share one string. A slot holds the last token that
+// hashed to it.
+class TextCache {
+public:
+    template <class Make>
+    QString text(std::string_view token, Make make) {
+        if (token.size() > kLongest) return make();
+        Slot& slot = _slots[hash(token) & (kSlots - 1)];
+        if (slot.size == token.size() && slot.data && std::memcmp(slot.data, token.data(), token.size()) == 0)
+            return slot.text;
+        slot.text = make();
+        slot.data = token.data();
+        slot.size = token.size();
+        return slot.text;
+    }
+
+private:
+    static constexpr size_t kSlots = 1024;
+    static constexpr size_t kLongest = 96;
+    struct Slot {
+        const char* data = nullptr;
+        size_t size = 0;
+        QString text;
+    };
+
+    static std::uint64_t hash(std::string_view t) {
+        std::uint64_t h = t.size() * 0x9E3779B97F4A7C15ull;
+        size_t i = 0;
+        for (; i + 8 <= t.size(); i += 8) {
+            std::uint64_t w;
+            std::memcpy(&w, t.data() + i, 8);
+            h = (h ^ w) * 0xff51afd7ed558ccdull;
+            h ^= h >> 32;
+        }
+        if (i < t.size()) {
+            std::uint64_t w = 0;
+            std::memcpy(&w, t.data() + i, t.size() - i);
+            h = (h ^ w) * 0xc4ceb9fe1a85ec53ull;
+            h ^= h >> 29;
+        }
+        return h;
+    }
+
+    std::unique_ptr<Slot[]> _slots{new Slot[kSlots]};
+};
+
+}  // namespace
+
+// A value being read: a value of the answer, or the answer itself when it is a single scalar.
+struct Value::Impl {
+    od::value* value = nullptr;
+    Kind kind = Kind::Null;
+    bool read = false;
+    // The answer as one scalar: its text form and its tree, worked out when the answer was checked.
+    const QString* scalarText = nullptr;
+    const Json* scalarTree = nullptr;
+    TextCache* texts = nullptr;
+
+    void startReading() {
+        if (read) fail("a value is read once");
+        read = true;
+    }
+};
+
+Value::Kind Value::kind() const { return _impl->kind; }
+
+QString Value::text() const {
+    switch (_impl->kind) {
+    case Kind::Null:
+        _impl->startReading();
+        if (_impl->value && !take(_impl->value->is_null())) fail("null");
+        return {};
+    case Kind::Array:
+    case Kind::Object: return qstr(toJson().dump());
+    default: break;
+    }
+    _impl->startReading();
+    if (!_impl->value) return *_impl->scalarText;
+    switch (_impl->kind) {
+    case Kind::Number: {
+        const std::string_view token = trimmedToken(_impl->value->raw_json_token());
+        checkNumber(token);
+        return _impl->texts->text(token, [&] { return numberText(token); });
+    }
+    case Kind::Boolean: return take(_impl->value->get_bool()) ? QStringLiteral("true") : QStringLiteral("false");
+    case Kind::String: {
+        const std::string_view token = _impl->value->raw_json_token();
+        if (const auto plain = plainString(token))
+            return _impl->texts->text(trimmedToken(token), [&] { return utf8Text(*plain); });
+        return utf8Text(take(_impl->value->get_string()));
+    }
+    default: return {};
+    }
+}
+
+bool Value::boolean() const {
+    if (_impl->kind != Kind::Boolean) fail("not a boolean");
+    _impl->startReading();
+    if (!_impl->value) return *_impl->scalarText == QLatin1String("true");
+    return take(_impl->value->get_bool());
+}
+
+Json Value::toJson() const {
+    _impl->startReading();
+    if (_impl->value) return treeOf(*_impl->value);
+    return *_impl->scalarTree;
+}
+
+void Value::forEachField(FunctionRef<void(std::string_view, const Value&)> fn) const {
+    if (_impl->kind != Kind::Object) fail("not an object");
+    _impl->startReading();
+    for (auto item : take(_impl->value->get_object())) {
+        od::field field = take(std::move(item));
+        const std::string_view key = keyOf(field);
+        od::value member = field.value();
+        Impl impl{&member, kindOf(take(member.type()))};
+        impl.texts = _impl->texts;
+        fn(key, Value(&impl));
+        if (!impl.read) check(member);
+    }
+}
+
+void Value::forEachElement(FunctionRef<void(const Value&)> fn) const {
+    if (_impl->kind != Kind::Array) fail("not an array");
+    _impl->startReading();
+    for (auto item : take(_impl->value->get_array())) {
+        od::value element = take(std::move(item));
+        Impl impl{&element, kindOf(take(element.type()))};
+        impl.texts = _impl->texts;
+        fn(Value(&impl));
+        if (!impl.read) check(element);
+    }
+}
+
+void Value::forEachMember(FunctionRef<void(const Value&)> fn) const {
+    if (_impl->kind == Kind::Array) return forEachElement(fn);
+    if (_impl->kind == Kind::Object) return forEachField([&](std::string_view, const Value& v) { fn(v); });
+}
+
+struct Document::Impl {
+    std::unique_ptr<char[]> ownBytes;
+    char* bytes = nullptr;
+    size_t size = 0;
+    std::unique_ptr<od::parser> ownParser;
+    od::parser* parser = nullptr;
+    bool borrowed = false;
+    od::document doc;
+    bool scalarRoot = false;
+    Value::Kind scalarKind = Value::Kind::Null;
+    QString scalarText;
+    Json scalarTree;
+    TextCache texts;
+
+    // Room for `capacity` bytes of answer and the reader's padding.
+    explicit Impl(size_t capacity) {
+        if (!shared.lent) {
+            shared.lent = borrowed = true;
+            parser = &shared.parser;
+            if (shared.capacity < capacity) {
+                shared.bytes.reset();
+                shared.bytes.reset(new char[capacity + simdjson::SIMDJSON_PADDING]);
+                shared.capacity = capacity;
+            }
+            bytes = shared.bytes.get();
+        } else {
+            ownParser = std::make_unique<od::parser>();
+            parser = ownParser.get();
+            ownBytes.reset(new char[capacity + simdjson::SIMDJSON_PADDING]);
+            bytes = ownBytes.get();
+        }
+    }
+
+    ~Impl() {
+        if (!borrowed) return;
+        doc = od::document();
+        shared.lent = false;
+        if (shared.capacity > kKeptCapacity) {
+            shared.parser = od::parser();
+            shared.bytes.reset();
+            shared.capacity = 0;
+        }
+    }
+
+    void start() {
+        std::memset(bytes + size, 0, simdjson::SIMDJSON_PADDING);
+        doc = take(parser->iterate(bytes, size, size + simdjson::SIMDJSON_PADDING));
+        const od::json_type type = take(doc.type());
+        if (type == od::json_type::object || type == od::json_type::array) return;
+        scalarRoot = true;
+        scalarKind = kindOf(type);
+        const std::string_view token = take(doc.raw_json_token());
+        std::string_view whole(bytes, size);
+        while (!whole.empty() && isSpace(whole.front())) whole.remove_prefix(1);
+        while (!whole.empty() && isSpace(whole.back())) whole.remove_suffix(1);
+        const std::string_view scalar = trimmedToken(token);
+        if (scalar.data() != whole.data() || scalar.size() != whole.size()) fail("text after the value");
+        switch (scalarKind) {
+        case Value::Kind::Number: {
+            checkNumber(scalar);
+            scalarText = numberText(scalar);
+            const Number n = readNumber(scalar);
+            scalarTree = n.type == Number::Signed ? Json(n.i) : n.type == Number::Unsigned ? Json(n.u) : Json(n.d);
+            break;
+        }
+        case Value::Kind::String: {
+            const std::string_view text = take(doc.get_string());
+            scalarText = utf8Text(text);
+            scalarTree = Json(std::string(text));
+            break;
+        }
+        case Value::Kind::Boolean: {
+            const bool b = take(doc.get_bool());
+            scalarText = b ? QStringLiteral("true") : QStringLiteral("false");
+            scalarTree = Json(b);
+            break;
+        }
+        case Value::Kind::Null:
+            if (!take(doc.is_null())) fail("null");
+            break;
+        default: break;
+        }
+    }
+};
+
+Document::Document(QByteArrayView utf8) : _impl(std::make_unique<Impl>(size_t(utf8.size()))) {
+    _impl->size = size_t(utf8.size());
+    if (_impl->size) std::memcpy(_impl->bytes, utf8.data(), _impl->size);
+    _impl->start();
+}
+
+Document::Document(const QString& text) {
+    QStringEncoder encoder(QStringEncoder::Utf8);
+    _impl = std::make_unique<Impl>(size_t(encoder.requiredSpace(text.size())));
+    char* end = encoder.appendToBuffer(_impl->bytes, text);
+    _impl->size = size_t(end - _impl->bytes);
+    _impl->start();
+}
+
+Document::Document(const Json& value) : Document(QByteArray::fromStdString(value.dump())) {}
+
+Document::~Document() = default;
+Document::Document(Document&&) noexcept = default;
+Document& Document::operator=(Document&&) noexcept = default;
+
+void Document::read(FunctionRef<void(const Value&)> fn) {
+    _impl->doc.rewind();
+    if (_impl->scalarRoot) {
+        Value::Impl impl;
+        impl.kind = _impl->scalarKind;
+        impl.scalarText = &_impl->scalarText;
+        impl.scalarTree = &_impl->scalarTree;
+        fn(Value(&impl));
+        return;
+    }
+    od::value root = take(_impl->doc.get_value());
+    Value::Impl impl{&root, kindOf(take(root.type()))};
+    impl.texts = &_impl->texts;
+    fn(Value(&impl));
+    // Whatever was not read is checked all the same; nothing but spaces may follow the value.
+    if (!impl.read) check(root);
+    const char* at = nullptr;
+    if (!_impl->doc.current_location().get(at)) fail("text after the value");
+}
+
+}  // namespace json
