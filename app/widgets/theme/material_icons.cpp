@@ -169,6 +169,7 @@ const IconEntry kIcons[] = {
     {"price_change", 0xf04a},
     {"print", 0xe8ad},
     {"print_disabled", 0xe9cf},
+    {"priority_high", 0xe645},
     {"qr_code", 0xef6b},
     {"qr_code_scanner", 0xf206},
     {"query_stats", 0xe4fc},

@@ -24,6 +24,8 @@ inline const QColor danger{0xD3, 0x2F, 0x2F};       // confirm of destructive di
 inline const QColor success{0x2E, 0x7D, 0x32};
 inline const QColor warning{0xED, 0x6C, 0x02};
 inline const QColor info{0x02, 0x77, 0xBD};
+inline const QColor purple{0x6A, 0x1B, 0x9A};      // print actions
+inline const QColor slate{0x37, 0x47, 0x4F};       // dark slate: the main number series
 inline const QColor neutral{0x75, 0x75, 0x75};      // cancel buttons
 inline const QColor shimmerBase{0xE0, 0xE0, 0xE0};
 inline const QColor shimmerHighlight{0xF5, 0xF5, 0xF5};

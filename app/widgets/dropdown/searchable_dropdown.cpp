@@ -1,0 +1,352 @@
+#include "widgets/dropdown/searchable_dropdown.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QPainter>
+#include <QPainterPath>
+#include <QScreen>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "platform/localization.h"
+#include "widgets/theme/material_icons.h"
+#include "widgets/theme/theme.h"
+
+namespace {
+constexpr int kRadius = 8;
+constexpr int kPopupMargin = 6;
+constexpr int kMinPopupWidth = 220;
+
+bool isPlainEnter(const QKeyEvent* event) {
+    return (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+           !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier));
+}
+}  // namespace
+
+// The popup: a search box over the filtered list, as one top-level popup window under the field.
+class DropdownPopup : public QFrame {
+public:
+    explicit DropdownPopup(SearchableDropdown* owner)
+        : QFrame(owner, Qt::Popup), _owner(owner), _proxy(new DropdownFilterProxy(owner->model(), this)) {
+        setObjectName(QStringLiteral("dropdownPopup"));
+        setAttribute(Qt::WA_WindowPropagation);
+        setFrameShape(QFrame::NoFrame);
+        setStyleSheet(QStringLiteral("#dropdownPopup { background: white; border: 1px solid %1; border-radius: 8px; }")
+                          .arg(AppColors::border.name()));
+        auto* layout = new QVBoxLayout(this);
+        layout->setContentsMargins(kPopupMargin, kPopupMargin, kPopupMargin, kPopupMargin);
+        layout->setSpacing(kPopupMargin);
+        _search = new QLineEdit(this);
+        _search->setObjectName(QStringLiteral("dropdownSearch"));
+        _search->setClearButtonEnabled(true);
+        _search->installEventFilter(this);
+        layout->addWidget(_search);
+        _list = new QListView(this);
+        _list->setObjectName(QStringLiteral("dropdownList"));
+        _list->setModel(_proxy);
+        _list->setUniformItemSizes(true);
+        _list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        _list->setSelectionMode(QAbstractItemView::SingleSelection);
+        _list->setFocusPolicy(Qt::NoFocus);  // the search box keeps the keyboard; arrows are passed on
+        _list->setFrameShape(QFrame::NoFrame);
+        _list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        layout->addWidget(_list);
+        _debounce = new QTimer(this);
+        _debounce->setSingleShot(true);
+        connect(_debounce, &QTimer::timeout, this, [this] { applyFilter(); });
+        connect(_search, &QLineEdit::textChanged, this, [this] {
+            if (_owner->filterDebounce() > 0) {
+                _debounce->start(_owner->filterDebounce());
+            } else {
+                applyFilter();
+            }
+        });
+        connect(_list, &QListView::clicked, this, [this](const QModelIndex& index) { _owner->_pickRow(index.row()); });
+    }
+
+    QLineEdit* search() const { return _search; }
+    QListView* list() const { return _list; }
+    DropdownFilterProxy* proxy() const { return _proxy; }
+
+    void open(const QString& initialSearch) {
+        setLayoutDirection(_owner->layoutDirection());
+        _search->setPlaceholderText(tx(QStringLiteral("field.search_hint")));
+        _search->blockSignals(true);
+        _search->setText(initialSearch);
+        _search->blockSignals(false);
+        _debounce->stop();
+        applyFilter();
+        show();
+        raise();
+        activateWindow();
+        _search->setFocus(Qt::PopupFocusReason);
+    }
+
+    // Filters now (a pending debounce included), keeps a current row, and fits the popup to it.
+    void applyFilter() {
+        _debounce->stop();
+        _proxy->setNeedle(_search->text());
+        QModelIndex current;
+        const int keyRow = _owner->model()->rowOfKey(_owner->currentKey());
+        if (keyRow >= 0) current = _proxy->mapFromSource(_owner->model()->index(keyRow));
+        if (!current.isValid() && _proxy->rowCount() > 0) current = _proxy->index(0, 0);
+        _list->setCurrentIndex(current);
+        if (current.isValid()) _list->scrollTo(current, QAbstractItemView::PositionAtCenter);
+        place();
+    }
+
+    void pickCurrent() {
+        if (_debounce->isActive()) applyFilter();
+        const QModelIndex current = _list->currentIndex();
+        if (current.isValid()) _owner->_pickRow(current.row());
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched != _search || event->type() != QEvent::KeyPress) return QFrame::eventFilter(watched, event);
+        auto* key = static_cast<QKeyEvent*>(event);
+        switch (key->key()) {
+            case Qt::Key_Up:
+            case Qt::Key_Down:
+            case Qt::Key_PageUp:
+            case Qt::Key_PageDown:
+                if (_debounce->isActive()) applyFilter();
+                QApplication::sendEvent(_list, event);
+                return true;
+            case Qt::Key_Escape:
+            case Qt::Key_Tab:
+            case Qt::Key_Backtab:
+                hide();
+                return true;
+            default:
+                break;
+        }
+        if (isPlainEnter(key)) {
+            pickCurrent();
+            return true;
+        }
+        return QFrame::eventFilter(watched, event);
+    }
+
+    void hideEvent(QHideEvent* event) override {
+        QFrame::hideEvent(event);
+        _debounce->stop();
+        _owner->_popupClosed();
+    }
+
+private:
+    // Under the field, as wide as it (at least kMinPopupWidth), at most kMaxPopupHeight high; above
+    // the field when the screen has no room below.
+    void place() {
+        const int rowHeight = std::max(_list->sizeHintForRow(0), fontMetrics().height() + 8);
+        const int rows = std::max(1, _proxy->rowCount());
+        const int chrome = 2 * kPopupMargin + kPopupMargin + _search->sizeHint().height() + 2 * _list->frameWidth();
+        const int height = std::min(SearchableDropdown::kMaxPopupHeight, chrome + rows * rowHeight);
+        const int width = std::max(_owner->width(), kMinPopupWidth);
+        QPoint topLeft = _owner->mapToGlobal(QPoint(_owner->isRightToLeft() ? _owner->width() - width : 0, _owner->height()));
+        if (const QScreen* screen = _owner->screen()) {
+            const QRect area = screen->availableGeometry();
+            if (topLeft.y() + height > area.bottom() && _owner->mapToGlobal(QPoint(0, 0)).y() - height >= area.top())
+                topLeft.setY(_owner->mapToGlobal(QPoint(0, 0)).y() - height);
+            topLeft.setX(std::clamp(topLeft.x(), area.left(), std::max(area.left(), area.right() - width)));
+        }
+        setGeometry(QRect(topLeft, QSize(width, height)));
+    }
+
+    SearchableDropdown* _owner;
+    DropdownFilterProxy* _proxy;
+    QLineEdit* _search = nullptr;
+    QListView* _list = nullptr;
+    QTimer* _debounce = nullptr;
+};
+
+SearchableDropdown::SearchableDropdown(DropdownModel* model, QWidget* parent) : QFrame(parent), _model(model) {
+    setObjectName(QStringLiteral("searchableDropdown"));
+    setFocusPolicy(Qt::ClickFocus);
+    setCursor(Qt::PointingHandCursor);
+    setAttribute(Qt::WA_Hover);
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(12, 6, 8, 6);
+    layout->setSpacing(4);
+    _text = new QLabel(this);
+    _text->setObjectName(QStringLiteral("dropdownText"));
+    _text->setFont(Theme::font());
+    _text->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    layout->addWidget(_text, 1);
+    _clear = new QToolButton(this);
+    _clear->setObjectName(QStringLiteral("dropdownClear"));
+    _clear->setIcon(MaterialIcons::icon(QStringLiteral("close"), AppColors::textMuted));
+    _clear->setIconSize(QSize(16, 16));
+    _clear->setAutoRaise(true);
+    _clear->setFocusPolicy(Qt::NoFocus);
+    _clear->setCursor(Qt::ArrowCursor);
+    connect(_clear, &QToolButton::clicked, this, &SearchableDropdown::_clearByUser);
+    layout->addWidget(_clear);
+    _arrow = MaterialIcons::label(QStringLiteral("arrow_drop_down"), 22, AppColors::textMuted, this);
+    layout->addWidget(_arrow);
+    connect(_model, &QAbstractItemModel::modelReset, this, &SearchableDropdown::_refresh);
+    connect(_model, &QAbstractItemModel::dataChanged, this, &SearchableDropdown::_refresh);
+    connect(_model, &QObject::destroyed, this, [this] { _model = nullptr; });
+    _refresh();
+}
+
+SearchableDropdown::~SearchableDropdown() = default;
+
+void SearchableDropdown::setHint(const QString& hint) {
+    _hint = hint;
+    _refresh();
+}
+
+void SearchableDropdown::setClearable(bool clearable) {
+    _clearable = clearable;
+    _refresh();
+}
+
+void SearchableDropdown::setReadOnly(bool readOnly) {
+    _readOnly = readOnly;
+    if (readOnly) closePopup();
+    setCursor(readOnly ? Qt::ArrowCursor : Qt::PointingHandCursor);
+    _refresh();
+}
+
+const DropdownItem* SearchableDropdown::currentItem() const {
+    return _model && !_key.isEmpty() ? _model->itemOfKey(_key) : nullptr;
+}
+
+QString SearchableDropdown::displayText() const {
+    const DropdownItem* item = currentItem();
+    return item ? item->text : _hint;
+}
+
+void SearchableDropdown::setCurrentKey(const QString& key) {
+    if (key == _key) return;
+    _key = key;
+    _refresh();
+}
+
+void SearchableDropdown::openPopup(const QString& initialSearch) {
+    if (_readOnly || !_model || !isEnabled()) return;
+    if (!_popup) _popup = new DropdownPopup(this);
+    _popup->open(initialSearch);
+}
+
+void SearchableDropdown::closePopup() {
+    if (_popup && _popup->isVisible()) _popup->hide();
+}
+
+bool SearchableDropdown::isPopupOpen() const { return _popup && _popup->isVisible(); }
+QWidget* SearchableDropdown::popup() const { return _popup; }
+QLineEdit* SearchableDropdown::searchBox() const { return _popup ? _popup->search() : nullptr; }
+QListView* SearchableDropdown::listView() const { return _popup ? _popup->list() : nullptr; }
+
+QSize SearchableDropdown::sizeHint() const {
+    return {200, std::max(44, fontMetrics().height() + 24)};
+}
+
+void SearchableDropdown::_refresh() {
+    const DropdownItem* item = currentItem();
+    _text->setText(item ? item->text : _hint);
+    QPalette p = _text->palette();
+    p.setColor(QPalette::WindowText, item ? AppColors::text : AppColors::textMuted);
+    _text->setPalette(p);
+    _clear->setVisible(_clearable && !_readOnly && !_key.isEmpty());
+    _arrow->setVisible(!_readOnly);
+    update();
+}
+
+void SearchableDropdown::_pickRow(int proxyRow) {
+    if (!_popup) return;
+    const QModelIndex source = _popup->proxy()->mapToSource(_popup->proxy()->index(proxyRow, 0));
+    if (!source.isValid()) return;
+    const QString key = _model->items()[source.row()].key;
+    _key = key;
+    _refresh();
+    closePopup();
+    emit picked(key);
+}
+
+void SearchableDropdown::_clearByUser() {
+    if (_readOnly || _key.isEmpty()) return;
+    _key.clear();
+    _refresh();
+    setFocus(Qt::OtherFocusReason);
+    emit cleared();
+}
+
+void SearchableDropdown::_popupClosed() {
+    if (isVisible()) setFocus(Qt::PopupFocusReason);
+}
+
+void SearchableDropdown::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const bool focused = hasFocus() || isPopupOpen();
+    const qreal pen = focused ? 2.0 : 1.0;
+    QPainterPath path;
+    path.addRoundedRect(QRectF(rect()).adjusted(pen / 2, pen / 2, -pen / 2, -pen / 2), kRadius, kRadius);
+    painter.fillPath(path, _readOnly || !isEnabled() ? AppColors::surfaceMuted : AppColors::surface);
+    painter.setPen(QPen(focused ? AppColors::primary : AppColors::border, pen));
+    painter.drawPath(path);
+}
+
+void SearchableDropdown::keyPressEvent(QKeyEvent* event) {
+    if (_readOnly) {
+        QFrame::keyPressEvent(event);
+        return;
+    }
+    const bool altDown = event->key() == Qt::Key_Down && (event->modifiers() & Qt::AltModifier);
+    if (isPlainEnter(event) || altDown || event->key() == Qt::Key_F4) {
+        openPopup();
+        return;
+    }
+    const QString text = event->text();
+    const bool printable = !text.isEmpty() && text.at(0).isPrint() &&
+                           !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+    if (printable) {
+        // Keys that reach the field while its popup opens go on into the search.
+        if (isPopupOpen()) {
+            searchBox()->insert(text);
+        } else {
+            openPopup(text);
+        }
+        return;
+    }
+    QFrame::keyPressEvent(event);
+}
+
+void SearchableDropdown::mousePressEvent(QMouseEvent* event) {
+    QFrame::mousePressEvent(event);
+    if (event->button() != Qt::LeftButton) return;
+    setFocus(Qt::MouseFocusReason);
+    if (isPopupOpen()) {
+        closePopup();
+    } else {
+        openPopup();
+    }
+}
+
+// The wheel belongs to the page: it scrolls whatever holds the field and never changes the choice.
+void SearchableDropdown::wheelEvent(QWheelEvent* event) { event->ignore(); }
+
+void SearchableDropdown::focusInEvent(QFocusEvent* event) {
+    QFrame::focusInEvent(event);
+    update();
+}
+
+void SearchableDropdown::focusOutEvent(QFocusEvent* event) {
+    QFrame::focusOutEvent(event);
+    update();
+}
+
+void SearchableDropdown::changeEvent(QEvent* event) {
+    QFrame::changeEvent(event);
+    if (event->type() == QEvent::EnabledChange) {
+        if (!isEnabled()) closePopup();
+        update();
+    }
+}

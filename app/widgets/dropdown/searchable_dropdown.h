@@ -1,0 +1,101 @@
+#pragma once
+// The one searchable dropdown of the application. The field shows the picked item (or its hint)
+// with a clear button; its popup, under the field and at most 300 px high, holds a search box
+// ("field.search_hint") over a list. Typing in the field, Enter or Alt+Down opens the popup (the
+// typed character starts the search); arrows move, Enter or a click picks, Escape closes, and the
+// focus goes back to the field. The mouse wheel never changes it: wheel events pass to the page.
+//
+// The field keeps only the key of its item, so a model reloaded with new items keeps the choice.
+// Uses:
+//   auto* accounts = new DropdownModel(form);                 // one per list, shared
+//   accounts->setItems(DropdownModel::itemsOf<AccountGuide>(...));
+//   auto* picker = new SearchableDropdown(accounts, parent);
+//   picker->setHint(tx("field.customer"));
+//   picker->setCurrentKey(code);                              // from code: no signal
+//   connect(picker, &SearchableDropdown::picked, ...);        // the user picked (key)
+//   connect(picker, &SearchableDropdown::cleared, ...);       // the user cleared it
+// Like every picker it is not a stop of the form's Tab order (focus by click, or by the screen).
+#include <QFrame>
+#include <QPointer>
+
+#include "widgets/dropdown/dropdown_model.h"
+
+class QLabel;
+class QLineEdit;
+class QListView;
+class QTimer;
+class QToolButton;
+class DropdownPopup;
+
+class SearchableDropdown : public QFrame {
+    Q_OBJECT
+public:
+    static constexpr int kMaxPopupHeight = 300;
+
+    explicit SearchableDropdown(DropdownModel* model, QWidget* parent = nullptr);
+    ~SearchableDropdown() override;
+
+    DropdownModel* model() const { return _model; }
+
+    // The text shown while nothing is picked.
+    void setHint(const QString& hint);
+    // Waits this long after the last keystroke before filtering (0, the default: at once).
+    void setFilterDebounce(int ms) { _debounceMs = ms; }
+    int filterDebounce() const { return _debounceMs; }
+    // Whether the clear button is offered (default true).
+    void setClearable(bool clearable);
+    // A read-only dropdown shows its item but neither opens nor clears.
+    void setReadOnly(bool readOnly);
+    bool isReadOnly() const { return _readOnly; }
+
+    QString currentKey() const { return _key; }
+    // The picked item, or nullptr when nothing is picked or the model no longer holds its key.
+    const DropdownItem* currentItem() const;
+    // The text the field shows: the item's text, else the hint.
+    QString displayText() const;
+    // Sets the choice from code; emits nothing.
+    void setCurrentKey(const QString& key);
+
+    void openPopup(const QString& initialSearch = {});
+    void closePopup();
+    bool isPopupOpen() const;
+    // The popup's parts (nullptr before it first opens).
+    QWidget* popup() const;
+    QLineEdit* searchBox() const;
+    QListView* listView() const;
+
+    QSize sizeHint() const override;
+
+signals:
+    // The user picked an item (also when it is the one already picked).
+    void picked(const QString& key);
+    // The user cleared the choice.
+    void cleared();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    friend class DropdownPopup;
+    void _refresh();
+    void _pickRow(int proxyRow);
+    void _clearByUser();
+    void _popupClosed();
+
+    DropdownModel* _model;
+    QString _key;
+    QString _hint;
+    int _debounceMs = 0;
+    bool _clearable = true;
+    bool _readOnly = false;
+    QLabel* _text = nullptr;
+    QToolButton* _clear = nullptr;
+    QLabel* _arrow = nullptr;
+    DropdownPopup* _popup = nullptr;
+};

@@ -1,0 +1,46 @@
+#include "widgets/invoice/invoice_utils.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QPromise>
+#include <QWidget>
+#include <memory>
+
+#include "platform/localization.h"
+#include "platform/result_map.h"
+#include "platform/share_service.h"
+#include "widgets/feedback/toast.h"
+#include "widgets/webview/webview_dialog.h"
+
+namespace {
+constexpr int kLongToastMs = 3500;
+}
+
+QFuture<void> openPrintUrlInBrowser(QWidget* context, const QString& url, const std::optional<QString>& printViewUrl) {
+    if (!context) return QtFuture::makeReadyFuture();
+    const QString title = tx(printViewUrl ? QStringLiteral("invoice.preview_print") : QStringLiteral("invoice.preview_report"));
+    auto promise = std::make_shared<QPromise<void>>();
+    promise->start();
+    WebViewDialog* page = WebViewDialog::open(context, url, title);
+    // The page deletes itself when it closes, with its back button, Escape, or its window.
+    QObject::connect(page, &QObject::destroyed, [promise] { promise->finish(); });
+    return promise->future();
+}
+
+QFuture<void> shareInvoice(QWidget* context, const QString& url, const QString& copiedMessage) {
+    if (url.trimmed().isEmpty()) {
+        if (context) Toast::show(context, failure::kSomethingWentWrong, ToastKind::Error, ToastPosition::Top, kLongToastMs);
+        return QtFuture::makeReadyFuture();
+    }
+    bool shared = false;
+    try {
+        shared = ShareService::instance().shareText(url);
+    } catch (...) {
+        shared = false;
+    }
+    if (!shared) {
+        QGuiApplication::clipboard()->setText(url);
+        if (context) Toast::show(context, copiedMessage, ToastKind::Info, ToastPosition::Top, kLongToastMs);
+    }
+    return QtFuture::makeReadyFuture();
+}
