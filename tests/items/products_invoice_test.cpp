@@ -27,6 +27,7 @@
 #include "widgets/dropdown/searchable_dropdown.h"
 #include "widgets/feedback/toast.h"
 #include "widgets/form/custom_form_input.h"
+#include "platform/json_reader.h"
 #include "widgets/form/focus_node.h"
 #include "widgets/sale/products_invoice_builder.h"
 #include "widgets/sale/products_invoice_views.h"
@@ -35,7 +36,7 @@
 namespace {
 
 ItemCard item(const char* id, const char* code, const char* name, const char* karat, bool vat) {
-    return ItemCard::fromJson(Json{{"id", std::stoi(id)}, {"total_code", code}, {"name_a_original", name},
+    return json::decode<ItemCard>(Json{{"id", std::stoi(id)}, {"total_code", code}, {"name_a_original", name},
                                    {"karat", std::stoi(karat)}, {"apply_vat", vat}});
 }
 
