@@ -18,8 +18,11 @@ QString describe(const ResultMap& map) {
 
 // A rate must read as a finite number: "inf", "nan" and the like are no rate.
 Decimal number(const QString& text) {
+    // The service's numbers are doubles: a rate beyond a double's range ("1e999") is no rate either.
     const Decimal value = Decimal::parse(text);
-    if (!value.isFinite()) throw std::invalid_argument("rate is not a number");
+    bool ok = false;
+    const double asServed = text.trimmed().toDouble(&ok);
+    if (!value.isFinite() || !ok || !std::isfinite(asServed)) throw std::invalid_argument("rate is not a number");
     return value;
 }
 }  // namespace
