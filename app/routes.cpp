@@ -1,36 +1,12 @@
 #include "routes.h"
 
-#include "presentation/screens/auth/login_screen.h"
-#include "presentation/screens/home/homepage_screen.h"
-#include "presentation/screens/onboarding/language_selection_screen.h"
-#include "presentation/screens/onboarding/onboarding_screen.h"
-#include "presentation/screens/splash/splash_screen.h"
-
-namespace {
-// A route whose page takes no argument and provides no state holder of its own.
-template <class Screen>
-Route plainRoute(const RouteSettings& settings) {
-    Route route;
-    route.settings = settings;
-    route.build = [](RouteScope&, const RouteSettings&) -> QWidget* { return new Screen; };
-    return route;
-}
-}  // namespace
-
 std::optional<Route> Routes::generateRoutes(const RouteSettings& settings) const {
-    const QString& name = settings.name;
-    if (name == QLatin1String("/splash-screen")) return plainRoute<SplashScreen>(settings);
-    if (name == QLatin1String("/language-selection-screen")) return plainRoute<LanguageSelectionScreen>(settings);
-    if (name == QLatin1String("/onboarding-screen")) return plainRoute<OnboardingScreen>(settings);
-    if (name == QLatin1String("/login-screen")) return plainRoute<LoginScreen>(settings);
-    if (name == QLatin1String("/")) {
-        Route route;
-        route.settings = settings;
-        // A new page-frame key each time the page is built.
-        route.build = [](RouteScope&, const RouteSettings&) -> QWidget* {
-            return new HomepageScreen(std::make_shared<ScaffoldKey>());
-        };
-        return route;
-    }
+    using Table = std::optional<Route> (*)(const RouteSettings&);
+    static constexpr Table tables[] = {
+        routes::entryRoutes,  routes::invoiceRoutes,   routes::calibrationRoutes, routes::voucherRoutes,
+        routes::goldLockRoutes, routes::reportRoutes, routes::statementRoutes,   routes::accountRoutes,
+    };
+    for (Table table : tables)
+        if (auto route = table(settings)) return route;
     return std::nullopt;
 }

@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
 """Merges translation entries into app/assets/translations/<lang>.json without losing anyone else's.
 
-Usage: tools/add_translations.py entries.json
+Usage: tools/add_translations.py [--feature NAME] entries.json
 entries.json: {"ar": {"login.title": "...", ...}, "en": {"login.title": "...", ...}}
-Dotted keys become nested objects; existing keys are overwritten, others are kept. The write is
+With --feature the entries go to the feature's own table, <lang>/NAME.json, which the client
+reads after <lang>.json (a key there wins). Dotted keys become nested objects; existing keys are overwritten, others are kept. The write is
 done under a lock so that several writers never lose each other's keys.
 """
 import fcntl
@@ -25,13 +26,18 @@ def put(table, dotted, value):
 
 
 def main():
-    with open(sys.argv[1], encoding="utf-8") as f:
+    args = sys.argv[1:]
+    feature = None
+    if len(args) == 3 and args[0] == "--feature":
+        feature, args = args[1], args[2:]
+    with open(args[0], encoding="utf-8") as f:
         entries = json.load(f)
     lock_path = os.path.join(ROOT, ".lock")
     with open(lock_path, "w") as lock:
         fcntl.flock(lock, fcntl.LOCK_EX)
         for lang, values in entries.items():
-            path = os.path.join(ROOT, f"{lang}.json")
+            path = os.path.join(ROOT, lang, f"{feature}.json") if feature else os.path.join(ROOT, f"{lang}.json")
+            os.makedirs(os.path.dirname(path), exist_ok=True)
             table = {}
             if os.path.exists(path):
                 with open(path, encoding="utf-8") as f:

@@ -1,6 +1,7 @@
 #include "platform/localization.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QLibraryInfo>
 #include <QLocale>
@@ -63,14 +64,22 @@ void Localization::apply(const QString& code) {
 const QHash<QString, QString>& Localization::table(const QString& code) const {
     auto it = _tables.find(code);
     if (it != _tables.end()) return *it;
+    // The language's main table, then each feature's own table under <code>/, in name order.
+    QStringList paths{QStringLiteral(":/assets/translations/%1.json").arg(code)};
+    const QString featureDir = QStringLiteral(":/assets/translations/%1/").arg(code);
+    for (const QString& name : QDir(featureDir).entryList({QStringLiteral("*.json")}, QDir::Files, QDir::Name))
+        paths.append(featureDir + name);
     QHash<QString, QString> entries;
-    QFile file(QStringLiteral(":/assets/translations/%1.json").arg(code));
-    if (file.open(QIODevice::ReadOnly)) {
+    for (const QString& path : paths) {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly)) continue;
+        QHash<QString, QString> part;
         try {
-            flatten(json::parse(file.readAll()), QString(), entries);
+            flatten(json::parse(file.readAll()), QString(), part);
         } catch (...) {
-            entries.clear();
+            continue;  // a damaged table leaves the others usable
         }
+        entries.insert(part);
     }
     return *_tables.insert(code, entries);
 }

@@ -65,6 +65,12 @@ int main(int argc, char** argv) {
     addSessionEndpoints(router, store);
     addInvoiceEndpoints(router, store);
     addAccountEndpoints(router, store);
+    addVoucherEndpoints(router, store);
+    addGoldLockEndpoints(router, store);
+    addReportEndpoints(router, store);
+    addStatementEndpoints(router, store);
+    addCustomerEndpoints(router, store);
+    addVatEndpoints(router, store);
 
     DoubleServer server(router, QString(), !parser.isSet(quietOption));
     server.sslSetup(certificate, key);

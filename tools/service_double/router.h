@@ -76,6 +76,12 @@ private:
 void addSessionEndpoints(Router& router, Store& store);
 void addInvoiceEndpoints(Router& router, Store& store);
 void addAccountEndpoints(Router& router, Store& store);
+void addVoucherEndpoints(Router& router, Store& store);    // receipt and payment vouchers
+void addGoldLockEndpoints(Router& router, Store& store);   // gold locks
+void addReportEndpoints(Router& router, Store& store);     // stored reports and invoice reports
+void addStatementEndpoints(Router& router, Store& store);  // account statement and balance inquiry
+void addCustomerEndpoints(Router& router, Store& store);   // customer and supplier browser
+void addVatEndpoints(Router& router, Store& store);        // VAT declarations
 
 // The richer data of `make run` (--demo): hundreds of accounts, invoices in every e-invoicing state,
 // a user of the main role 0 and a branch without invoices. Deterministic: the same on every start.

@@ -1,6 +1,8 @@
 #include "store.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRandomGenerator>
 #include <QSaveFile>
 
@@ -8,6 +10,30 @@ const QStringList& Store::invoiceKinds() {
     static const QStringList kinds{"sales",          "purchases",          "sales-back",
                                    "purchases-back", "buying-calibration", "selling-calibration"};
     return kinds;
+}
+
+// Each feature keeps its data in fixture.d/<feature>.json beside the fixture, read in name order:
+// a list there is appended to the fixture's list of that name, an object's members are added to
+// the fixture's object of that name, anything else is set.
+void Store::mergeFeatureFixtures(const QString& fixturePath) {
+    const QDir dir(QFileInfo(fixturePath).absolutePath() + QStringLiteral("/fixture.d"));
+    for (const QString& name : dir.entryList({QStringLiteral("*.json")}, QDir::Files, QDir::Name)) {
+        QFile file(dir.filePath(name));
+        if (!file.open(QIODevice::ReadOnly))
+            throw std::invalid_argument("cannot read fixture.d/" + name.toStdString());
+        const Json part = json::parse(file.readAll());
+        if (!part.is_object()) throw std::invalid_argument("fixture.d/" + name.toStdString() + " is not a JSON object");
+        for (auto it = part.begin(); it != part.end(); ++it) {
+            Json& target = _fixture[it.key()];
+            if (target.is_array() && it.value().is_array())
+                for (const Json& item : it.value()) target.push_back(item);
+            else if (target.is_object() && it.value().is_object())
+                for (auto member = it.value().begin(); member != it.value().end(); ++member)
+                    target[member.key()] = member.value();
+            else
+                target = it.value();
+        }
+    }
 }
 
 bool Store::load(const QString& fixturePath, QString* error) {
@@ -19,6 +45,7 @@ bool Store::load(const QString& fixturePath, QString* error) {
     try {
         _fixture = json::parse(file.readAll());
         if (!_fixture.is_object()) throw std::invalid_argument("the fixture is not a JSON object");
+        mergeFeatureFixtures(fixturePath);
         for (const char* key : {"tenants", "users", "branches"})
             if (!_fixture.contains(key) || !_fixture[key].is_array())
                 throw std::invalid_argument(std::string("the fixture has no list \"") + key + "\"");

@@ -68,6 +68,8 @@ public:
     static QString randomToken(int bytes);
 
 private:
+    void mergeFeatureFixtures(const QString& fixturePath);
+
     void saveSessions() const;
 
     Json _fixture;

@@ -1,18 +1,9 @@
 #pragma once
-// The expanded or collapsed sections of a document screen, kept on this device as boolean
-// preferences, one key per section. A key that was never stored counts as expanded; signing out
-// clears them with every other preference.
-#include <QList>
-#include <QPair>
-#include <QString>
-#include <QStringList>
+// The section-flag stores of the document screens: one per feature, all of one shape.
+#include "data/repos/section_flag_repo.h"
 
-using ExpansionStates = QList<QPair<QString, bool>>;
-
-class SaleSettingRepo {
-public:
-    // Each key, in the order given, with its stored flag; true for a key that was never stored.
-    ExpansionStates getAllExpansionStates(const QStringList& keys) const;
-    // Stores the flag under the key; the store is written through before this returns.
-    void setExpanded(const QString& key, bool expanded);
-};
+class SaleSettingRepo : public SectionFlagRepo {};
+class SanadSettingRepo : public SectionFlagRepo {};
+class GoldLockSettingRepo : public SectionFlagRepo {};
+class ReportSettingRepo : public SectionFlagRepo {};
+class KashfHesabSettingRepo : public SectionFlagRepo {};

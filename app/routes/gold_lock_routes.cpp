@@ -1,0 +1,3 @@
+#include "routes.h"
+
+std::optional<Route> routes::goldLockRoutes(const RouteSettings&) { return std::nullopt; }

@@ -1,0 +1,3 @@
+#include "router.h"
+
+void addGoldLockEndpoints(Router&, Store&) {}

@@ -1,0 +1,3 @@
+#include "router.h"
+
+void addVatEndpoints(Router&, Store&) {}

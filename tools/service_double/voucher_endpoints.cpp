@@ -1,0 +1,3 @@
+#include "router.h"
+
+void addVoucherEndpoints(Router&, Store&) {}
