@@ -1,5 +1,6 @@
 #include "data/services/invoice_service.h"
 
+#include "data/services/answer_links.h"
 #include "data/services/buying_calibration_service.h"
 #include "data/services/purchase_back_service.h"
 #include "data/services/purchase_service.h"
@@ -15,35 +16,7 @@ namespace {
 
 const QString kStatus = QStringLiteral("status");
 
-// Reads a 200 answer's body, which must be an object, handing fn each of its fields.
-void readObject(const ResultMap& answer, json::FunctionRef<void(std::string_view, const json::Value&)> fn) {
-    json::Document(result::res(answer)).read([&](const json::Value& body) {
-        if (!body.isObject()) throw json::ReadError("not an object");
-        body.forEachField(fn);
-    });
-}
-
-// A 200 answer whose body is an object becomes a map of the named fields, each "" when absent or
-// null. A link ("url", "view_url") that is neither text nor null makes the answer a failure: it would
-// be opened as an address.
-ResultMap linkAnswer(const ResultMap& answer, std::initializer_list<const char*> keys) {
-    if (!result::ok(answer)) return answer;
-    try {
-        ResultMap links{{kStatus, true}};
-        for (const char* key : keys) links.insert(QString::fromLatin1(key), QString());
-        readObject(answer, [&](std::string_view field, const json::Value& value) {
-            for (const char* key : keys) {
-                if (field != key) continue;
-                const bool link = std::string_view(key).ends_with("url");
-                if (link && !value.isNull() && !value.isString()) throw json::ReadError("a link must be text");
-                links.insert(QString::fromLatin1(key), value.text());
-            }
-        });
-        return links;
-    } catch (...) {
-        return result::failed();
-    }
-}
+using answer::readObject;
 
 // A 200 answer gains "bondNum": the text form of the body's "bond_num" ("" when absent). A body that
 // is not a JSON object makes the answer a failure.
@@ -246,7 +219,7 @@ QFuture<ResultMap> InvoiceService::printSale(const QString& bondNum, qint64 bran
     const QString target = printUrl(QStringLiteral("/default/print-") + _data.word + QStringLiteral("-report-signed-url"),
                                     bondNum, branchId, docType, paymentMethod, paymentType, printWithoutHeader,
                                     printGroupedItems, printWithBackground);
-    return ServerAccess::instance().get(target).then([](const ResultMap& map) { return linkAnswer(map, {"url", "view_url"}); });
+    return ServerAccess::instance().get(target).then([](const ResultMap& map) { return answer::links(map, {"url", "view_url"}); });
 }
 
 QFuture<ResultMap> InvoiceService::getSalesShareUrl(const QString& bondNum, qint64 branchId, qint64 docType,
@@ -256,7 +229,7 @@ QFuture<ResultMap> InvoiceService::getSalesShareUrl(const QString& bondNum, qint
     const QString target = printUrl(QStringLiteral("/default/get-") + _data.word + QStringLiteral("-share-url"), bondNum,
                                     branchId, docType, paymentMethod, paymentType, printWithoutHeader,
                                     printGroupedItems, printWithBackground);
-    auto decode = [](const ResultMap& map) { return linkAnswer(map, {"url", "code", "expires_at"}); };
+    auto decode = [](const ResultMap& map) { return answer::links(map, {"url", "code", "expires_at"}); };
     if (!_data.salesStyle) return ServerAccess::instance().get(target).then(decode);
     // The sales kind labels its share request as JSON, right after "Accept".
     return ServerAccess::instance()
