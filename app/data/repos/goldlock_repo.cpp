@@ -1,6 +1,6 @@
 #include "data/repos/goldlock_repo.h"
 
-#include "data/repos/answer_decoding.h"
+#include "data/repos/result_decoding.h"
 
 using decoding::DecodeError;
 using decoding::decoded;

@@ -1,17 +1,12 @@
 #include "data/repos/sale_repo.h"
 
-#include "data/repos/answer_decoding.h"
-
 #include <stdexcept>
+
+#include "data/repos/result_decoding.h"
 
 namespace {
 
 const QString kStatus = QStringLiteral("status");
-
-using decoding::DecodeError;
-using decoding::decoded;
-using decoding::models;
-using decoding::readBody;
 
 // What an init answer offers, read in one pass.
 struct InitLists {
@@ -24,6 +19,16 @@ struct InitLists {
     QStringList payMethods;
     QStringList closed;
 };
+
+using decoding::DecodeError;
+using decoding::decoded;
+using decoding::ListShape;
+using decoding::readBody;
+
+template <class T>
+QList<T> models(const json::Value& list, bool objectsToo = false) {
+    return decoding::models<T>(list, objectsToo ? ListShape::ArrayOrObjectOrNone : ListShape::Array);
+}
 
 SaleList rows(const json::Value& list) { return models<Sale>(list); }
 

@@ -1,6 +1,6 @@
 #include "data/services/goldlock_service.h"
 
-#include "data/services/answer_links.h"
+#include "data/services/answer_decoding.h"
 #include "data/services/session_access.h"
 #include "platform/server_access.h"
 
@@ -53,7 +53,7 @@ QFuture<ResultMap> GoldlockService::printGoldlock(const std::optional<QString>& 
             .query("return_json", 1);
     }
     return ServerAccess::instance().get(url).then(
-        [](const ResultMap& map) { return answer::links(map, {"url", "view_url"}); });
+        [](const ResultMap& map) { return answers::linkAnswer(map, {"url", "view_url"}); });
 }
 
 QFuture<ResultMap> GoldlockService::getGoldlockShareUrl(const std::optional<QString>& date,
@@ -68,6 +68,6 @@ QFuture<ResultMap> GoldlockService::getGoldlockShareUrl(const std::optional<QStr
     return ServerAccess::instance()
         .sendRaw("GET", url, OutgoingBody{"application/json", {}, true})
         .then([](const RawReply& reply) {
-            return answer::links(ServerAccess::toResultMap(reply), {"url", "code", "expires_at"});
+            return answers::linkAnswer(ServerAccess::toResultMap(reply), {"url", "code", "expires_at"});
         });
 }

@@ -1,6 +1,6 @@
 #include "data/services/invoice_service.h"
 
-#include "data/services/answer_links.h"
+#include "data/services/answer_decoding.h"
 #include "data/services/buying_calibration_service.h"
 #include "data/services/purchase_back_service.h"
 #include "data/services/purchase_service.h"
@@ -14,41 +14,9 @@
 
 namespace {
 
-const QString kStatus = QStringLiteral("status");
-
-using answer::readObject;
-
-// A 200 answer gains "bondNum": the text form of the body's "bond_num" ("" when absent). A body that
-// is not a JSON object makes the answer a failure.
-ResultMap withBondNum(ResultMap answer) {
-    if (!result::ok(answer)) return answer;
-    try {
-        QString bondNum;
-        readObject(answer, [&](std::string_view field, const json::Value& value) {
-            if (field == "bond_num") bondNum = value.text();
-        });
-        answer.insert(QStringLiteral("bondNum"), bondNum);
-        return answer;
-    } catch (...) {
-        return result::failed();
-    }
-}
-
-// The sales kind's column-settings answer: the server's message, else the local confirmation.
-ResultMap settingsSavedAnswer(const ResultMap& answer) {
-    if (!result::ok(answer)) return answer;
-    try {
-        std::optional<QString> message;
-        readObject(answer, [&](std::string_view field, const json::Value& value) {
-            if (field != "message") return;
-            if (!value.isNull() && !value.isString()) throw json::ReadError("message");
-            message = value.isNull() ? std::nullopt : std::optional(value.text());
-        });
-        return {{kStatus, true}, {QStringLiteral("msg"), message.value_or(tx(QStringLiteral("message.settings_saved")))}};
-    } catch (...) {
-        return result::failed();
-    }
-}
+using answers::linkAnswer;
+using answers::settingsSavedAnswer;
+using answers::withBondNum;
 
 std::optional<QString> decimalOrEmpty(const std::optional<qint64>& n) {
     return n ? QString::number(*n) : QString();
@@ -219,7 +187,7 @@ QFuture<ResultMap> InvoiceService::printSale(const QString& bondNum, qint64 bran
     const QString target = printUrl(QStringLiteral("/default/print-") + _data.word + QStringLiteral("-report-signed-url"),
                                     bondNum, branchId, docType, paymentMethod, paymentType, printWithoutHeader,
                                     printGroupedItems, printWithBackground);
-    return ServerAccess::instance().get(target).then([](const ResultMap& map) { return answer::links(map, {"url", "view_url"}); });
+    return ServerAccess::instance().get(target).then([](const ResultMap& map) { return linkAnswer(map, {"url", "view_url"}); });
 }
 
 QFuture<ResultMap> InvoiceService::getSalesShareUrl(const QString& bondNum, qint64 branchId, qint64 docType,
@@ -229,7 +197,7 @@ QFuture<ResultMap> InvoiceService::getSalesShareUrl(const QString& bondNum, qint
     const QString target = printUrl(QStringLiteral("/default/get-") + _data.word + QStringLiteral("-share-url"), bondNum,
                                     branchId, docType, paymentMethod, paymentType, printWithoutHeader,
                                     printGroupedItems, printWithBackground);
-    auto decode = [](const ResultMap& map) { return answer::links(map, {"url", "code", "expires_at"}); };
+    auto decode = [](const ResultMap& map) { return linkAnswer(map, {"url", "code", "expires_at"}); };
     if (!_data.salesStyle) return ServerAccess::instance().get(target).then(decode);
     // The sales kind labels its share request as JSON, right after "Accept".
     return ServerAccess::instance()

@@ -2,17 +2,10 @@
 
 #include <stdexcept>
 
+#include "business_logic/cubit/result_step.h"
 #include "platform/continuation.h"
 
-namespace {
-// A text entry of the map: "" when absent or null; anything else but text is a failure.
-QString textEntry(const ResultMap& map, const QString& key) {
-    const QVariant v = map.value(key);
-    if (!v.isValid() || v.isNull()) return {};
-    if (v.typeId() != QMetaType::QString) throw std::runtime_error("not text");
-    return v.toString();
-}
-}  // namespace
+using result_step::textEntry;
 
 GoldlockCubit::GoldlockCubit(std::shared_ptr<GoldlockRepo> repo, GoldlockCalculationCubit* calculation)
     : Cubit(std::make_shared<GoldlockInitial>()), _repo(std::move(repo)), _calculation(calculation) {}
@@ -21,16 +14,7 @@ GoldlockCubit::~GoldlockCubit() { disposeControllers(); }
 
 template <class MakeError, class Success>
 void GoldlockCubit::handle(const ResultMap& map, MakeError&& makeError, Success&& onSuccess) {
-    try {
-        const QVariant status = map.value(QStringLiteral("status"));
-        if (status.typeId() != QMetaType::Bool) throw std::runtime_error("status");
-        if (status.toBool()) return onSuccess();
-        const QVariant msg = map.value(QStringLiteral("msg"));
-        if (msg.typeId() != QMetaType::QString) throw std::runtime_error("msg");
-        emitState(makeError(msg.toString()));
-    } catch (...) {
-        emitState(makeError(failure::kSomethingWentWrong));
-    }
+    result_step::handle(map, [&](const QString& message) { emitState(makeError(message)); }, onSuccess);
 }
 
 template <class E>
