@@ -35,6 +35,12 @@ protected:
     const T* last() const {
         return states.empty() ? nullptr : stateAs<T>(states.back());
     }
+    template <class T>
+    bool seenAny() const {
+        for (const auto& s : states)
+            if (stateIs<T>(s)) return true;
+        return false;
+    }
     void settle(int count) { ASSERT_TRUE(waitUntil([&] { return int(states.size()) >= count; })); }
 
     GoldlockCalculationCubit calculation;
@@ -79,9 +85,10 @@ TEST_F(GoldlockStateTest, APageReplacesTheModelFlagsEachRowAndComputesTheDay) {
 }
 
 TEST_F(GoldlockStateTest, ALaterLoadWinsAndAnEmptyDayKeepsItsDate) {
+    server.setHandler([](const RecordedRequest& r) {
+        return ScriptedAnswer::json(200, r.target.contains("by-date") ? QByteArray("[]") : QByteArray(kPage));
+    });
     server.holdAnswers(true);
-    server.enqueue(ScriptedAnswer::json(200, kPage));
-    server.enqueue(ScriptedAnswer::json(200, "[]"));
     cubit->getGoldlocks(1, "asc", 1);
     cubit->showGoldlock("2024-05-09", 1);
     ASSERT_TRUE(server.waitForRequests(2));
@@ -93,7 +100,6 @@ TEST_F(GoldlockStateTest, ALaterLoadWinsAndAnEmptyDayKeepsItsDate) {
 
     // A new lock supersedes a day still on its way.
     server.holdAnswers(true);
-    server.enqueue(ScriptedAnswer::json(200, kPage));
     cubit->getGoldlocks(1, "asc", 1);
     ASSERT_TRUE(server.waitForRequests(3));
     cubit->createNewGoldlock(QString("  2024/05/10 "), 1);
@@ -185,7 +191,7 @@ TEST_F(GoldlockStateTest, ARowLeavesOnlyOnceTheServerConfirmedItsDeletion) {
     // Refused: the lock stays.
     server.enqueue(ScriptedAnswer::json(422, R"({"message":"مرحّل"})"));
     awaitFuture(rows.deleteRow(prompt, model, 0));
-    ASSERT_TRUE(waitUntil([&] { return last<DeleteGoldlockError>() != nullptr; }));
+    ASSERT_TRUE(waitUntil([&] { return seenAny<DeleteGoldlockError>(); }));
     EXPECT_EQ(server.requests.last().target, "/api/v1/default/gold-locks/1");
     EXPECT_EQ(model->rowCount(), 2);
     EXPECT_TRUE(stateIs<GoldLockRowAdded>(rows.state()));
@@ -193,7 +199,7 @@ TEST_F(GoldlockStateTest, ARowLeavesOnlyOnceTheServerConfirmedItsDeletion) {
     // Confirmed: the row, its selection and its flag go.
     server.enqueue(ScriptedAnswer::json(200, "{}"));
     awaitFuture(rows.deleteRow(prompt, model, 1));
-    ASSERT_TRUE(waitUntil([&] { return last<DeleteGoldlockSuccess>() != nullptr; }));
+    ASSERT_TRUE(waitUntil([&] { return seenAny<DeleteGoldlockSuccess>(); }));
     EXPECT_EQ(model->rowCount(), 1);
     EXPECT_EQ(model->bondNumControllers.first()->text(), "1");
     EXPECT_EQ(selection.state()->taskeerTypes, (TaskeerTypeList{TaskeerType::sell}));

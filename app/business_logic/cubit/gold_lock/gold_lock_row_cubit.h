@@ -7,6 +7,7 @@
 
 #include "business_logic/cubit/gold_lock/gold_lock_selection_cubit.h"
 #include "business_logic/cubit/gold_lock/goldlock_cubit.h"
+#include "business_logic/cubit/sale/sale_product_cubit.h"
 #include "platform/cubit.h"
 
 struct GoldLockRowState {
@@ -15,13 +16,8 @@ struct GoldLockRowState {
 struct GoldLockRowAdded : GoldLockRowState {};
 struct GoldLockRowDeleted : GoldLockRowState {};
 
-// What the screen lends the holder to ask the user; the holder supplies the translated texts.
-struct RowDeletePrompt {
-    // Shows the question; completes with true when the user confirmed.
-    std::function<QFuture<bool>(const QString& title, const QString& message, const QString& confirmText,
-                                const QString& cancelText)>
-        confirm;
-};
+// The screen lends the holder its confirmation dialog (the holder never touches a widget).
+using RowDeletePrompt = ProductDeletePrompt;
 
 class GoldLockRowCubit : public Cubit<GoldLockRowState> {
     Q_OBJECT
