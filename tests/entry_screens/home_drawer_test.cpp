@@ -49,6 +49,19 @@ TEST_F(HomeTest, ShowsTheThreeGroupsAndTheYearAndOpensNothingForMissingScreens) 
         EXPECT_EQ(row->title(), tx(key));
         EXPECT_EQ(row->description(), tx(key + "_desc"));
         click(row);
+        // The report rows open their report screens.
+        static const QMap<QString, QString> built{
+            {"homepage.sales_report", "/sales-report-screen"},
+            {"homepage.sales_back_report", "/sales-back-report-screen"},
+            {"homepage.purchases_report", "/purchases-report-screen"},
+            {"homepage.purchases_back_report", "/purchases-back-report-screen"},
+            {"homepage.sales_details_report", "/sales-details-report-screen"},
+            {"homepage.purchases_details_report", "/purchases-details-report-screen"}};
+        if (built.contains(key)) {
+            EXPECT_EQ(names(), (QStringList{"/", built.value(key)})) << key.toStdString();
+            navigator().pop();
+            continue;
+        }
         EXPECT_EQ(names(), QStringList{"/"}) << "no screen yet for " << key.toStdString();
     }
     for (const char* heading : {"homepage.quick_access", "homepage.vouchers", "homepage.reports"})
