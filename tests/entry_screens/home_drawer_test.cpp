@@ -36,27 +36,30 @@ protected:
 };
 }  // namespace
 
-TEST_F(HomeTest, ShowsTheThreeGroupsAndTheYearAndOpensNothingForMissingScreens) {
+TEST_F(HomeTest, ShowsTheThreeGroupsAndTheYearAndEveryRowOpensItsScreen) {
     EXPECT_EQ(find<QLabel>("homeTitle")->text(), tx("app_name"));
-    const QStringList rows{"homepage.sales_invoice", "homepage.goldlock", "homepage.purchase_invoice",
-                           "homepage.account_statement", "homepage.receipt_voucher", "homepage.payment_voucher",
-                           "homepage.sales_report", "homepage.sales_back_report", "homepage.purchases_report",
-                           "homepage.purchases_back_report", "homepage.sales_details_report",
-                           "homepage.purchases_details_report"};
-    for (const QString& key : rows) {
+    const QList<QPair<QString, QString>> rows{
+        {"homepage.sales_invoice", "/sales-screen"},
+        {"homepage.goldlock", "/goldlock-screen"},
+        {"homepage.purchase_invoice", "/purchases-screen"},
+        {"homepage.account_statement", "/kashf-hesab-screen"},
+        {"homepage.receipt_voucher", "/sanad-kabd-screen"},
+        {"homepage.payment_voucher", "/sanad-sarf-screen"},
+        {"homepage.sales_report", "/sales-report-screen"},
+        {"homepage.sales_back_report", "/sales-back-report-screen"},
+        {"homepage.purchases_report", "/purchases-report-screen"},
+        {"homepage.purchases_back_report", "/purchases-back-report-screen"},
+        {"homepage.sales_details_report", "/sales-details-report-screen"},
+        {"homepage.purchases_details_report", "/purchases-details-report-screen"}};
+    for (const auto& [key, route] : rows) {
         auto* row = find<FeatureRow>(key);
         ASSERT_NE(row, nullptr) << key.toStdString();
         EXPECT_EQ(row->title(), tx(key));
         EXPECT_EQ(row->description(), tx(key + "_desc"));
         click(row);
-        // Rows whose screens exist open them; the test comes back home.
-        static const QStringList opening{"homepage.goldlock", "homepage.receipt_voucher", "homepage.payment_voucher"};
-        if (opening.contains(key)) {
-            EXPECT_EQ(names().size(), 2) << key.toStdString();
-            navigator().pop();
-            continue;
-        }
-        EXPECT_EQ(names(), QStringList{"/"}) << "no screen yet for " << key.toStdString();
+        EXPECT_EQ(names(), (QStringList{"/", route})) << key.toStdString();
+        if (names().size() > 1) navigator().pop();
+        ASSERT_TRUE(waitUntil([&] { return names() == QStringList{"/"}; }, 2000)) << key.toStdString();
     }
     for (const char* heading : {"homepage.quick_access", "homepage.vouchers", "homepage.reports"})
         EXPECT_EQ(find<QLabel>(heading)->text(), tx(heading));
