@@ -49,6 +49,14 @@ TEST_F(HomeTest, ShowsTheThreeGroupsAndTheYearAndOpensNothingForMissingScreens) 
         EXPECT_EQ(row->title(), tx(key));
         EXPECT_EQ(row->description(), tx(key + "_desc"));
         click(row);
+        // The invoice rows open their screens; the others have none yet.
+        const QMap<QString, QString> invoiceScreens{{"homepage.sales_invoice", "/sales-screen"},
+                                                    {"homepage.purchase_invoice", "/purchases-screen"}};
+        if (invoiceScreens.contains(key)) {
+            EXPECT_EQ(names(), (QStringList{"/", invoiceScreens[key]}));
+            navigator().pop();
+            continue;
+        }
         EXPECT_EQ(names(), QStringList{"/"}) << "no screen yet for " << key.toStdString();
     }
     for (const char* heading : {"homepage.quick_access", "homepage.vouchers", "homepage.reports"})
