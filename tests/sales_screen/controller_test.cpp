@@ -38,7 +38,8 @@ protected:
     // Opens and waits for the first invoice.
     void openShown(InvoiceKind kind = InvoiceKind::Sales, SalesScreenFlags flags = {}) {
         open(kind, flags);
-        ASSERT_TRUE(waitUntil([&] { return controller->loaded(); }));
+        ASSERT_TRUE(waitUntil([&] { return controller->loaded(); }))
+            << targets().join('\n') << "\n" << view.messages.join('\n');
     }
     QString shown() const { return controller->invoiceNumber(); }
     // Runs fn and waits until the body settles (no load under way) and no request is in flight.
@@ -343,7 +344,7 @@ TEST_F(ControllerTest, AReturnStartsFromItsSourceInvoice) {
     controller->onFetchSourceSalesPressed("   ");
     EXPECT_TRUE(staysAt(before));
     controller->onFetchSourceSalesPressed("  105 ");
-    ASSERT_TRUE(waitUntil([&] { return view.lookupClears == 1; }));
+    ASSERT_TRUE(waitUntil([&] { return view.lookupClears == 1; })) << targets().join('\n') << view.messages.join('\n');
     EXPECT_EQ(targets(before), QStringList{"GET /default/purchases-back/fetch-purchases-invoice-data/5/105"});
     EXPECT_EQ(lastMessage(), "The original invoice was loaded");
     EXPECT_EQ(controller->mode(), InvoiceMode::Add);
@@ -365,6 +366,7 @@ TEST_F(ControllerTest, ABranchChosenWhileTypingWaitsForTheSaveOrCancel) {
     openShown();
     controller->onAddPressed();
     const int before = requestCount();
+    ASSERT_EQ(controller->mode(), InvoiceMode::Add) << targets().join('\n');
     controller->onBranchChanged(7);
     EXPECT_TRUE(staysAt(before));
     EXPECT_EQ(controller->defBranch(), 5);
@@ -372,8 +374,9 @@ TEST_F(ControllerTest, ABranchChosenWhileTypingWaitsForTheSaveOrCancel) {
     controller->onSaveNewPressed();
     ASSERT_TRUE(waitForRequests(before + 2));
     settle();
-    EXPECT_EQ(targets(before), (QStringList{"POST /default/sales",
-                                            "GET /default/sales?page=1&def_branch=7&ordering=asc&slider_mode=nine"}));
+    ASSERT_EQ(targets(before), (QStringList{"POST /default/sales",
+                                            "GET /default/sales?page=1&def_branch=7&ordering=asc&slider_mode=nine"}))
+        << targets(before).join('\n');
     EXPECT_EQ(controller->defBranch(), 7);
     const Json body = json::parse(server.requests[before].body);
     EXPECT_EQ(json::textForm(body.value("def_branch", Json())), "5") << body.dump();

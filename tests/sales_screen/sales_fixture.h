@@ -111,7 +111,7 @@ private:
     QByteArray initAnswer() const {
         QByteArray staff = "[";
         for (int i = 0; i < script.staff.size(); ++i)
-            staff += (i ? "," : "") + QStringLiteral(R"({"id":%1,"name_ar":"Seller %1"})").arg(script.staff[i]).toUtf8();
+            staff += (i ? "," : "") + QStringLiteral(R"({"id":%1,"user_code":"S%1","name_ar":"Seller %1"})").arg(script.staff[i]).toUtf8();
         staff += "]";
         const QByteArray settings = script.withSalesSettings
                                         ? R"([{"id":3,"branch_id":5,"cash_name_ar":"Cash 3","agel_name_ar":"Credit 3"},)"
@@ -147,7 +147,7 @@ private:
         if (path.value(1).startsWith(QLatin1String("fetch-"))) {
             const QString number = path.value(3);
             if (!script.sources.contains(number)) return message(404, QStringLiteral("الفاتورة غير موجودة"));
-            return json(200, "{\"" + head.toUtf8() + "\":[" + row(QString()) + "," + row(QString(), "5") + "]}");
+            return json(200, "{\"" + QString(head).replace(QLatin1Char('-'), QLatin1Char('_')).toUtf8() + "\":[" + row(QString()) + "," + row(QString(), "5") + "]}");
         }
         if (path.size() == 1 && method == "GET") {
             if (script.failPages) return message(500, QStringLiteral("page failed"));

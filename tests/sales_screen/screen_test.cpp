@@ -264,7 +264,7 @@ TEST_F(ScreenTest, ASalesReturnLoadsItsSourceInvoiceFromTheLookupCard) {
 TEST_F(ScreenTest, TheScrollToTopButtonComesFrom200Pixels) {
     ASSERT_TRUE(openShown("/sales-screen", {400, 700}));
     QScrollBar* bar = find<QScrollArea>("salesScroll")->verticalScrollBar();
-    ASSERT_GT(bar->maximum(), 250);
+    ASSERT_TRUE(waitUntil([&] { return bar->maximum() > 250; }, 3000)) << bar->maximum();
     auto* button = find<QToolButton>("scrollToTop");
     EXPECT_FALSE(button->isVisible());
     bar->setValue(199);

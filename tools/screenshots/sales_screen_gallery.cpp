@@ -40,7 +40,7 @@ QByteArray initAnswer(bool suppliers) {
            R"("apply_vat":true,"currency":{"id":3,"code":"K22","related_currency":22}},)"
            R"({"id":5,"total_code":"3101005","name_a":"سبيكة ذهب عيار 24","name_a_original":"سبيكة ذهب عيار 24","karat":24,)"
            R"("apply_vat":false,"currency":{"id":4,"code":"K24","related_currency":24}}],)"
-           R"("staff":[{"id":11,"name_ar":"فهد العتيبي"},{"id":12,"name_ar":"سارة الزهراني"}],)"
+           R"("staff":[{"id":11,"user_code":"S11","name_ar":"فهد العتيبي"},{"id":12,"user_code":"S12","name_ar":"سارة الزهراني"}],)"
            R"("currencies":[{"id":1,"code":"SAR","name_a":"ريال سعودي","default_payment_method":0}],)"
            R"("pay_method":["نقدي","مدى","تحويل بنكي"],"setting":{"sales_mobile_closedcolumns":"[]"}})";
 }

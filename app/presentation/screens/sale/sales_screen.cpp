@@ -79,6 +79,24 @@ QPushButton* filledButton(const QColor& color, const QString& icon, QWidget* par
                               .arg(color.name(), color.lighter(140).name()));
     return button;
 }
+// A card of an icon, centred texts and one button below them.
+QWidget* messageCard(QLabel* icon, const QList<QLabel*>& texts, QPushButton* button, QWidget* parent) {
+    QList<QWidget*> children{icon};
+    icon->setAlignment(Qt::AlignCenter);
+    for (QLabel* text : texts) {
+        text->setAlignment(Qt::AlignCenter);
+        text->setWordWrap(true);
+        children << text;
+    }
+    auto* buttonRow = new QWidget;
+    auto* buttonLayout = new QHBoxLayout(buttonRow);
+    buttonLayout->setContentsMargins(0, 8, 0, 0);
+    buttonLayout->addStretch(1);
+    buttonLayout->addWidget(button);
+    buttonLayout->addStretch(1);
+    children << buttonRow;
+    return new DefCard(children, AppColors::surface, parent);
+}
 }  // namespace
 
 SalesScreen::SalesScreen(SalesScreenCubits cubits, std::optional<QString> screenTitle, bool isPurchase,
@@ -201,20 +219,11 @@ QWidget* SalesScreen::_buildEmptyCard() {
     _emptyTitle->setAlignment(Qt::AlignCenter);
     _emptyMessage = plainLabel();
     _emptyMessage->setObjectName(QStringLiteral("emptyMessage"));
-    _emptyMessage->setAlignment(Qt::AlignCenter);
-    _emptyMessage->setWordWrap(true);
     _createButton = filledButton(AppColors::primary, QStringLiteral("add"), nullptr);
     _createButton->setObjectName(QStringLiteral("createInvoiceButton"));
     connect(_createButton, &QPushButton::clicked, this, [this] { _controller->onAddPressed(); });
-    auto* icon = MaterialIcons::label(QStringLiteral("receipt_long"), 56, AppColors::textMuted);
-    icon->setAlignment(Qt::AlignCenter);
-    auto* buttonRow = new QWidget;
-    auto* buttonLayout = new QHBoxLayout(buttonRow);
-    buttonLayout->setContentsMargins(0, 8, 0, 0);
-    buttonLayout->addStretch(1);
-    buttonLayout->addWidget(_createButton);
-    buttonLayout->addStretch(1);
-    _emptyCard = new DefCard({icon, _emptyTitle, _emptyMessage, buttonRow}, AppColors::surface, _content);
+    _emptyCard = messageCard(MaterialIcons::label(QStringLiteral("receipt_long"), 56, AppColors::textMuted),
+                             {_emptyTitle, _emptyMessage}, _createButton, _content);
     _emptyCard->setObjectName(QStringLiteral("emptyCard"));
     return _emptyCard;
 }
@@ -222,20 +231,11 @@ QWidget* SalesScreen::_buildEmptyCard() {
 QWidget* SalesScreen::_buildInitFailedCard() {
     _initFailedMessage = plainLabel();
     _initFailedMessage->setObjectName(QStringLiteral("initFailedMessage"));
-    _initFailedMessage->setAlignment(Qt::AlignCenter);
-    _initFailedMessage->setWordWrap(true);
     _retryButton = filledButton(AppColors::primary, QStringLiteral("refresh"), nullptr);
     _retryButton->setObjectName(QStringLiteral("retryButton"));
     connect(_retryButton, &QPushButton::clicked, this, [this] { _controller->onRetryInit(); });
-    auto* icon = MaterialIcons::label(QStringLiteral("cloud_off"), 48, AppColors::danger);
-    icon->setAlignment(Qt::AlignCenter);
-    auto* buttonRow = new QWidget;
-    auto* buttonLayout = new QHBoxLayout(buttonRow);
-    buttonLayout->setContentsMargins(0, 8, 0, 0);
-    buttonLayout->addStretch(1);
-    buttonLayout->addWidget(_retryButton);
-    buttonLayout->addStretch(1);
-    _initFailedCard = new DefCard({icon, _initFailedMessage, buttonRow}, AppColors::surface, _content);
+    _initFailedCard = messageCard(MaterialIcons::label(QStringLiteral("cloud_off"), 48, AppColors::danger),
+                                  {_initFailedMessage}, _retryButton, _content);
     _initFailedCard->setObjectName(QStringLiteral("initFailedCard"));
     return _initFailedCard;
 }

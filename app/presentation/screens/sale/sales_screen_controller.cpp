@@ -242,9 +242,11 @@ void SalesScreenController::onState(const std::shared_ptr<const SaleState>& stat
     } else if (const auto* error = dynamic_cast<const PrintSaleError*>(s)) {
         _busy = false;
         _view.showMessage(error->msg);
+        if (_pendingBranch) applyPendingBranch();  // chosen while the link was asked for
     } else if (const auto* error = dynamic_cast<const ShareSaleError*>(s)) {
         _busy = false;
         _view.showMessage(error->msg);
+        if (_pendingBranch) applyPendingBranch();  // chosen while the link was asked for
     } else if (const auto* source = dynamic_cast<const FetchSourceSalesSuccess*>(s)) {
         _lookupBusy = false;
         if (source->sales.isEmpty() || !source->saleInvoiceData) {
@@ -266,8 +268,6 @@ void SalesScreenController::onState(const std::shared_ptr<const SaleState>& stat
     } else {
         return;
     }
-    // A branch chosen while a print or share link was asked for.
-    if (_pendingBranch && !_busy && _mode == InvoiceMode::View) applyPendingBranch();
     _view.render();
 }
 
@@ -303,6 +303,7 @@ void SalesScreenController::onConfirmDeletePressed() {
 
 void SalesScreenController::onSaveNewPressed() {
     if (_busy || _mode != InvoiceMode::Add || !_form || !_init) return;
+    _busy = true;  // until the answer
     _mode = InvoiceMode::View;
     _view.render();
     _sale.toggleReadOnly(true);
@@ -311,6 +312,7 @@ void SalesScreenController::onSaveNewPressed() {
 
 void SalesScreenController::onSaveEditPressed() {
     if (_busy || _mode != InvoiceMode::Edit || !_form || !_init || invoiceNumber().isEmpty()) return;
+    _busy = true;  // until the answer
     _mode = InvoiceMode::View;
     _view.render();
     _sale.toggleReadOnly(true);
