@@ -23,6 +23,7 @@
 #include "support/double_process.h"
 #include "widgets/drawer/feature_row.h"
 #include "widgets/feedback/snack_bar.h"
+#include "widgets/form/custom_form_input.h"
 #include "widgets/invoice/document_bars.h"
 #include "widgets/sale/products_invoice_builder.h"
 #include "widgets/webview/webview_dialog.h"
@@ -87,10 +88,27 @@ protected:
     bool tabTo(int row, const QString& column, int limit = 10) {
         for (int i = 0; i <= limit; ++i) {
             ProductsInvoiceBuilder* items = sales()->products();
-            if (items->editingRow() == row && items->editingKey() == column) return true;
+            if (items->editingRow() == row && items->editingKey() == column) {
+                // Typing goes where the focus is: wait until the cell's editor has it.
+                return waitUntil([&] {
+                    QWidget* editor = items->currentEditor();
+                    QWidget* focused = QApplication::focusWidget();
+                    return editor && focused && (editor == focused || editor->isAncestorOf(focused));
+                }, 2000);
+            }
             key(Qt::Key_Tab);
         }
         return false;
+    }
+
+    std::string where() {
+        ProductsInvoiceBuilder* items = sales()->products();
+        QWidget* focused = QApplication::focusWidget();
+        return QStringLiteral(" editing %1 %2, focus %3 %4")
+            .arg(items->editingRow())
+            .arg(items->editingKey(), focused ? QString::fromLatin1(focused->metaObject()->className()) : "none",
+                 focused ? focused->objectName() + "/" + (focused->parentWidget() ? focused->parentWidget()->objectName() : "") : "")
+            .toStdString();
     }
 
     DoubleProcess standIn;
@@ -118,8 +136,9 @@ TEST_F(SalesEndToEnd, ASalesInvoiceFromTheHomePageToItsDeletion) {
     ASSERT_TRUE(tabTo(0, "product_code"));
     type("3101002");
     key(Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return sales()->products()->editingKey() == "quantity_num"; }, 3000)) << where();
     for (auto [column, text] : {std::pair{"quantity_num", "1"}, {"quantity", "10"}, {"selling_price", "200"}, {"salary", "5"}}) {
-        ASSERT_TRUE(tabTo(0, column)) << column;
+        ASSERT_TRUE(tabTo(0, column)) << column << where();
         key(Qt::Key_A, Qt::ControlModifier);
         type(text);
     }
@@ -127,15 +146,26 @@ TEST_F(SalesEndToEnd, ASalesInvoiceFromTheHomePageToItsDeletion) {
     ASSERT_TRUE(waitUntil([&] { return sales()->products()->editingRow() == 1; }, 3000));
     type("3101005");
     key(Qt::Key_Return);
+    // A picked item hands the focus on to the row's count.
+    ASSERT_TRUE(waitUntil([&] { return sales()->products()->editingKey() == "quantity_num"; }, 3000)) << where();
     for (auto [column, text] : {std::pair{"quantity", "100"}, {"selling_price", "250"}}) {
-        ASSERT_TRUE(tabTo(1, column)) << column;
+        ASSERT_TRUE(tabTo(1, column)) << column << where();
         key(Qt::Key_A, Qt::ControlModifier);
         type(text);
     }
     key(Qt::Key_Tab);  // leaving the price runs the row's arithmetic
 
     const SaleInvoiceData& form = *sales()->controller().form();
-    ASSERT_TRUE(waitUntil([&] { return form.totalControllers.size() == 2 && form.totalControllers[1]->text() == "25000.000"; }, 3000));
+    auto rowsText = [&] {
+        QStringList out;
+        for (int i = 0; i < form.totalControllers.size(); ++i)
+            out << QStringLiteral("%1|%2|%3|%4|%5|%6").arg(form.productCodeControllers[i]->text(), form.quantityNumControllers[i]->text(),
+                                                         form.quantityControllers[i]->text(), form.sellingPriceControllers[i]->text(),
+                                                         form.salaryControllers[i]->text(), form.totalControllers[i]->text());
+        return out.join(" ; ").toStdString();
+    };
+    ASSERT_TRUE(waitUntil([&] { return form.totalControllers.size() == 2 && form.totalControllers[1]->text() == "25000.000"; }, 3000))
+        << rowsText();
     EXPECT_EQ(form.totalControllers[0]->text(), "2357.500");
     EXPECT_EQ(form.totalControllers[1]->text(), "25000.000");
     EXPECT_EQ(form.invoiceTotalController->text(), "27050.000");
@@ -171,8 +201,10 @@ TEST_F(SalesEndToEnd, ASalesInvoiceFromTheHomePageToItsDeletion) {
 
     // Its number is not found any more; the invoice shown stays.
     key(Qt::Key_F, Qt::ControlModifier);
-    QLineEdit* search = nullptr;
-    ASSERT_TRUE(waitUntil([&] { return (search = root->findChild<QLineEdit*>("searchBondField")) && search->hasFocus(); }, 3000));
+    ASSERT_TRUE(waitUntil([&] {
+        auto* field = root->findChild<CustomFormInput*>("searchBondField");
+        return field && field->lineEdit()->hasFocus();
+    }, 3000));
     type(number);
     key(Qt::Key_Return);
     ASSERT_TRUE(snackShows(QStringLiteral("الفاتورة غير موجودة")));
