@@ -8,6 +8,7 @@
 #include <QToolButton>
 
 #include "entry_fixture.h"
+#include "routes.h"
 #include "widgets/branch/custom_bottom_sheet.h"
 #include "widgets/drawer/custom_drawer.h"
 #include "widgets/drawer/feature_row.h"
@@ -49,14 +50,16 @@ TEST_F(HomeTest, ShowsTheThreeGroupsAndTheYearAndOpensNothingForMissingScreens) 
         EXPECT_EQ(row->title(), tx(key));
         EXPECT_EQ(row->description(), tx(key + "_desc"));
         click(row);
-        // The invoice rows open their screens; the others have none yet.
-        const QMap<QString, QString> invoiceScreens{{"homepage.sales_invoice", "/sales-screen"},
-                                                    {"homepage.purchase_invoice", "/purchases-screen"}};
-        if (invoiceScreens.contains(key)) {
-            EXPECT_EQ(names(), (QStringList{"/", invoiceScreens[key]}));
+        // A row whose screen exists opens it over the home page; the others open nothing yet.
+        if (names().size() > 1) {
+            EXPECT_TRUE(Routes().generateRoutes({names().last(), {}}).has_value());
+            if (key == "homepage.sales_invoice") EXPECT_EQ(names(), (QStringList{"/", "/sales-screen"}));
+            if (key == "homepage.purchase_invoice") EXPECT_EQ(names(), (QStringList{"/", "/purchases-screen"}));
             navigator().pop();
             continue;
         }
+        EXPECT_NE(key, "homepage.sales_invoice");
+        EXPECT_NE(key, "homepage.purchase_invoice");
         EXPECT_EQ(names(), QStringList{"/"}) << "no screen yet for " << key.toStdString();
     }
     for (const char* heading : {"homepage.quick_access", "homepage.vouchers", "homepage.reports"})
