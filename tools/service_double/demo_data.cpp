@@ -146,4 +146,25 @@ void addDemoData(Store& store) {
     nine["zatca_warning"] = nullptr;
     addInvoiceLike(store, "sales", 0, 9002, "nine", nine);
     addInvoiceLike(store, "purchases", 0, 9001, "nine", Json::object());
+
+    // Invoices of several rows in every kind of the invoice screen; a return copied from an
+    // invoice through its lookup (sales 1001, purchases 2001 of branch 1) gets rows like these.
+    auto addRows = [&store](const QString& kind, qint64 bondNum, const QString& fromKind, const char* sourceKey) {
+        auto& invoices = store.invoices(kind);
+        if (invoices.empty() || store.invoices(fromKind).empty()) return;
+        const Invoice& source = store.invoices(fromKind).front();
+        Json header = Json::object();
+        if (sourceKey) header[sourceKey] = json::utf8(json::textForm(source.bondNum));
+        addInvoiceLike(store, kind, 0, bondNum, "main", header);
+        Invoice& added = invoices.back();
+        added.lines = source.lines;
+        Json extra = source.lines.front();
+        extra["product_code"] = 5;
+        extra["quantity"] = "7.250";
+        added.lines.push_back(extra);
+    };
+    addRows("sales", 1007, "sales", nullptr);
+    addRows("purchases", 2003, "purchases", nullptr);
+    addRows("sales-back", 3003, "sales", "sales_invoice_num");
+    addRows("purchases-back", 4003, "purchases", "purchases_invoice_num");
 }

@@ -142,6 +142,7 @@ void addKind(Router& router, Store& store, const QString& kind) {
         bool ok = true;
         const qint64 page = pageText.isEmpty() ? 1 : pageText.toLongLong(&ok);
         if (!ok || page < 1) return Reply::message(422, QStringLiteral("رقم الصفحة غير صالح"));
+        if (request.hasQuery("slider_mode")) store.rememberSeries(request.token, seriesOf(request));
         std::vector<const Invoice*> invoices = listed(store, kind, qint64(branch), seriesOf(request));
         if (request.queryValue("ordering") == QLatin1String("desc")) std::reverse(invoices.begin(), invoices.end());
         const qint64 count = qint64(invoices.size());
@@ -158,7 +159,7 @@ void addKind(Router& router, Store& store, const QString& kind) {
         auto read = invoice_rows::fromPayload(store, kind, request.jsonBody());
         if (auto* refusal = std::get_if<QString>(&read)) return Reply::message(422, *refusal);
         Invoice invoice = std::get<Invoice>(std::move(read));
-        invoice.series = QStringLiteral("main");
+        invoice.series = store.lastSeries(request.token);
         invoice.bondNum = store.nextBondNum(kind, invoice.series);
         invoice.header["kayed_num"] = store.nextEntryNum();
         invoice.header["created_at"] = json::utf8(QDateTime::currentDateTime().toString(Qt::ISODate));

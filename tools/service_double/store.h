@@ -67,6 +67,11 @@ public:
 
     static QString randomToken(int bytes);
 
+    // The number series each session last asked a page of ("main" or "nine"); an invoice it
+    // stores is kept in that series, so that the show after the save finds it. "main" by default.
+    void rememberSeries(const QString& token, const QString& series) { _lastSeries.insert(token, series); }
+    QString lastSeries(const QString& token) const { return _lastSeries.value(token, QStringLiteral("main")); }
+
 private:
     void mergeFeatureFixtures(const QString& fixturePath);
 
@@ -82,4 +87,5 @@ private:
     Json _customers = Json::array();
     Json _suppliers = Json::array();
     qint64 _lastEntryNum = 0;
+    QHash<QString, QString> _lastSeries;  // token -> series
 };

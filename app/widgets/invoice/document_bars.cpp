@@ -323,6 +323,11 @@ void DocumentBottomBar::setLoaded(bool loaded) {
     _update();
 }
 
+void DocumentBottomBar::setCanStart(bool canStart) {
+    _canStart = canStart;
+    _update();
+}
+
 void DocumentBottomBar::setNumber(const QString& number) {
     _number = number;
     _update();
@@ -353,7 +358,8 @@ void DocumentBottomBar::_update() {
     };
     _edit->setOnTap(handler(_handlers.onEdit));
     _delete->setOnTap(handler(_handlers.onDelete));
-    _new->setOnTap(_handlers.onNew);
+    _new->setOnTap(_canStart ? _handlers.onNew : std::function<void()>());
+    setEnabledFaded(_search, _canStart);
     _print->setOnTap(handler(_handlers.onPrint));
     if (_share) _share->setOnTap(handler(_handlers.onShare));
     // The confirm button follows the mode.

@@ -97,6 +97,9 @@ public:
     void setNumber(const QString& number);
     // Redraws the series button after the series changed.
     void refreshSeries();
+    // New and search (and their keys) work only while the host can start a document (on by default).
+    void setCanStart(bool canStart);
+    bool canStart() const { return _canStart; }
 
     // Paging-bar pieces, each made once by the bar.
     static QToolButton* _paginationBtn(const QString& icon, std::function<void()> onPressed, QWidget* parent);
@@ -116,6 +119,7 @@ private:
     DocumentBarOptions _options;
     InvoiceMode _mode = InvoiceMode::View;
     bool _loaded = false;
+    bool _canStart = true;
     QString _number;
 
     QStackedWidget* _stack = nullptr;

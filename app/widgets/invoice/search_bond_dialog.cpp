@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "business_logic/helper/arabic_to_english_number_formatter.h"
+#include "platform/continuation.h"
 #include "platform/localization.h"
 #include "widgets/dialog/modal_overlay.h"
 #include "widgets/form/custom_form_input.h"
@@ -102,11 +103,12 @@ QFuture<std::optional<QString>> SearchBondDialog::show(QWidget* context, const Q
 
 void searchBondNumber(QWidget* screen, const QString& titleKey, const QString& hintKey,
                       std::function<void(const QString&)> onNumber) {
-    SearchBondDialog::show(screen, titleKey, hintKey)
-        .then(screen, [screen, onNumber = std::move(onNumber)](const std::optional<QString>& number) {
-            if (!number) return;
-            if (QWidget* focused = QApplication::focusWidget(); focused && screen->window()->isAncestorOf(focused))
-                focused->clearFocus();
-            onNumber(*number);
-        });
+    // The screen may be gone by the time the dialog closes: then nothing more happens.
+    thenWhileAlive(screen, SearchBondDialog::show(screen, titleKey, hintKey),
+                   [screen, onNumber = std::move(onNumber)](const std::optional<QString>& number) {
+                       if (!number) return;
+                       if (QWidget* focused = QApplication::focusWidget(); focused && screen->window()->isAncestorOf(focused))
+                           focused->clearFocus();
+                       onNumber(*number);
+                   });
 }

@@ -1,0 +1,303 @@
+// The invoice screen in its real widgets, opened through its route against the loopback server:
+// what it shows for each state, the bars and their keys, the lookup card and the layouts.
+#include <QAbstractButton>
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QShortcut>
+#include <QToolButton>
+
+#include "presentation/screens/sale/sales_screen.h"
+#include "routes.h"
+#include "sales_fixture.h"
+#include "widgets/feedback/snack_bar.h"
+#include "widgets/form/custom_form_input.h"
+#include "widgets/invoice/document_bars.h"
+#include "widgets/loading/shimmer_loading.h"
+#include "widgets/responsive/equal_height_row.h"
+#include "widgets/sale/kayed_info.h"
+#include "widgets/sale/products_invoice_builder.h"
+#include "widgets/sale/sale_invoice_builder.h"
+#include "widgets/sale/totals_invoice_builder.h"
+#include "widgets/sale/zatca_status_badge.h"
+
+namespace {
+
+class ScreenTest : public SalesServerTest {
+protected:
+    void TearDown() override {
+        close();
+        SalesServerTest::TearDown();
+    }
+    // Opens the page of a route as the navigator does: the route's holders, then its page.
+    SalesScreen* open(const QString& name, QSize size = {1280, 800}) {
+        close();
+        auto route = Routes().generateRoutes({name, {}});
+        if (!route) return nullptr;
+        scope = std::make_unique<RouteScope>();
+        route->provide(*scope);
+        screen = qobject_cast<SalesScreen*>(route->build(*scope, route->settings));
+        if (!screen) return nullptr;
+        screen->resize(size);
+        screen->show();
+        return screen;
+    }
+    bool openShown(const QString& name = "/sales-screen", QSize size = {1280, 800}) {
+        return open(name, size) && waitUntil([&] { return screen->controller().loaded() && form()->isVisible(); });
+    }
+    void close() {
+        delete screen;
+        screen = nullptr;
+        if (scope) scope->closeAll();
+        scope.reset();
+    }
+    template <class T>
+    T* find(const QString& name) const { return screen->findChild<T*>(name); }
+    QWidget* form() const { return find<QWidget>("salesForm"); }
+    QString badge() const { return find<NumberBadge>("bondNumberBadge")->text(); }
+    void press(QKeySequence keys) {
+        QTest::keySequence(screen->window()->windowHandle() ? screen->window() : screen, keys);
+        QCoreApplication::processEvents();
+    }
+    void click(QWidget* w) {
+        ASSERT_NE(w, nullptr);
+        QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
+    }
+    QString snack() const {
+        const auto bars = screen->window()->findChildren<SnackBar*>();
+        for (auto it = bars.rbegin(); it != bars.rend(); ++it)
+            if ((*it)->isVisible()) return (*it)->message();
+        return {};
+    }
+    bool settled() {
+        return waitUntil([&] {
+            return !screen->controller().busy() &&
+                   screen->controller().body() != SalesScreenController::Body::Placeholder;
+        });
+    }
+
+    std::unique_ptr<RouteScope> scope;
+    SalesScreen* screen = nullptr;
+};
+
+}  // namespace
+
+TEST_F(ScreenTest, TheFourRoutesOpenTheScreenOfTheirKind) {
+    struct Case {
+        const char* name;
+        const char* word;
+        std::optional<QString> title;
+        bool isPurchase, isSalesBack, isPurchasesBack;
+    };
+    const Case cases[] = {
+        {"/sales-screen", "sales", std::nullopt, false, false, false},
+        {"/purchases-screen", "purchases", "Purchase invoice", true, false, false},
+        {"/sales-back-screen", "sales-back", "Sales return invoice", false, true, false},
+        {"/purchases-back-screen", "purchases-back", "Purchase return invoice", true, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int before = requestCount();
+        ASSERT_NE(open(c.name), nullptr);
+        EXPECT_EQ(screen->screenTitle(), c.title);
+        EXPECT_EQ(find<QLabel>("screenTitle")->text(), c.title.value_or("Sales invoice"));
+        EXPECT_EQ(screen->flags().isPurchase, c.isPurchase);
+        EXPECT_EQ(screen->flags().isSalesBack, c.isSalesBack);
+        EXPECT_EQ(screen->flags().isPurchasesBack, c.isPurchasesBack);
+        // The group is there, in its order, and the main holder talks to the kind's endpoints.
+        EXPECT_TRUE(scope->created<SaleCubit>());
+        EXPECT_TRUE(scope->created<SaleSettingCubit>());
+        ASSERT_TRUE(waitForRequests(before + 2));
+        EXPECT_EQ(targets(before).first(), QStringLiteral("GET /default/%1-init-data?def_branch=5").arg(c.word));
+        EXPECT_TRUE(targets(before)[1].startsWith(QStringLiteral("GET /default/%1?page=1").arg(c.word)));
+    }
+    EXPECT_FALSE(Routes().generateRoutes({"/sales-screen/", {}}).has_value());
+}
+
+TEST_F(ScreenTest, OpensOnPlaceholdersThenTheOldestInvoice) {
+    server.holdAnswers(true);
+    ASSERT_NE(open("/sales-screen"), nullptr);
+    auto* placeholder = find<ShimmerLoading>("salesPlaceholder");
+    EXPECT_TRUE(placeholder->isVisible());
+    EXPECT_EQ(placeholder->boxCount(), 3);
+    EXPECT_EQ(placeholder->boxRect(0).height(), 100);
+    EXPECT_FALSE(form()->isVisible());
+    EXPECT_FALSE(find<BottomAction>("newAction")->isEnabled()) << "new waits for the init data";
+    EXPECT_FALSE(find<QToolButton>("searchBondButton")->isEnabled());
+    server.holdAnswers(false);
+    ASSERT_TRUE(waitUntil([&] { return form()->isVisible(); }));
+    EXPECT_FALSE(placeholder->isVisible());
+    EXPECT_EQ(badge(), "#1001");
+    EXPECT_TRUE(find<BottomAction>("newAction")->isEnabled());
+    EXPECT_TRUE(find<BottomAction>("editAction")->isEnabled());
+    EXPECT_TRUE(find<QToolButton>("nextPageButton")->isEnabled());
+    // A sales invoice with rows shows the e-invoicing badge and the entry card, side by side from 900 px.
+    ASSERT_NE(screen->zatcaBadge(), nullptr);
+    ASSERT_NE(screen->kayedInfo(), nullptr);
+    EXPECT_NE(qobject_cast<EqualHeightRow*>(screen->findChild<QWidget*>("salesExtras")), nullptr);
+    screen->resize(899, 800);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(qobject_cast<EqualHeightRow*>(screen->findChild<QWidget*>("salesExtras")), nullptr);
+    ASSERT_NE(screen->zatcaBadge(), nullptr);
+    EXPECT_LT(screen->zatcaBadge()->mapTo(screen, QPoint()).y(), screen->kayedInfo()->mapTo(screen, QPoint()).y());
+}
+
+TEST_F(ScreenTest, PurchasesAndNewInvoicesShowNoEInvoicingBadge) {
+    ASSERT_TRUE(openShown("/purchases-screen"));
+    EXPECT_EQ(screen->zatcaBadge(), nullptr);
+    EXPECT_NE(screen->kayedInfo(), nullptr);
+    ASSERT_TRUE(openShown("/sales-screen"));
+    EXPECT_NE(screen->zatcaBadge(), nullptr);
+    press(QKeySequence(Qt::CTRL | Qt::Key_N));
+    ASSERT_EQ(screen->controller().mode(), InvoiceMode::Add);
+    EXPECT_EQ(screen->zatcaBadge(), nullptr);
+    EXPECT_EQ(screen->kayedInfo(), nullptr);
+    EXPECT_EQ(find<ModeBanner>("modeBanner")->text(), "New invoice");
+}
+
+TEST_F(ScreenTest, TheKeyboardCreatesAndSavesOnceAndTheBarFollowsTheMode) {
+    ASSERT_TRUE(openShown());
+    // View mode: Page Down steps to the next invoice.
+    press(QKeySequence(Qt::Key_PageDown));
+    ASSERT_TRUE(waitUntil([&] { return badge() == "#1002"; }));
+    press(QKeySequence(Qt::Key_PageUp));
+    ASSERT_TRUE(waitUntil([&] { return badge() == "#1001"; }));
+
+    // Edit: the number stays locked, paging keys do nothing, Escape keeps the form.
+    click(find<BottomAction>("editAction"));
+    ASSERT_EQ(screen->controller().mode(), InvoiceMode::Edit);
+    ASSERT_TRUE(waitUntil([&] { return !screen->controller().readOnly(); }));
+    ASSERT_NE(screen->invoiceBuilder()->voucherNumberField(), nullptr);
+    EXPECT_TRUE(screen->invoiceBuilder()->voucherNumberField()->lineEdit()->isReadOnly());
+    EXPECT_FALSE(screen->invoiceBuilder()->clientNameField()->lineEdit()->isReadOnly());
+    const int before = requestCount();
+    press(QKeySequence(Qt::Key_PageDown));
+    screen->invoiceBuilder()->clientNameField()->lineEdit()->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    EXPECT_TRUE(staysAt(before));
+    EXPECT_EQ(screen->controller().mode(), InvoiceMode::Edit);
+    click(find<QPushButton>("cancelButton"));
+    ASSERT_TRUE(settled());
+
+    // Ctrl+N, then Ctrl+S twice: one invoice stored, shown by its number.
+    press(QKeySequence(Qt::CTRL | Qt::Key_N));
+    ASSERT_EQ(screen->controller().mode(), InvoiceMode::Add);
+    EXPECT_EQ(screen->invoiceBuilder()->voucherNumberField(), nullptr);
+    EXPECT_FALSE(find<QWidget>("sourceLookupCard")->isVisible()) << "only returns look up a source";
+    const int atSave = requestCount();
+    press(QKeySequence(Qt::CTRL | Qt::Key_S));
+    press(QKeySequence(Qt::CTRL | Qt::Key_S));
+    EXPECT_FALSE(find<QWidget>("documentBottomBar")->isEnabled()) << "one write at a time";
+    ASSERT_TRUE(waitUntil([&] { return badge() == "#1024"; }));
+    EXPECT_EQ(targets(atSave).count("POST /default/sales"), 1);
+    EXPECT_EQ(snack(), "Saved successfully");
+    EXPECT_TRUE(find<QWidget>("documentBottomBar")->isEnabled());
+}
+
+TEST_F(ScreenTest, ARefusedSaveKeepsTheFormAndItsText) {
+    ASSERT_TRUE(openShown());
+    click(find<BottomAction>("newAction"));
+    ASSERT_TRUE(waitUntil([&] { return !screen->controller().readOnly(); }));
+    QLineEdit* name = screen->invoiceBuilder()->clientNameField()->lineEdit();
+    name->setFocus();
+    QTest::keyClicks(name, "Typed customer");
+    script.refuseWrite = QStringLiteral("يرجى اختيار الصنف في السطر 1");
+    click(find<QPushButton>("confirmButton"));
+    ASSERT_TRUE(waitUntil([&] { return snack() == *script.refuseWrite; }));
+    ASSERT_TRUE(settled());
+    EXPECT_EQ(screen->controller().mode(), InvoiceMode::Add);
+    EXPECT_TRUE(form()->isVisible());
+    EXPECT_EQ(screen->invoiceBuilder()->clientNameField()->lineEdit()->text(), "Typed customer");
+    EXPECT_FALSE(screen->invoiceBuilder()->clientNameField()->lineEdit()->isReadOnly());
+}
+
+TEST_F(ScreenTest, TheEmptyCardAndTheFailedInit) {
+    script.invoices.clear();
+    ASSERT_NE(open("/sales-screen"), nullptr);
+    ASSERT_TRUE(waitUntil([&] { return find<QWidget>("emptyCard")->isVisible(); }));
+    EXPECT_EQ(find<QLabel>("emptyMessage")->text(), "No invoices");
+    EXPECT_EQ(find<QLabel>("emptyTitle")->text(), "Sales invoice");
+    EXPECT_FALSE(find<QToolButton>("nextPageButton")->isEnabled());
+    EXPECT_EQ(badge(), "—");
+    click(find<QPushButton>("createInvoiceButton"));
+    ASSERT_TRUE(waitUntil([&] { return form()->isVisible(); }));
+    EXPECT_EQ(screen->controller().mode(), InvoiceMode::Add);
+
+    script.refuseInit = QStringLiteral("service down");
+    ASSERT_NE(open("/sales-screen"), nullptr);
+    ASSERT_TRUE(waitUntil([&] { return find<QWidget>("initFailedCard")->isVisible(); }));
+    EXPECT_EQ(find<QLabel>("initFailedMessage")->text(), "service down");
+    EXPECT_EQ(find<QPushButton>("retryButton")->text(), "Retry");
+    script.refuseInit.reset();
+    script.invoices = QStringList{"1001"};
+    click(find<QPushButton>("retryButton"));
+    ASSERT_TRUE(waitUntil([&] { return form()->isVisible(); }));
+    EXPECT_EQ(badge(), "#1001");
+}
+
+TEST_F(ScreenTest, ASalesReturnLoadsItsSourceInvoiceFromTheLookupCard) {
+    ASSERT_TRUE(openShown("/sales-back-screen"));
+    EXPECT_FALSE(find<QWidget>("sourceLookupCard")->isVisible());
+    click(find<BottomAction>("newAction"));
+    ASSERT_TRUE(waitUntil([&] { return find<QWidget>("sourceLookupCard")->isVisible(); }));
+    auto* field = find<QLineEdit>("sourceLookupField");
+    EXPECT_EQ(field->placeholderText(), "Sales invoice number");
+    field->setFocus();
+    QTest::keyClicks(field, " 105 ");
+    const int before = requestCount();
+    QTest::keyClick(field, Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return snack() == "The original invoice was loaded"; }));
+    EXPECT_EQ(targets(before), QStringList{"GET /default/sales-back/fetch-sales-invoice-data/5/105"});
+    EXPECT_EQ(field->text(), "");
+    EXPECT_EQ(screen->products()->model()->rowCount(), 2);
+    EXPECT_EQ(screen->controller().mode(), InvoiceMode::Add);
+    // A number the server does not know keeps the text typed.
+    QTest::keyClicks(field, "777");
+    click(find<QPushButton>("sourceLookupButton"));
+    ASSERT_TRUE(waitUntil([&] { return snack() == QStringLiteral("الفاتورة غير موجودة"); }));
+    EXPECT_EQ(field->text(), "777");
+}
+
+TEST_F(ScreenTest, TheScrollToTopButtonComesFrom200Pixels) {
+    ASSERT_TRUE(openShown("/sales-screen", {400, 700}));
+    QScrollBar* bar = find<QScrollArea>("salesScroll")->verticalScrollBar();
+    ASSERT_TRUE(waitUntil([&] { return bar->maximum() > 250; }, 3000)) << bar->maximum();
+    auto* button = find<QToolButton>("scrollToTop");
+    EXPECT_FALSE(button->isVisible());
+    bar->setValue(199);
+    QTest::qWait(50);
+    EXPECT_FALSE(button->isVisible());
+    bar->setValue(200);
+    ASSERT_TRUE(waitUntil([&] { return button->isVisible(); }));
+    click(button);
+    ASSERT_TRUE(waitUntil([&] { return bar->value() == 0; }, 3000));
+    ASSERT_TRUE(waitUntil([&] { return !button->isVisible(); }, 3000));
+}
+
+TEST_F(ScreenTest, TabWalksFromTheHeaderIntoTheRowsAndOnToTheDiscount) {
+    ASSERT_TRUE(openShown());
+    click(find<BottomAction>("newAction"));
+    ASSERT_TRUE(waitUntil([&] { return !screen->controller().readOnly(); }));
+    QTest::qWait(50);
+    QLineEdit* statement = screen->invoiceBuilder()->statementField()->lineEdit();
+    statement->setFocus();
+    QTest::keyClick(statement, Qt::Key_Tab);
+    ASSERT_TRUE(waitUntil([&] { return screen->products()->editingRow() == 0; }, 2000));
+    EXPECT_EQ(screen->products()->currentEditor()->property("focusOrder").toDouble(), 1000);
+    // On through the row's cells to the discount percentage.
+    for (int i = 0; i < 12 && !(QApplication::focusWidget() &&
+                                QApplication::focusWidget()->objectName().contains("discount", Qt::CaseInsensitive));
+         ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QTest::qWait(20);
+    }
+    QWidget* focused = QApplication::focusWidget();
+    ASSERT_NE(focused, nullptr);
+    QWidget* field = focused;
+    while (field && field->property("focusOrder").isNull()) field = field->parentWidget();
+    ASSERT_NE(field, nullptr) << focused->objectName().toStdString();
+    EXPECT_EQ(field->property("focusOrder").toDouble(), TotalsInvoiceBuilder::kDiscountPercentFocusOrder);
+}
