@@ -2,6 +2,7 @@
 // receipts from the drawer, page through them, find one by number, create a two-row voucher, edit
 // it, print it and delete it; and a refused store that keeps everything typed.
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
@@ -54,7 +55,7 @@ protected:
 
     static void type(QWidget* w, const QString& text) {
         ASSERT_NE(w, nullptr);
-        QTest::keyClicks(w, text);
+        typeText(w, text);
     }
     static void click(QWidget* w) {
         ASSERT_NE(w, nullptr);
@@ -84,7 +85,7 @@ protected:
         ASSERT_NE(picker, nullptr) << pickerName.toStdString();
         picker->openPopup();
         ASSERT_TRUE(picker->searchBox());
-        QTest::keyClicks(picker->searchBox(), needle);
+        typeText(picker->searchBox(), needle);
         QTest::keyClick(picker->searchBox(), Qt::Key_Return);
         ASSERT_FALSE(picker->currentKey().isEmpty()) << pickerName.toStdString();
     }
@@ -196,9 +197,11 @@ TEST_F(SanadScreenTest, ARefusedStoreKeepsAddModeWhatWasTypedAndTheMessage) {
     press("confirmButton");
     ASSERT_TRUE(waitUntil([&] { return snack() == "المبلغ مطلوب في السطر 1"; })) << snack().toStdString();
     ASSERT_TRUE(waitUntil([&] { return screen()->mode() == InvoiceMode::Add && !screen()->readOnly() && !screen()->isWriting(); }));
+    ASSERT_TRUE(waitUntil([&] {
+        auto* field = find<CustomFormInput>("statementField");
+        return field && field->isVisible();
+    })) << "the form comes back, not the placeholder";
     auto* statement = find<CustomFormInput>("statementField");
-    ASSERT_NE(statement, nullptr);
-    EXPECT_TRUE(statement->isVisible());
     EXPECT_FALSE(statement->isReadOnly());
     EXPECT_EQ(statement->text(), "بلا مبلغ");
     EXPECT_EQ(find<SearchableDropdown>("accountNamePicker_0")->displayText(), "مؤسسة الندى للمجوهرات");
