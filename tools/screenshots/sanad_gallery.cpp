@@ -3,6 +3,7 @@
 // real state holders over a service that answers from memory.
 #include <QTimer>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 #include "business_logic/cubit/sanad/sanad_cubit.h"
 #include "business_logic/cubit/sanad/sanad_field_visibility_cubit.h"
