@@ -39,8 +39,7 @@ protected:
 TEST_F(HomeTest, ShowsTheThreeGroupsAndTheYearAndOpensNothingForMissingScreens) {
     EXPECT_EQ(find<QLabel>("homeTitle")->text(), tx("app_name"));
     const QStringList rows{"homepage.sales_invoice", "homepage.goldlock", "homepage.purchase_invoice",
-                           "homepage.account_statement", "homepage.receipt_voucher", "homepage.payment_voucher",
-                           "homepage.sales_report", "homepage.sales_back_report", "homepage.purchases_report",
+                           "homepage.account_statement", "homepage.sales_report", "homepage.sales_back_report", "homepage.purchases_report",
                            "homepage.purchases_back_report", "homepage.sales_details_report",
                            "homepage.purchases_details_report"};
     for (const QString& key : rows) {
@@ -50,6 +49,18 @@ TEST_F(HomeTest, ShowsTheThreeGroupsAndTheYearAndOpensNothingForMissingScreens) 
         EXPECT_EQ(row->description(), tx(key + "_desc"));
         click(row);
         EXPECT_EQ(names(), QStringList{"/"}) << "no screen yet for " << key.toStdString();
+    }
+    // The voucher rows open their screens.
+    for (const auto& [key, route] : {std::pair{"homepage.receipt_voucher", "/sanad-kabd-screen"},
+                                     std::pair{"homepage.payment_voucher", "/sanad-sarf-screen"}}) {
+        auto* row = find<FeatureRow>(key);
+        ASSERT_NE(row, nullptr) << key;
+        EXPECT_EQ(row->title(), tx(key));
+        click(row);
+        EXPECT_EQ(names(), (QStringList{"/", route})) << key;
+        root->navigator().pop();
+        QTest::qWait(10);
+        ASSERT_EQ(names(), QStringList{"/"});
     }
     for (const char* heading : {"homepage.quick_access", "homepage.vouchers", "homepage.reports"})
         EXPECT_EQ(find<QLabel>(heading)->text(), tx(heading));
