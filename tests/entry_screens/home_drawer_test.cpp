@@ -48,6 +48,13 @@ TEST_F(HomeTest, ShowsTheThreeGroupsAndTheYearAndOpensNothingForMissingScreens) 
         EXPECT_EQ(row->title(), tx(key));
         EXPECT_EQ(row->description(), tx(key + "_desc"));
         click(row);
+        // Rows whose screens exist open them; the test comes back home.
+        static const QStringList opening{"homepage.goldlock", "homepage.receipt_voucher", "homepage.payment_voucher"};
+        if (opening.contains(key)) {
+            EXPECT_EQ(names().size(), 2) << key.toStdString();
+            navigator().pop();
+            continue;
+        }
         EXPECT_EQ(names(), QStringList{"/"}) << "no screen yet for " << key.toStdString();
     }
     // The voucher rows open their screens.
@@ -115,8 +122,10 @@ TEST_F(HomeTest, TheDrawerListsEveryFeatureAndItsRowsCloseIt) {
     }
     EXPECT_EQ(drawer->findChild<QLabel*>("drawerSubtitle")->text(), QStringLiteral("ERP PLATFORM"));
 
-    // A feature whose screen does not exist yet: the drawer closes, nothing opens.
+    // A feature row: the drawer closes and its screen opens.
     click(drawerRow("drawer.goldlock"));
+    EXPECT_TRUE(waitUntil([&] { return names() == QStringList{"/", "/goldlock-screen"}; }));
+    navigator().pop();
     EXPECT_TRUE(drawerGone());
     EXPECT_EQ(names(), QStringList{"/"});
 

@@ -41,15 +41,18 @@ std::optional<QString> applyDetails(const Json& body, Json& account) {
     account["name_a"] = json::utf8(nameA);
     account["name_a_original"] = json::utf8(nameA);
     if (json::has(body, "name_e")) account["name_e"] = body.at("name_e");
+    if (json::has(body, "json_arr")) {
+        if (!body.at("json_arr").is_object()) return QStringLiteral("بيانات الحساب الإضافية غير صالحة");
+        account["details"] = body.at("json_arr");
+    }
     if (json::has(body, "tax_number")) {
         static const QRegularExpression vatNumber(QStringLiteral("^\\d{15}$"));
         const QString tax = json::textAt(body, "tax_number");
         if (!vatNumber.match(tax).hasMatch()) return QStringLiteral("الرقم الضريبي يجب أن يتكون من 15 رقماً");
         account["tax_number"] = json::utf8(tax);
-    }
-    if (json::has(body, "json_arr")) {
-        if (!body.at("json_arr").is_object()) return QStringLiteral("بيانات الحساب الإضافية غير صالحة");
-        account["details"] = body.at("json_arr");
+        // The tax number is also kept in the details, where the account browser reads it.
+        if (!account.value("details", Json()).is_object()) account["details"] = Json::object();
+        account["details"]["tax_number"] = json::utf8(tax);
     }
     return std::nullopt;
 }
@@ -69,7 +72,9 @@ void addBrowse(Router& router, Store& store, bool supplier) {
         if (!request.queryValue("filter_key").isEmpty()) {
             index = indexOf(json::utf8(request.queryValue("filter_key")).c_str(), request.queryValue("filter_val"));
         } else if (ordering == QLatin1String("first")) {
-            index = count > 0 ? 0 : -1;
+            // Anchored at an account (the one just added or edited): that account, when it exists.
+            const qint64 anchored = request.hasQuery("customer_id") ? indexOf("id", request.queryValue("customer_id")) : -1;
+            index = anchored >= 0 ? anchored : (count > 0 ? 0 : -1);
         } else if (ordering == QLatin1String("last")) {
             index = count - 1;
         } else if (ordering == QLatin1String("next") || ordering == QLatin1String("previous")) {

@@ -4,15 +4,13 @@
 #include <stdexcept>
 
 #include "business_logic/helper/number_format.h"
+#include "data/models/payment_slots_json.h"
 
 namespace {
 
 using numfmt::wholeNumber;
 
 Json numberOrNull(const std::optional<qint64>& n) { return n ? Json(*n) : Json(nullptr); }
-Json decimalTextOrNull(const std::optional<qint64>& n) {
-    return n ? Json(json::utf8(QString::number(*n))) : Json(nullptr);
-}
 std::string textOf(const TextControllerPtr& controller) { return json::utf8(controller->text()); }
 
 }  // namespace
@@ -160,14 +158,7 @@ Json SaleInvoiceData::toSales(const InitSaleSelectionState& selection, const QLi
         row["payment_method"] = numberOrNull(selection.paymentMethodSales);
         const auto code = visibleCodes.constFind(productCodeControllers[i]->text());
         row["visible_product_code"] = code == visibleCodes.constEnd() ? Json(nullptr) : Json(json::utf8(*code));
-        for (size_t slot = 0; slot < 5; ++slot) {
-            const std::string prefix = "payment_" + std::to_string(slot + 1) + "_";
-            row[prefix + "amount"] = textOf(amounts[qsizetype(slot)]);
-            row[prefix + "payment_method"] = decimalTextOrNull(selection.definitionPaymentMethods[slot]);
-            row[prefix + "reference"] = textOf(references[qsizetype(slot)]);
-            row[prefix + "currency_id"] = decimalTextOrNull(selection.paymentCurrencies[slot]);
-            row[prefix + "account_guide_id"] = decimalTextOrNull(selection.paymentAccountGuides[slot]);
-        }
+        writePaymentSlots(row, amounts, references, selection);
         rows.push_back(std::move(row));
     }
 

@@ -3,6 +3,7 @@
 #include <limits>
 #include <stdexcept>
 
+#include "data/services/object_answer.h"
 #include "data/services/session_access.h"
 #include "platform/json_reader.h"
 #include "platform/server_access.h"
@@ -12,45 +13,10 @@ namespace {
 const QString kStatus = QStringLiteral("status");
 const QString kAccountGuide = QStringLiteral("accountGuide");
 
-// How a refused answer (status other than 200) becomes the message.
-enum class Refusal {
-    Fixed,        // always "خطأ"; the body is not read
-    ServerMessage // the body's "message", else "خطأ"
-};
-
-// Reads the answer's body, which must be a JSON object, handing fn each of its fields.
-void readObject(const RawReply& reply, json::FunctionRef<void(std::string_view, const json::Value&)> fn) {
-    const auto text = ServerAccess::decodeBody(reply.contentType, reply.body);
-    if (!text) throw std::invalid_argument("undecodable body");
-    json::Document(*text).read([&](const json::Value& body) {
-        if (!body.isObject()) throw std::invalid_argument("not an object");
-        body.forEachField(fn);
-    });
-}
-
-// Turns one answer into the service's result: `decode` builds the success map from the body object.
-template <class Decode>
-ResultMap answerOf(const RawReply& reply, Refusal refusal, Decode decode) {
-    if (!reply.reached) return result::failed();
-    try {
-        if (reply.status != 200) {
-            if (refusal == Refusal::Fixed) return result::failed(failure::kAccountError);
-            std::optional<json::Value::Kind> kind;  // of "message"
-            QString message;
-            readObject(reply, [&](std::string_view key, const json::Value& value) {
-                if (key != "message") return;
-                kind = value.kind();
-                message = value.isString() ? value.text() : QString();
-            });
-            if (!kind || *kind == json::Value::Kind::Null) return result::failed(failure::kAccountError);
-            if (*kind != json::Value::Kind::String) return result::failed();
-            return result::failed(message);
-        }
-        return decode(reply);
-    } catch (...) {
-        return result::failed();
-    }
-}
+using object_answer::answerOf;
+using object_answer::countOf;
+using object_answer::readObject;
+using object_answer::Refusal;
 
 QVariant variantOf(const json::Value& value) {
     switch (value.kind()) {
@@ -69,16 +35,6 @@ QVariant variantOf(const json::Value& value) {
         return QVariant::fromValue<quint64>(n);
     }
     return number.get<double>();
-}
-
-// A count: a whole number, or a text or other value whose text form is one; 0 when absent or null.
-qint64 countOf(const json::Value& value) {
-    if (value.isNull()) return 0;
-    bool ok = false;
-    const QString text = value.text();
-    const qint64 n = text.toLongLong(&ok);
-    if (!ok) throw std::invalid_argument("count is not a whole number");
-    return n;
 }
 
 // "account_guide" must be an object; the result carries its AccountGuide.
@@ -188,12 +144,12 @@ Json QuickAddCustomerService::storeBody(const StoreArgs& args) {
 }
 
 Json QuickAddCustomerService::updateBody(const Json& jsonArr, const QString& nameA, const QString& nameE,
-                                         const QString& taxNumber) {
+                                         const QString& taxNumber, bool sendEmptyDetails) {
     Json body = Json::object();
     body["name_a"] = json::utf8(nameA);
     if (!nameE.isEmpty()) body["name_e"] = json::utf8(nameE);
     if (!taxNumber.isEmpty()) body["tax_number"] = json::utf8(taxNumber);
-    if (jsonArr.is_object() && !jsonArr.empty()) body["json_arr"] = jsonArr;
+    if (jsonArr.is_object() && (!jsonArr.empty() || sendEmptyDetails)) body["json_arr"] = jsonArr;
     return body;
 }
 
@@ -206,10 +162,10 @@ QFuture<ResultMap> QuickAddCustomerService::store(const StoreArgs& args) {
 }
 
 QFuture<ResultMap> QuickAddCustomerService::update(const QString& id, const Json& jsonArr, const QString& nameA,
-                                                   const QString& nameE, const QString& taxNumber) {
+                                                   const QString& nameE, const QString& taxNumber, bool sendEmptyDetails) {
     const QString target = ApiUrl(session::baseApiUrl()).path(QStringLiteral("/default/customers")).segment(id);
     return ServerAccess::instance()
-        .sendRaw("PATCH", target, OutgoingBody::json(updateBody(jsonArr, nameA, nameE, taxNumber)))
+        .sendRaw("PATCH", target, OutgoingBody::json(updateBody(jsonArr, nameA, nameE, taxNumber, sendEmptyDetails)))
         .then([](const RawReply& reply) { return answerOf(reply, Refusal::ServerMessage, accountAnswer); });
 }
 

@@ -47,14 +47,16 @@ public:
     // "accountGuide": the new AccountGuide.
     virtual QFuture<ResultMap> store(const StoreArgs& args);
 
-    // "accountGuide": the changed AccountGuide.
+    // "accountGuide": the changed AccountGuide. "json_arr" goes when it has entries, or always with
+    // sendEmptyDetails (an account whose details are all cleared sends {}).
     virtual QFuture<ResultMap> update(const QString& id, const Json& jsonArr, const QString& nameA,
-                                      const QString& nameE, const QString& taxNumber);
+                                      const QString& nameE, const QString& taxNumber, bool sendEmptyDetails = false);
 
     // "status" only.
     virtual QFuture<ResultMap> destroy(const QString& id);
 
     // The store body, keys in the server's order.
     static Json storeBody(const StoreArgs& args);
-    static Json updateBody(const Json& jsonArr, const QString& nameA, const QString& nameE, const QString& taxNumber);
+    static Json updateBody(const Json& jsonArr, const QString& nameA, const QString& nameE, const QString& taxNumber,
+                           bool sendEmptyDetails = false);
 };

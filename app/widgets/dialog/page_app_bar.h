@@ -6,5 +6,10 @@
 #include <functional>
 
 class QWidget;
+class Scaffold;
 
 QWidget* pageAppBar(QWidget* page, const QString& title, std::function<void()> onBack);
+
+// The same bar on a screen with a side drawer: the menu button ("menuButton") opens the drawer,
+// then the title ("screenTitle"); callers may add actions at the bar's end through its layout.
+QWidget* drawerAppBar(Scaffold* screen, const QString& title);

@@ -12,6 +12,7 @@
 #include "platform/continuation.h"
 #include "platform/localization.h"
 #include "widgets/card/def_card.h"
+#include "widgets/dialog/full_page.h"
 #include "widgets/dialog/page_app_bar.h"
 #include "widgets/dropdown/searchable_dropdown.h"
 #include "widgets/feedback/snack_bar.h"
@@ -84,27 +85,11 @@ const QStringList& QuickAddCustomerDialog::fieldKeys() {
 
 QFuture<std::optional<AccountGuide>> QuickAddCustomerDialog::show(QWidget* context, qint64 branchId, bool isSupplier,
                                                                   std::unique_ptr<QuickAddCustomerService> service) {
-    auto promise = std::make_shared<QPromise<std::optional<AccountGuide>>>();
-    promise->start();
-    QFuture<std::optional<AccountGuide>> future = promise->future();
-    auto answer = [promise](const std::optional<AccountGuide>& account) {
-        if (promise->future().isFinished()) return;
-        promise->addResult(account);
-        promise->finish();
-    };
-    if (!context) {
-        answer(std::nullopt);
-        return future;
-    }
-    QWidget* window = context->window();
-    auto* page = new QuickAddCustomerDialog(branchId, isSupplier, window, std::move(service));
-    page->setGeometry(window->rect());
-    window->installEventFilter(page);
-    connect(page, &QuickAddCustomerDialog::finished, page, answer);
-    // A window closed while the page shows answers none.
-    connect(page, &QObject::destroyed, [answer] { answer(std::nullopt); });
-    page->QWidget::show();
-    page->raise();
+    QuickAddCustomerDialog* page = nullptr;
+    auto future = presentFullPage<AccountGuide, QuickAddCustomerDialog>(context, [&](QWidget* window) {
+        return page = new QuickAddCustomerDialog(branchId, isSupplier, window, std::move(service));
+    });
+    if (!page) return future;
     page->setFocus(Qt::OtherFocusReason);
     return future;
 }

@@ -25,6 +25,7 @@
 #include "widgets/card/section_card.h"
 #include "widgets/dropdown/searchable_dropdown.h"
 #include "widgets/form/custom_form_input.h"
+#include "widgets/form/field_rows.h"
 #include "widgets/form/focus_node.h"
 #include "widgets/theme/material_icons.h"
 #include "widgets/theme/theme.h"
@@ -118,34 +119,10 @@ QLabel* heading(const QString& text, QWidget* parent = nullptr) {
     return label;
 }
 
-QLabel* caption(const QString& text, QWidget* parent = nullptr, qreal sizeDelta = 0) {
-    auto* label = new QLabel(text, parent);
-    label->setFont(Theme::font(Theme::kBaseFontPointSize + sizeDelta));
-    label->setStyleSheet(QStringLiteral("color: %1;").arg(AppColors::textMuted.name()));
-    return label;
-}
+using field_rows::caption;
+using field_rows::labelled;
 
-QWidget* row(const QList<QWidget*>& children, int spacing = 10) {
-    auto* w = new QWidget;
-    auto* layout = new QHBoxLayout(w);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(spacing);
-    for (QWidget* child : children) layout->addWidget(child, 1);
-    return w;
-}
-
-// A small caption above a picker (the picker shows its item, so its hint cannot be the label).
-QWidget* labelled(const QString& label, SearchableDropdown* picker) {
-    auto* w = new QWidget;
-    auto* layout = new QVBoxLayout(w);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(2);
-    auto* text = caption(label, w, -1);
-    text->setObjectName(QStringLiteral("pickerLabel"));
-    layout->addWidget(text);
-    layout->addWidget(picker);
-    return w;
-}
+QWidget* row(const QList<QWidget*>& children, int spacing = 10) { return field_rows::sideBySide(children, spacing); }
 
 // A quick identity of a list: a hash of the texts the pickers use (a few milliseconds for thousands
 // of accounts), so that a rebuild of the screen with the same lists leaves the models alone.

@@ -1,0 +1,378 @@
+#include "presentation/screens/customers/customer_management_screen.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QShortcut>
+#include <QStackedWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "business_logic/cubit/branch/branch_cubit.h"
+#include "business_logic/helper/di.h"
+#include "business_logic/helper/number_format.h"
+#include "platform/continuation.h"
+#include "platform/localization.h"
+#include "presentation/screens/customers/customer_details.h"
+#include "presentation/screens/customers/customer_search_sheet.h"
+#include "presentation/screens/customers/edit_customer_screen.h"
+#include "widgets/dialog/custom_confirmation_dialog.h"
+#include "widgets/dialog/page_app_bar.h"
+#include "widgets/drawer/custom_drawer.h"
+#include "widgets/feedback/snack_bar.h"
+#include "widgets/loading/progress_spinner.h"
+#include "widgets/sale/quick_add_customer_dialog.h"
+#include "widgets/theme/material_icons.h"
+#include "widgets/theme/plain_text.h"
+#include "widgets/theme/theme.h"
+
+namespace {
+enum BodyPage { LoadingPage = 0, ContentPage = 1 };
+
+// The details keys the cards show, with their labels, in the order of the cards.
+struct DetailKey {
+    const char* key;
+    const char* labelKey;
+    int card;
+};
+const DetailKey kDetailKeys[] = {
+    {"masool", "customer_form.responsible", 1},
+    {"mobile_phone1", "customer_form.mobile", 2},
+    {"mobile_phone2", "customer_form.mobile2", 2},
+    {"work_phone1", "customer_form.work_phone", 2},
+    {"email", "customer_form.email", 2},
+    {"tax_number", "customer_form.tax_number", 3},
+    {"street_name", "customer_form.street_name", 3},
+    {"building_number", "customer_form.building_number", 3},
+    {"city_subdivision_name", "customer_form.district", 3},
+    {"city_name", "customer_form.city", 3},
+    {"postal_zone", "customer_form.postal_code", 3},
+    {"country_subentity", "customer_form.province", 3},
+};
+
+std::optional<qint64> idOf(const QString& text) { return numfmt::wholeNumber(text); }
+}  // namespace
+
+Json CustomerManagementScreen::_parseJsonArr(const QString& details) { return customer_details::parse(details); }
+
+bool CustomerManagementScreen::_hasContactInfo(const Json& details) {
+    using customer_details::present;
+    return present(details, "mobile_phone1") || present(details, "work_phone1") || present(details, "email");
+}
+
+bool CustomerManagementScreen::_hasZatcaInfo(const Json& details) {
+    using customer_details::present;
+    return present(details, "tax_number") || present(details, "street_name") || present(details, "city_name");
+}
+
+CustomerManagementScreen::CustomerManagementScreen(bool isSupplier, QWidget* parent,
+                                                   std::unique_ptr<QuickAddCustomerService> service)
+    : Scaffold(std::make_shared<ScaffoldKey>(), parent),
+      _isSupplier(isSupplier),
+      _service(service ? std::move(service) : std::make_unique<QuickAddCustomerService>()) {
+    setObjectName(QStringLiteral("CustomerManagementScreen"));
+    Theme::fillBackground(this, AppColors::page);
+    setDrawerBuilder([](const ScaffoldKeyPtr& key) { return new CustomDrawer(key); });
+
+    auto* page = new QWidget(this);
+    auto* layout = new QVBoxLayout(page);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    // The app bar: the drawer's menu button and the title; no back button.
+    QWidget* bar = drawerAppBar(this, tx(isSupplier ? QStringLiteral("customer_mgmt.suppliers_title")
+                                                    : QStringLiteral("customer_mgmt.customers_title")));
+    layout->addWidget(bar);
+
+    _body = new QStackedWidget(page);
+    auto* loading = new QWidget(_body);
+    loading->setObjectName(QStringLiteral("customersLoading"));
+    auto* loadingLayout = new QVBoxLayout(loading);
+    loadingLayout->addWidget(new ProgressSpinner(44, loading), 0, Qt::AlignCenter);
+    _body->addWidget(loading);
+
+    auto* content = new QWidget(_body);
+    auto* contentLayout = new QVBoxLayout(content);
+    contentLayout->setContentsMargins(12, 8, 12, 12);
+    contentLayout->setSpacing(8);
+    contentLayout->addWidget(_buildNavBar());
+    auto* scroll = new QScrollArea(content);
+    scroll->setObjectName(QStringLiteral("customerDetails"));
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    _detailsHost = new QWidget;
+    Theme::fillBackground(_detailsHost, AppColors::page);
+    _detailsLayout = new QVBoxLayout(_detailsHost);
+    _detailsLayout->setContentsMargins(0, 0, 0, 0);
+    _detailsLayout->setSpacing(12);
+    scroll->setWidget(_detailsHost);
+    contentLayout->addWidget(scroll, 1);
+    contentLayout->addWidget(_buildActionBar());
+    _body->addWidget(content);
+    layout->addWidget(_body, 1);
+    setBody(page);
+
+    auto shortcut = [this](const QKeySequence& keys, std::function<void()> fn) {
+        auto* s = new QShortcut(keys, this);
+        s->setContext(Qt::WidgetWithChildrenShortcut);
+        connect(s, &QShortcut::activated, this, [this, fn = std::move(fn)] {
+            if (!_loading && !_sheet) fn();
+        });
+    };
+    shortcut(QKeySequence(Qt::Key_PageUp), [this] { _navigate(QStringLiteral("previous")); });
+    shortcut(QKeySequence(Qt::Key_PageDown), [this] { _navigate(QStringLiteral("next")); });
+    shortcut(QKeySequence(Qt::CTRL | Qt::Key_Home), [this] { _navigate(QStringLiteral("first")); });
+    shortcut(QKeySequence(Qt::CTRL | Qt::Key_End), [this] { _navigate(QStringLiteral("last")); });
+    shortcut(QKeySequence(Qt::CTRL | Qt::Key_F), [this] { _onSearch(); });
+    shortcut(QKeySequence(Qt::CTRL | Qt::Key_N), [this] { _onAdd(); });
+
+    _rebuild();
+}
+
+CustomerManagementScreen::~CustomerManagementScreen() = default;
+
+void CustomerManagementScreen::showEvent(QShowEvent* event) {
+    Scaffold::showEvent(event);
+    // Nothing is asked of the server before the screen first shows.
+    if (_started) return;
+    _started = true;
+    _navigate(QStringLiteral("first"));
+}
+
+qint64 CustomerManagementScreen::_branchId() const {
+    return di::sl().get<BranchCubit>().currentBranchId().value_or(0);
+}
+
+QToolButton* CustomerManagementScreen::_navButton(const QString& icon, const QString& name, const QString& tipKey,
+                                                  std::function<void()> action) {
+    auto* button = new QToolButton;
+    button->setObjectName(name);
+    button->setIcon(MaterialIcons::icon(icon, AppColors::primary));
+    button->setIconSize(QSize(26, 26));
+    button->setAutoRaise(true);
+    button->setCursor(Qt::PointingHandCursor);
+    if (!tipKey.isEmpty()) button->setToolTip(tx(tipKey));
+    connect(button, &QToolButton::clicked, this, std::move(action));
+    return button;
+}
+
+QWidget* CustomerManagementScreen::_buildNavBar() {
+    auto* bar = new QWidget;
+    bar->setObjectName(QStringLiteral("navBar"));
+    auto* layout = new QHBoxLayout(bar);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(4);
+    layout->addStretch(1);
+    // The arrows point the way the page reads: in Arabic "first" stands at the right.
+    const bool rtl = layoutDirection() == Qt::RightToLeft;
+    layout->addWidget(_navButton(rtl ? QStringLiteral("last_page") : QStringLiteral("first_page"), "navFirst", {},
+                                 [this] { _navigate(QStringLiteral("first")); }));
+    layout->addWidget(_navButton(rtl ? QStringLiteral("chevron_right") : QStringLiteral("chevron_left"), "navPrevious", {},
+                                 [this] { _navigate(QStringLiteral("previous")); }));
+    layout->addWidget(_navButton(QStringLiteral("search"), "navSearch", {}, [this] { _onSearch(); }));
+    _position = new QLabel(bar);
+    _position->setObjectName(QStringLiteral("navPosition"));
+    _position->setFont(Theme::font(Theme::kBaseFontPointSize + 1, true));
+    _position->setMinimumWidth(80);
+    _position->setAlignment(Qt::AlignCenter);
+    layout->addWidget(_position);
+    layout->addWidget(_navButton(rtl ? QStringLiteral("chevron_left") : QStringLiteral("chevron_right"), "navNext", {},
+                                 [this] { _navigate(QStringLiteral("next")); }));
+    layout->addWidget(_navButton(rtl ? QStringLiteral("first_page") : QStringLiteral("last_page"), "navLast", {},
+                                 [this] { _navigate(QStringLiteral("last")); }));
+    layout->addStretch(1);
+    return bar;
+}
+
+QPushButton* CustomerManagementScreen::_actionBtn(const QString& icon, const QString& labelKey, const QColor& color,
+                                                  void (CustomerManagementScreen::*action)()) {
+    auto* button = new QPushButton(MaterialIcons::icon(icon, Qt::white), tx(labelKey));
+    button->setObjectName(labelKey);
+    button->setMinimumHeight(42);
+    button->setCursor(Qt::PointingHandCursor);
+    button->setFont(Theme::font(Theme::kBaseFontPointSize, true));
+    button->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border: none; border-radius: 8px; }"
+                                         "QPushButton:hover { background: %2; }")
+                              .arg(color.name(), color.darker(115).name()));
+    connect(button, &QPushButton::clicked, this, action);
+    return button;
+}
+
+QWidget* CustomerManagementScreen::_buildActionBar() {
+    auto* bar = new QWidget;
+    bar->setObjectName(QStringLiteral("actionBar"));
+    auto* layout = new QHBoxLayout(bar);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(8);
+    _newButton = _actionBtn(QStringLiteral("add"), QStringLiteral("button.new"), AppColors::success,
+                            &CustomerManagementScreen::_onAdd);
+    _editButton = _actionBtn(QStringLiteral("edit"), QStringLiteral("button.edit"), AppColors::primary,
+                             &CustomerManagementScreen::_onEdit);
+    _deleteButton = _actionBtn(QStringLiteral("delete"), QStringLiteral("button.delete"), AppColors::danger,
+                               &CustomerManagementScreen::_onDelete);
+    for (QPushButton* button : {_newButton, _editButton, _deleteButton}) layout->addWidget(button, 1);
+    return bar;
+}
+
+QWidget* CustomerManagementScreen::_detailRow(const QString& labelKey, const QString& value) {
+    auto* row = new QWidget;
+    row->setObjectName(QStringLiteral("row_") + labelKey);
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 6, 0, 6);
+    layout->setSpacing(12);
+    auto* label = new QLabel(tx(labelKey), row);
+    label->setFixedWidth(130);
+    label->setStyleSheet(QStringLiteral("color: %1;").arg(AppColors::textMuted.name()));
+    layout->addWidget(label);
+    auto* shown = plainLabel(value, row);
+    shown->setObjectName(QStringLiteral("value"));
+    shown->setWordWrap(true);
+    shown->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    shown->setFont(Theme::font(Theme::kBaseFontPointSize, true));
+    layout->addWidget(shown, 1);
+    return row;
+}
+
+QWidget* CustomerManagementScreen::_infoCard(const QString& name, const QList<QWidget*>& rows) {
+    auto* card = new QFrame;
+    card->setObjectName(name);
+    card->setProperty("role", QStringLiteral("card"));
+    auto* layout = new QVBoxLayout(card);
+    layout->setContentsMargins(14, 6, 14, 6);
+    layout->setSpacing(0);
+    for (int i = 0; i < rows.size(); ++i) {
+        if (i > 0) {
+            auto* divider = new QFrame(card);
+            divider->setFixedHeight(1);
+            divider->setStyleSheet(QStringLiteral("background: %1;").arg(AppColors::divider.name()));
+            layout->addWidget(divider);
+        }
+        layout->addWidget(rows[i]);
+    }
+    return card;
+}
+
+void CustomerManagementScreen::_buildDetails() {
+    while (QLayoutItem* item = _detailsLayout->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    if (!_account) {
+        auto* none = new QLabel(tx(QStringLiteral("message.no_data")), _detailsHost);
+        none->setObjectName(QStringLiteral("noData"));
+        none->setAlignment(Qt::AlignCenter);
+        none->setStyleSheet(QStringLiteral("color: %1;").arg(AppColors::textMuted.name()));
+        _detailsLayout->addWidget(none, 1);
+        return;
+    }
+    const Json details = _parseJsonArr(_account->details);
+    auto rowsOfCard = [&](int card) {
+        QList<QWidget*> rows;
+        for (const DetailKey& d : kDetailKeys)
+            if (d.card == card && customer_details::present(details, d.key))
+                rows << _detailRow(QString::fromLatin1(d.labelKey), customer_details::text(details, d.key));
+        return rows;
+    };
+    QList<QWidget*> basic{_detailRow(QStringLiteral("field.account_code"), _account->totalCode),
+                          _detailRow(QStringLiteral("customer_form.arabic_name"), _account->nameA)};
+    if (!_account->nameE.isEmpty()) basic << _detailRow(QStringLiteral("customer_form.english_name"), _account->nameE);
+    basic += rowsOfCard(1);
+    _detailsLayout->addWidget(_infoCard(QStringLiteral("basicCard"), basic));
+    if (_hasContactInfo(details)) _detailsLayout->addWidget(_infoCard(QStringLiteral("contactCard"), rowsOfCard(2)));
+    if (_hasZatcaInfo(details)) _detailsLayout->addWidget(_infoCard(QStringLiteral("zatcaCard"), rowsOfCard(3)));
+    _detailsLayout->addStretch(1);
+}
+
+void CustomerManagementScreen::_rebuild() {
+    _body->setCurrentIndex(_loading ? LoadingPage : ContentPage);
+    _position->setText(QStringLiteral("%1 / %2").arg(_currentPosition).arg(_totalCount));
+    _editButton->setVisible(_account.has_value());
+    _deleteButton->setVisible(_account.has_value());
+    _buildDetails();
+}
+
+void CustomerManagementScreen::_load(const QuickAddCustomerService::IndexOptions& options, const QString& ordering) {
+    _loading = true;
+    _rebuild();
+    thenWhileAlive(this, _service->index(_isSupplier, ordering, options), [this](const ResultMap& map) { _apply(map); });
+}
+
+void CustomerManagementScreen::_navigate(const QString& ordering) {
+    QuickAddCustomerService::IndexOptions options;
+    if (_anchorId) options.customerId = QString::number(*_anchorId);
+    _load(options, ordering);
+}
+
+void CustomerManagementScreen::_navigateToId(std::optional<qint64> id) {
+    if (!id) return;
+    QuickAddCustomerService::IndexOptions options;
+    options.filterKey = QStringLiteral("id");
+    options.filterVal = QString::number(*id);
+    _load(options, QStringLiteral("first"));
+}
+
+void CustomerManagementScreen::_apply(const ResultMap& map) {
+    _loading = false;
+    if (result::ok(map)) {
+        const QVariant account = map.value(QStringLiteral("accountGuide"));
+        _account = account.canConvert<AccountGuide>() ? std::optional(account.value<AccountGuide>()) : std::nullopt;
+        _anchorId = idOf(map.value(QStringLiteral("customerId")).toString());
+        _totalCount = map.value(QStringLiteral("total_count")).toLongLong();
+        _currentPosition = map.value(QStringLiteral("current_position")).toLongLong();
+        _rebuild();
+        return;
+    }
+    // The account that was shown stays, with its position and total; the reason shows.
+    _rebuild();
+    SnackBar::show(this, result::msg(map), ToastKind::Error);
+}
+
+void CustomerManagementScreen::_onSearch() {
+    if (_sheet) return;
+    _sheet = new SearchSheet(_service.get(), _isSupplier, this);
+    connect(_sheet, &SearchSheet::finished, this, [this](const std::optional<AccountGuide>& account) {
+        _sheet.clear();
+        if (account) _navigateToId(idOf(account->id));
+    });
+}
+
+void CustomerManagementScreen::_onAdd() {
+    thenWhileAlive(this, QuickAddCustomerDialog::show(this, _branchId(), _isSupplier),
+                   [this](const std::optional<AccountGuide>& account) {
+                       if (!account) return;
+                       _anchorId = idOf(account->id);
+                       _navigate(QStringLiteral("first"));
+                   });
+}
+
+void CustomerManagementScreen::_onEdit() {
+    if (!_account) return;
+    thenWhileAlive(this, EditCustomerScreen::show(this, *_account, _isSupplier),
+                   [this](const std::optional<AccountGuide>& account) {
+                       if (!account) return;
+                       _anchorId = idOf(account->id);
+                       _navigate(QStringLiteral("first"));
+                   });
+}
+
+void CustomerManagementScreen::_onDelete() {
+    if (!_account) return;
+    const QString id = _account->id;
+    thenWhileAlive(this,
+                   CustomConfirmationDialog::show(this, tx(QStringLiteral("dialog.confirm_delete")), _account->nameA,
+                                                  tx(QStringLiteral("button.confirm")),
+                                                  tx(QStringLiteral("button.cancel_action"))),
+                   [this, id](bool confirmed) {
+                       if (!confirmed) return;
+                       thenWhileAlive(this, _service->destroy(id), [this](const ResultMap& map) {
+                           if (!result::ok(map)) {
+                               SnackBar::show(this, result::msg(map), ToastKind::Error);
+                               return;
+                           }
+                           SnackBar::show(this, tx(QStringLiteral("message.delete_success")), ToastKind::Success);
+                           _anchorId.reset();
+                           _navigate(QStringLiteral("first"));
+                       });
+                   });
+}

@@ -1,0 +1,83 @@
+#pragma once
+// The customer (or supplier) accounts, one at a time: first, previous, next and last with the
+// position among all, a search panel, the account's details in up to three cards, and new (quick
+// add), edit and delete. The screen keeps its state itself and calls the account service directly.
+// Keys: Page Up / Page Down previous and next, Ctrl+Home / Ctrl+End first and last, Ctrl+F search,
+// Ctrl+N new.
+#include <QPointer>
+#include <memory>
+#include <optional>
+
+#include "data/models/account_guide.h"
+#include "data/services/quick_add_customer_service.h"
+#include "platform/json_text.h"
+#include "presentation/screens/customers/customer_search_sheet.h"
+#include "widgets/drawer/scaffold.h"
+
+class QLabel;
+class QPushButton;
+class QStackedWidget;
+class QToolButton;
+class QVBoxLayout;
+
+class CustomerManagementScreen : public Scaffold {
+    Q_OBJECT
+public:
+    explicit CustomerManagementScreen(bool isSupplier, QWidget* parent = nullptr,
+                                      std::unique_ptr<QuickAddCustomerService> service = {});
+    ~CustomerManagementScreen() override;
+
+    bool isSupplier() const { return _isSupplier; }
+    bool isLoading() const { return _loading; }
+    const std::optional<AccountGuide>& shownAccount() const { return _account; }
+    std::optional<qint64> anchorId() const { return _anchorId; }
+    qint64 totalCount() const { return _totalCount; }
+    qint64 currentPosition() const { return _currentPosition; }
+    SearchSheet* searchSheet() const { return _sheet; }
+
+    // The details map of an account's details text ({} unless it is a JSON object).
+    static Json _parseJsonArr(const QString& details);
+    static bool _hasContactInfo(const Json& details);
+    static bool _hasZatcaInfo(const Json& details);
+
+    void _navigate(const QString& ordering);
+    void _navigateToId(std::optional<qint64> id);
+    void _onSearch();
+    void _onAdd();
+    void _onEdit();
+    void _onDelete();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    qint64 _branchId() const;
+    void _load(const QuickAddCustomerService::IndexOptions& options, const QString& ordering);
+    void _apply(const ResultMap& map);
+    void _rebuild();
+    QWidget* _buildNavBar();
+    QWidget* _buildActionBar();
+    void _buildDetails();
+    QWidget* _infoCard(const QString& name, const QList<QWidget*>& rows);
+    QWidget* _detailRow(const QString& labelKey, const QString& value);
+    QPushButton* _actionBtn(const QString& icon, const QString& labelKey, const QColor& color, void (CustomerManagementScreen::*action)());
+    QToolButton* _navButton(const QString& icon, const QString& name, const QString& tipKey, std::function<void()> action);
+
+    bool _isSupplier;
+    std::unique_ptr<QuickAddCustomerService> _service;
+    bool _started = false;
+    bool _loading = true;
+    std::optional<AccountGuide> _account;
+    std::optional<qint64> _anchorId;
+    qint64 _totalCount = 0;
+    qint64 _currentPosition = 0;
+
+    QStackedWidget* _body = nullptr;
+    QLabel* _position = nullptr;
+    QWidget* _detailsHost = nullptr;
+    QVBoxLayout* _detailsLayout = nullptr;
+    QPushButton* _newButton = nullptr;
+    QPushButton* _editButton = nullptr;
+    QPushButton* _deleteButton = nullptr;
+    QPointer<SearchSheet> _sheet;
+};

@@ -1,0 +1,541 @@
+#include "presentation/screens/value_added_tax/value_added_tax_screen.h"
+
+#include <QComboBox>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QShortcut>
+#include <QStackedWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "platform/continuation.h"
+#include "platform/localization.h"
+#include "platform/navigator.h"
+#include "widgets/date/custom_date_picker.h"
+#include "widgets/dialog/custom_confirmation_dialog.h"
+#include "widgets/dialog/page_app_bar.h"
+#include "widgets/drawer/custom_drawer.h"
+#include "widgets/feedback/snack_bar.h"
+#include "widgets/form/custom_form_input.h"
+#include "widgets/loading/progress_spinner.h"
+#include "widgets/responsive/equal_height_row.h"
+#include "widgets/theme/material_icons.h"
+#include "widgets/theme/plain_text.h"
+#include "widgets/theme/theme.h"
+
+namespace {
+enum BodyPage { LoadingPage = 0, MessagePage = 1, ContentPage = 2 };
+
+// The wheel passing over the filter scrolls the page and never changes the branch.
+class NoWheel : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject*, QEvent* event) override { return event->type() == QEvent::Wheel; }
+};
+
+QLabel* cellLabel(const QString& text, bool bold, Qt::Alignment align) {
+    auto* label = plainLabel(text);
+    label->setFont(Theme::font(Theme::kBaseFontPointSize, bold));
+    label->setAlignment(align | Qt::AlignVCenter);
+    label->setWordWrap(true);
+    return label;
+}
+
+QString lineLabel(int number, const char* key) {
+    return QString::number(number) + QStringLiteral("- ") + tx(QString::fromLatin1(key));
+}
+}  // namespace
+
+ValueAddedTaxScreen::ValueAddedTaxScreen(QWidget* parent, BranchCubit* branchCubit,
+                                         std::unique_ptr<ValueAddedTaxService> service)
+    : Scaffold(std::make_shared<ScaffoldKey>(), parent),
+      _state(new ValueAddedTaxScreenState(this, branchCubit, std::move(service))) {
+    setObjectName(QStringLiteral("ValueAddedTaxScreen"));
+    Theme::fillBackground(this, AppColors::page);
+    setDrawerBuilder([](const ScaffoldKeyPtr& key) { return new CustomDrawer(key); });
+
+    auto* page = new QWidget(this);
+    auto* layout = new QVBoxLayout(page);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    // The app bar: the drawer's menu button, the title and the back arrow.
+    QWidget* bar = drawerAppBar(this, tx(QStringLiteral("vat.title")));
+    auto* back = new QToolButton(bar);
+    back->setObjectName(QStringLiteral("backButton"));
+    back->setIcon(MaterialIcons::icon(layoutDirection() == Qt::RightToLeft ? QStringLiteral("arrow_forward")
+                                                                           : QStringLiteral("arrow_back"),
+                                      Qt::white));
+    back->setIconSize(QSize(24, 24));
+    back->setFixedSize(40, 40);
+    back->setToolTip(tx(QStringLiteral("button.back")));
+    connect(back, &QToolButton::clicked, this, &ValueAddedTaxScreen::_onBackPressed);
+    bar->layout()->addWidget(back);
+    layout->addWidget(bar);
+
+    _body = new QStackedWidget(page);
+    auto* loading = new QWidget(_body);
+    loading->setObjectName(QStringLiteral("vatLoading"));
+    auto* loadingLayout = new QVBoxLayout(loading);
+    loadingLayout->addWidget(new ProgressSpinner(44, loading), 0, Qt::AlignCenter);
+    _body->addWidget(loading);
+    _message = plainLabel(QString(), _body);
+    _message->setObjectName(QStringLiteral("vatMessage"));
+    _message->setAlignment(Qt::AlignCenter);
+    _message->setWordWrap(true);
+    _message->setStyleSheet(QStringLiteral("color: %1;").arg(AppColors::danger.name()));
+    _body->addWidget(_message);
+
+    auto* scroll = new QScrollArea(_body);
+    scroll->setObjectName(QStringLiteral("vatContent"));
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    auto* content = new QWidget;
+    Theme::fillBackground(content, AppColors::page);
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(12, 8, 12, 16);
+    column->setSpacing(10);
+    column->addWidget(_buildNavBar());
+    column->addWidget(_buildHeaderSection());
+    _table = new QFrame(content);
+    _table->setObjectName(QStringLiteral("vatTable"));
+    _table->setProperty("role", QStringLiteral("card"));
+    _tableLayout = new QVBoxLayout(_table);
+    _tableLayout->setContentsMargins(10, 8, 10, 8);
+    _tableLayout->setSpacing(4);
+    column->addWidget(_table);
+    column->addWidget(_buildActionButtons());
+    column->addStretch(1);
+    scroll->setWidget(content);
+    _body->addWidget(scroll);
+    layout->addWidget(_body, 1);
+    setBody(page);
+
+    auto shortcut = [this](const QKeySequence& keys, std::function<bool()> enabled, std::function<void()> fn) {
+        auto* s = new QShortcut(keys, this);
+        s->setContext(Qt::WidgetWithChildrenShortcut);
+        connect(s, &QShortcut::activated, this, [enabled = std::move(enabled), fn = std::move(fn)] {
+            if (enabled()) fn();
+        });
+    };
+    auto idle = [this] { return !_state->loading() && !_asking; };
+    shortcut(QKeySequence(Qt::Key_PageUp), idle, [this] { _navigate(QStringLiteral("previous")); });
+    shortcut(QKeySequence(Qt::Key_PageDown), idle, [this] { _navigate(QStringLiteral("next")); });
+    shortcut(QKeySequence(Qt::CTRL | Qt::Key_N), [this, idle] { return idle() && !_state->editMode(); },
+             [this] { _state->_onNew(); });
+    shortcut(QKeySequence(Qt::CTRL | Qt::Key_S), [this, idle] { return idle() && _state->editMode() && !_state->saving(); },
+             [this] { _state->_save(); });
+
+    connect(_state, &ValueAddedTaxScreenState::changed, this, &ValueAddedTaxScreen::_rebuild);
+    connect(_state, &ValueAddedTaxScreenState::notify, this, [this](const QString& text, bool error) {
+        SnackBar::show(this, text, error ? ToastKind::Error : ToastKind::Success);
+    });
+    connect(_state->table(), &VatTable::valuesChanged, this, &ValueAddedTaxScreen::_refreshValues);
+    for (TextController* controller : _state->table()->controllers())
+        connect(controller, &TextController::textChanged, this, &ValueAddedTaxScreen::_refreshValues);
+    _rebuild();
+}
+
+ValueAddedTaxScreen::~ValueAddedTaxScreen() = default;
+
+void ValueAddedTaxScreen::showEvent(QShowEvent* event) {
+    Scaffold::showEvent(event);
+    // Nothing is asked of the server before the screen first shows.
+    if (_started) return;
+    _started = true;
+    _state->initState();
+}
+
+void ValueAddedTaxScreen::resizeEvent(QResizeEvent* event) {
+    Scaffold::resizeEvent(event);
+    if ((width() >= kWideWidth) != _wide) _rebuild();
+}
+
+static QToolButton* navButton(QWidget* parent, const QString& icon, const QString& name) {
+    auto* button = new QToolButton(parent);
+    button->setObjectName(name);
+    button->setIcon(MaterialIcons::icon(icon, AppColors::primary));
+    button->setIconSize(QSize(26, 26));
+    button->setAutoRaise(true);
+    button->setCursor(Qt::PointingHandCursor);
+    return button;
+}
+
+QWidget* ValueAddedTaxScreen::_buildNavBar() {
+    auto* bar = new QWidget;
+    bar->setObjectName(QStringLiteral("navBar"));
+    auto* layout = new QHBoxLayout(bar);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addStretch(1);
+    const bool rtl = layoutDirection() == Qt::RightToLeft;
+    struct Spec {
+        const char* icon;
+        const char* iconRtl;
+        const char* name;
+        const char* direction;
+    };
+    const Spec specs[] = {{"first_page", "last_page", "navFirst", "first"},
+                          {"chevron_left", "chevron_right", "navPrevious", "previous"},
+                          {nullptr, nullptr, nullptr, nullptr},
+                          {"chevron_right", "chevron_left", "navNext", "next"},
+                          {"last_page", "first_page", "navLast", "last"}};
+    for (const Spec& spec : specs) {
+        if (!spec.name) {
+            _position = new QLabel(bar);
+            _position->setObjectName(QStringLiteral("navPosition"));
+            _position->setFont(Theme::font(Theme::kBaseFontPointSize + 1, true));
+            _position->setMinimumWidth(80);
+            _position->setAlignment(Qt::AlignCenter);
+            layout->addWidget(_position);
+            continue;
+        }
+        auto* button = navButton(bar, QString::fromLatin1(rtl ? spec.iconRtl : spec.icon), QString::fromLatin1(spec.name));
+        const QString direction = QString::fromLatin1(spec.direction);
+        connect(button, &QToolButton::clicked, this, [this, direction] { _navigate(direction); });
+        layout->addWidget(button);
+    }
+    layout->addStretch(1);
+    return bar;
+}
+
+QWidget* ValueAddedTaxScreen::_readOnlyField(const QString& labelKey, QLabel** value) {
+    auto* box = new QWidget;
+    auto* layout = new QVBoxLayout(box);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(2);
+    auto* label = new QLabel(tx(labelKey), box);
+    label->setFont(Theme::font(Theme::kBaseFontPointSize - 1));
+    label->setStyleSheet(QStringLiteral("color: %1;").arg(AppColors::textMuted.name()));
+    layout->addWidget(label);
+    *value = plainLabel(QString(), box);
+    (*value)->setMinimumHeight(38);
+    (*value)->setAttribute(Qt::WA_StyledBackground);
+    (*value)->setStyleSheet(QStringLiteral("background: %1; border-radius: 8px; padding: 0 10px;")
+                                .arg(AppColors::surfaceMuted.name()));
+    layout->addWidget(*value);
+    return box;
+}
+
+QWidget* ValueAddedTaxScreen::_buildHeaderSection() {
+    auto* card = new QFrame;
+    card->setObjectName(QStringLiteral("vatHeader"));
+    card->setProperty("role", QStringLiteral("card"));
+    auto* layout = new QVBoxLayout(card);
+    layout->setContentsMargins(12, 10, 12, 10);
+    layout->setSpacing(10);
+
+    _branchFilter = new QComboBox(card);
+    _branchFilter->setObjectName(QStringLiteral("branchFilter"));
+    _branchFilter->setMinimumHeight(38);
+    _branchFilter->installEventFilter(new NoWheel(_branchFilter));
+    connect(_branchFilter, qOverload<int>(&QComboBox::activated), this, &ValueAddedTaxScreen::_onBranchActivated);
+    layout->addWidget(_branchFilter);
+
+    auto pair = [](QWidget* a, QWidget* b) {
+        auto* row = new QWidget;
+        auto* l = new QHBoxLayout(row);
+        l->setContentsMargins(0, 0, 0, 0);
+        l->setSpacing(12);
+        l->addWidget(a, 1);
+        l->addWidget(b, 1);
+        return row;
+    };
+    _sanadDatePicker = new CustomDatePicker(_state->sanadDate(), true, tx(QStringLiteral("vat.sanad_date")));
+    _sanadDatePicker->setObjectName(QStringLiteral("sanadDate"));
+    layout->addWidget(pair(_sanadDatePicker, _readOnlyField(QStringLiteral("vat.sanad_num"), &_sanadNum)));
+    _sanadNum->setObjectName(QStringLiteral("sanadNum"));
+    _dateFromPicker = new CustomDatePicker(_state->dateFrom(), true, tx(QStringLiteral("field.date_from")));
+    _dateFromPicker->setObjectName(QStringLiteral("dateFrom"));
+    _dateToPicker = new CustomDatePicker(_state->dateTo(), true, tx(QStringLiteral("field.date_to")));
+    _dateToPicker->setObjectName(QStringLiteral("dateTo"));
+    layout->addWidget(pair(_dateFromPicker, _dateToPicker));
+
+    _fetchButton = new QPushButton(MaterialIcons::icon(QStringLiteral("sync"), Qt::white), tx(QStringLiteral("vat.fetch_values")), card);
+    _fetchButton->setObjectName(QStringLiteral("fetchValues"));
+    Theme::setRole(_fetchButton, "filled");
+    _fetchButton->setMinimumHeight(40);
+    connect(_fetchButton, &QPushButton::clicked, _state, &ValueAddedTaxScreenState::_fetchTaxValues);
+    layout->addWidget(_fetchButton);
+
+    CustomFormInputOptions o;
+    o.controller = _state->statement();
+    o.label = tx(QStringLiteral("field.statement"));
+    _statement = new CustomFormInput(o, card);
+    _statement->setObjectName(QStringLiteral("statement"));
+    layout->addWidget(_statement);
+    return card;
+}
+
+QPushButton* ValueAddedTaxScreen::_actionBtn(const QString& labelKey, const QColor& color, std::function<void()> action) {
+    auto* button = new QPushButton(tx(labelKey));
+    button->setObjectName(labelKey);
+    button->setMinimumHeight(42);
+    button->setMinimumWidth(110);
+    button->setCursor(Qt::PointingHandCursor);
+    button->setFont(Theme::font(Theme::kBaseFontPointSize, true));
+    button->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border: none; border-radius: 8px;"
+                                         " padding: 0 16px; } QPushButton:hover { background: %2; }"
+                                         " QPushButton:disabled { background: %3; }")
+                              .arg(color.name(), color.darker(115).name(), AppColors::border.name()));
+    connect(button, &QPushButton::clicked, this, std::move(action));
+    return button;
+}
+
+QWidget* ValueAddedTaxScreen::_buildActionButtons() {
+    auto* box = new QWidget;
+    auto* layout = new QVBoxLayout(box);
+    layout->setContentsMargins(0, 0, 0, 0);
+    _viewActions = new QWidget(box);
+    auto* view = new QHBoxLayout(_viewActions);
+    view->setContentsMargins(0, 0, 0, 0);
+    view->setSpacing(8);
+    view->addStretch(1);
+    _newButton = _actionBtn(QStringLiteral("button.new"), AppColors::success, [this] { _state->_onNew(); });
+    _editButton = _actionBtn(QStringLiteral("button.edit"), AppColors::primary, [this] { _state->edit(); });
+    _deleteButton = _actionBtn(QStringLiteral("button.delete"), AppColors::danger, [this] { _confirmDelete(); });
+    for (QPushButton* b : {_newButton, _editButton, _deleteButton}) view->addWidget(b);
+    view->addStretch(1);
+    layout->addWidget(_viewActions);
+
+    _editActions = new QWidget(box);
+    auto* edit = new QHBoxLayout(_editActions);
+    edit->setContentsMargins(0, 0, 0, 0);
+    edit->setSpacing(8);
+    _cancelButton = _actionBtn(QStringLiteral("button.cancel"), AppColors::neutral, [this] { _state->cancel(); });
+    _saveButton = _actionBtn(QStringLiteral("button.save"), AppColors::primary, [this] { _state->_save(); });
+    auto* saveLayout = new QHBoxLayout(_saveButton);
+    saveLayout->setContentsMargins(0, 0, 0, 0);
+    _saveSpinner = new ProgressSpinner(20, _saveButton, Qt::white);
+    _saveSpinner->setObjectName(QStringLiteral("saveSpinner"));
+    _saveSpinner->hide();
+    saveLayout->addWidget(_saveSpinner, 0, Qt::AlignCenter);
+    edit->addWidget(_cancelButton, 1);
+    edit->addWidget(_saveButton, 1);
+    layout->addWidget(_editActions);
+    return box;
+}
+
+void ValueAddedTaxScreen::_fillBranchFilter() {
+    const QSignalBlocker block(_branchFilter);
+    _branchFilter->clear();
+    _branchFilter->addItem(tx(QStringLiteral("vat.all_branches")), QVariant());
+    for (const auto& [id, name] : _state->_uniqueBranches()) {
+        _branchFilter->addItem(_branchFilter->fontMetrics().elidedText(name, Qt::ElideRight, 420), QVariant(id));
+        _branchFilter->setItemData(_branchFilter->count() - 1, name, Qt::ToolTipRole);
+    }
+    const auto shown = _state->_selectedDropdownBranchId();
+    _branchFilter->setCurrentIndex(shown ? std::max(0, _branchFilter->findData(QVariant(*shown))) : 0);
+}
+
+QWidget* ValueAddedTaxScreen::_editableCell(const QString& key) {
+    TextController* controller = _state->table()->controller(key);
+    if (!_state->editMode()) {
+        auto* label = cellLabel(controller->text(), false, Qt::AlignCenter);
+        label->setObjectName(QStringLiteral("cell_") + key);
+        _valueLabels.insert(key, label);
+        return label;
+    }
+    CustomFormInputOptions o;
+    o.controller = controller;
+    o.keyboardType = TextInputType::number(true, true);
+    o.textAlign = Qt::AlignCenter;
+    o.dense = true;
+    auto* input = new CustomFormInput(o);
+    input->setObjectName(QStringLiteral("cell_") + key);
+    _fieldCells.insert(key, input);
+    return input;
+}
+
+QWidget* ValueAddedTaxScreen::_valueCell(const QString& key, bool bold, const QColor* color) {
+    auto* label = cellLabel(_state->table()->value(key), bold, Qt::AlignCenter);
+    label->setObjectName(QStringLiteral("cell_") + key);
+    if (color) label->setStyleSheet(QStringLiteral("color: %1;").arg(color->name()));
+    _valueLabels.insert(key, label);
+    return label;
+}
+
+QWidget* ValueAddedTaxScreen::_buildTableHeader() {
+    auto* row = new QWidget;
+    row->setObjectName(QStringLiteral("tableHeader"));
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 4);
+    auto head = [](const QString& key) {
+        auto* l = cellLabel(key.isEmpty() ? QString() : tx(key), true, Qt::AlignCenter);
+        l->setStyleSheet(QStringLiteral("color: %1;").arg(AppColors::primary.name()));
+        return l;
+    };
+    auto addGroup = [&] {
+        layout->addWidget(head({}), 3);
+        layout->addWidget(head(QStringLiteral("vat.amount")), 2);
+        layout->addWidget(head(QStringLiteral("vat.adjustment")), 2);
+        layout->addWidget(head(QStringLiteral("vat.vat_amount")), 2);
+    };
+    addGroup();
+    if (_wide) {
+        layout->addSpacing(12);
+        addGroup();
+    }
+    return row;
+}
+
+QWidget* ValueAddedTaxScreen::_vatRow(const VatLine& line) {
+    auto* row = new QWidget;
+    row->setObjectName(QStringLiteral("line_%1").arg(line.number));
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 2, 0, 2);
+    layout->setSpacing(6);
+    layout->addWidget(cellLabel(lineLabel(line.number, line.labelKey), line.bold, Qt::AlignLeading), 3);
+    layout->addWidget(_valueCell(QString::fromLatin1(line.amountKey)), 2);
+    layout->addWidget(_editableCell(QString::fromLatin1(line.adjustmentKey)), 2);
+    layout->addWidget(line.vatKey ? _valueCell(QString::fromLatin1(line.vatKey)) : new QWidget, 2);
+    return row;
+}
+
+QWidget* ValueAddedTaxScreen::_summaryRow(const VatSummaryLine& line) {
+    auto* row = new QWidget;
+    row->setObjectName(QStringLiteral("line_%1").arg(line.number));
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(6, 4, 6, 4);
+    layout->setSpacing(6);
+    layout->addWidget(cellLabel(lineLabel(line.number, line.labelKey), line.bold, Qt::AlignLeading), 7);
+    const QString key = QString::fromLatin1(line.key);
+    layout->addWidget(line.editable ? _editableCell(key) : _valueCell(key, line.bold, line.bold ? &AppColors::accent : nullptr), 2);
+    if (line.bold) {
+        row->setAttribute(Qt::WA_StyledBackground);
+        row->setStyleSheet(QStringLiteral("#line_%1 { background: %2; border-radius: 6px; }")
+                               .arg(line.number)
+                               .arg(QColor(0xC9, 0xA2, 0x27, 30).name(QColor::HexArgb)));
+    }
+    return row;
+}
+
+QWidget* ValueAddedTaxScreen::_pairRows(const QList<QWidget*>& rows) {
+    auto* box = new QWidget;
+    auto* layout = new QVBoxLayout(box);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(4);
+    for (int i = 0; i < rows.size(); i += 2) {
+        if (!_wide) {
+            layout->addWidget(rows[i]);
+            if (i + 1 < rows.size()) layout->addWidget(rows[i + 1]);
+            continue;
+        }
+        if (i + 1 < rows.size()) layout->addWidget(new EqualHeightRow({rows[i], rows[i + 1]}, 12));
+        else layout->addWidget(rows[i]);
+    }
+    return box;
+}
+
+void ValueAddedTaxScreen::_buildTable() {
+    while (QLayoutItem* item = _tableLayout->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    _valueLabels.clear();
+    _fieldCells.clear();
+    auto divider = [] {
+        auto* line = new QFrame;
+        line->setFixedHeight(1);
+        line->setStyleSheet(QStringLiteral("background: %1;").arg(AppColors::divider.name()));
+        return line;
+    };
+    _tableLayout->addWidget(_buildTableHeader());
+    QList<QWidget*> sales, purchases, totals;
+    for (const VatLine& line : VatTable::lines()) (line.number <= 6 ? sales : purchases) << _vatRow(line);
+    for (const VatSummaryLine& line : VatTable::summaryLines()) totals << _summaryRow(line);
+    _tableLayout->addWidget(_pairRows(sales));
+    _tableLayout->addWidget(divider());
+    _tableLayout->addWidget(_pairRows(purchases));
+    _tableLayout->addWidget(divider());
+    _tableLayout->addWidget(_pairRows(totals));
+    _tableBuiltFor = _state->editMode();
+    _tableBuiltWide = _wide;
+}
+
+void ValueAddedTaxScreen::_refreshValues() {
+    const VatTable* table = _state->table();
+    for (auto it = _valueLabels.begin(); it != _valueLabels.end(); ++it) {
+        TextController* controller = table->controller(it.key());
+        it.value()->setText(controller ? controller->text() : table->value(it.key()));
+    }
+}
+
+QString ValueAddedTaxScreen::shownValue(const QString& key) const {
+    if (CustomFormInput* input = _fieldCells.value(key)) return input->text();
+    QLabel* label = _valueLabels.value(key);
+    return label ? label->text() : QString();
+}
+
+void ValueAddedTaxScreen::_rebuild() {
+    const ValueAddedTaxScreenState& s = *_state;
+    _wide = width() >= kWideWidth;
+    if (s.loading()) _body->setCurrentIndex(LoadingPage);
+    else if (s.message() && !s.shown()) _body->setCurrentIndex(MessagePage);
+    else _body->setCurrentIndex(ContentPage);
+    _message->setText(s.message().value_or(QString()));
+    _position->setText(QStringLiteral("%1 / %2").arg(s.currentPosition()).arg(s.totalCount()));
+    _fillBranchFilter();
+    const bool edit = s.editMode();
+    _sanadNum->setText(s.shown() ? s.shown()->sanadNum : QString());
+    for (CustomDatePicker* picker : {_sanadDatePicker, _dateFromPicker, _dateToPicker}) picker->setDisabled(!edit);
+    _fetchButton->setVisible(edit);
+    _statement->setReadOnly(!edit);
+    if (_tableBuiltFor != edit || _tableBuiltWide != _wide) _buildTable();
+    _refreshValues();
+    _viewActions->setVisible(!edit);
+    _editActions->setVisible(edit);
+    _editButton->setVisible(s.hasStoredDeclaration());
+    _deleteButton->setVisible(s.hasStoredDeclaration());
+    _saveButton->setEnabled(!s.saving());
+    _saveButton->setText(s.saving() ? QString() : tx(QStringLiteral("button.save")));
+    _saveSpinner->setVisible(s.saving());
+}
+
+void ValueAddedTaxScreen::_whenEditsMayGo(std::function<void()> proceed, std::function<void()> stay) {
+    if (!_state->editMode()) {
+        proceed();
+        return;
+    }
+    _asking = true;
+    thenWhileAlive(this,
+                   CustomConfirmationDialog::show(this, tx(QStringLiteral("dialog.discard_edits")),
+                                                  tx(QStringLiteral("message.discard_edits")),
+                                                  tx(QStringLiteral("button.confirm")),
+                                                  tx(QStringLiteral("button.cancel_action"))),
+                   [this, proceed = std::move(proceed), stay = std::move(stay)](bool yes) {
+                       _asking = false;
+                       if (yes) proceed();
+                       else if (stay) stay();
+                   });
+}
+
+void ValueAddedTaxScreen::_navigate(const QString& direction) {
+    _whenEditsMayGo([this, direction] { _state->_loadData(direction); });
+}
+
+void ValueAddedTaxScreen::_onBranchActivated(int index) {
+    const QVariant value = _branchFilter->itemData(index);
+    const std::optional<qint64> id = value.isValid() ? std::optional(value.toLongLong()) : std::nullopt;
+    _whenEditsMayGo([this, id] { _state->chooseBranch(id); }, [this] { _fillBranchFilter(); });
+}
+
+void ValueAddedTaxScreen::_confirmDelete() {
+    if (!_state->hasStoredDeclaration() || _state->editMode()) return;
+    thenWhileAlive(this,
+                   CustomConfirmationDialog::show(this, tx(QStringLiteral("dialog.confirm_delete")),
+                                                  _state->shown()->sanadNum, tx(QStringLiteral("button.confirm")),
+                                                  tx(QStringLiteral("button.cancel_action"))),
+                   [this](bool yes) {
+                       if (yes) _state->_delete();
+                   });
+}
+
+void ValueAddedTaxScreen::_onBackPressed() {
+    Navigator* navigator = Navigator::instance();
+    if (!navigator) return;
+    if (navigator->canPop()) navigator->pop();
+    else navigator->pushNamedAndRemoveUntil(QStringLiteral("/"), [](const RouteSettings&) { return false; });
+}

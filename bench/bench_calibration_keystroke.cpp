@@ -1,0 +1,85 @@
+// One keystroke in a row of the calibration form (the row and the totals recomputed, the computed
+// fields updated) in a 200-row invoice next to the same keystroke in a 20-row invoice, in one run.
+// The 200-row keystroke may cost at most 2.0 times the 20-row one.
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QScrollArea>
+#include <QTest>
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+#include "business_logic/calibration/calibration_form.h"
+#include "business_logic/cubit/sale/init_sale_selection_cubit.h"
+#include "widgets/calibration/calibration_form_view.h"
+#include "widgets/form/custom_form_input.h"
+
+namespace {
+
+SaleList rowsOf(int count) {
+    SaleList rows;
+    for (int i = 0; i < count; ++i) {
+        Sale row = Sale::empty();
+        row.bondNum = QStringLiteral("77");
+        row.defWeight = QString::number(5 + i % 9) + QStringLiteral(".250");
+        row.defPercentage = QStringLiteral("87.5");
+        row.newPercentage = QStringLiteral("75.0");
+        row.salary = QStringLiteral("5");
+        row.vat = QStringLiteral("15");
+        row.defCurrencyId = QStringLiteral("2");
+        row.newCurrencyId = QStringLiteral("1");
+        rows << row;
+    }
+    return rows;
+}
+
+// Microseconds per keystroke: typing and erasing a digit in the last row's weight field.
+double keystrokeMicros(int rows, int strokes) {
+    InitSaleSelectionCubit selection;
+    CalibrationForm form(selection);
+    form.populateFromSales(rowsOf(rows));
+    QScrollArea page;
+    page.resize(1280, 800);
+    page.setWidgetResizable(true);
+    auto* view = new CalibrationFormView(form, selection);
+    page.setWidget(view);
+    view->setMode(InvoiceMode::Edit);
+    page.show();
+    QApplication::processEvents();
+    QWidget* last = view->findChild<QWidget*>(QStringLiteral("calibrationRow%1").arg(rows - 1));
+    QLineEdit* weight = last->findChild<CustomFormInput*>(QStringLiteral("weightField"))->lineEdit();
+    weight->setFocus();
+    weight->end(false);
+    QElapsedTimer timer;
+    timer.start();
+    for (int i = 0; i < strokes; ++i) {
+        QTest::keyClick(weight, Qt::Key_7);
+        QTest::keyClick(weight, Qt::Key_Backspace);
+        QApplication::processEvents();
+    }
+    const double us = double(timer.nsecsElapsed()) / 1000.0 / (2.0 * strokes);
+    return us;
+}
+
+double median(int runs, int rows) {
+    std::vector<double> times;
+    for (int i = 0; i < runs; ++i) times.push_back(keystrokeMicros(rows, 100));
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
+    QApplication app(argc, argv);
+    keystrokeMicros(20, 20);  // warm-up
+    const double small = median(5, 20);
+    const double large = median(5, 200);
+    const double ratio = large / small;
+    std::printf("calibration keystroke,  20 rows: %8.1f us\n", small);
+    std::printf("calibration keystroke, 200 rows: %8.1f us\n", large);
+    std::printf("200 rows / 20 rows: %.2f (target <= 2.00) %s\n", ratio, ratio <= 2.0 ? "ok" : "OVER TARGET");
+    return 0;
+}

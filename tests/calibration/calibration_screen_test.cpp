@@ -1,0 +1,315 @@
+// The calibration screen in its real widgets against the loopback HTTPS server: start-up requests,
+// printing, payment cards, one write at a time, keystrokes and the two layouts.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QListView>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTest>
+
+#include "business_logic/cubit/sale/init_sale_selection_cubit.h"
+#include "business_logic/cubit/sale/sale_cubit.h"
+#include "business_logic/cubit/tenant/tenant_cubit.h"
+#include "business_logic/cubit/user/user_cubit.h"
+#include "data/services/buying_calibration_service.h"
+#include "presentation/screens/calibration/calibration_screen.h"
+#include "support/app_session.h"
+#include "support/await.h"
+#include "support/test_https_server.h"
+#include "typing.h"
+#include "widgets/calibration/calibration_form_view.h"
+#include "widgets/dropdown/searchable_dropdown.h"
+#include "widgets/feedback/snack_bar.h"
+#include "widgets/form/custom_form_input.h"
+#include "widgets/invoice/document_bars.h"
+
+namespace {
+
+const QByteArray kInit = R"({"sales_setting": [{"id": 4, "cash_name_ar": "صندوق"}, {"id": 5}],
+    "branches": [], "account_guide": [{"id": 201, "total_code": "2101001", "name_a": "مصنع"}],
+    "product_name": [], "staff": [], "currencies": [{"id": 1, "name_a": "ريال", "default_payment_method_id": 0}],
+    "pay_method": ["نقدي", "شبكة"], "setting": null,
+    "gold_currencies": [{"id": 1, "name_a": "عيار 18", "percentage": 75.0},
+                        {"id": 2, "name_a": "عيار 21", "percentage": 87.5},
+                        {"id": 4, "name_a": "عيار 24", "percentage": 100.0}]})";
+
+// Invoice 77: two rows, credit, cash box 4, paid in slot 3 only.
+QByteArray invoiceRows(const char* bondNum = "77") {
+    const QByteArray head = QByteArray(R"({"bond_num": )") + bondNum +
+                            R"(, "bond_date": "2025/01/08", "client_name": "مصنع", "kayed_num": 88,
+        "payment_type": 2, "payment_method_buying_calibration": 4, "parent_account_guide_id": 201,
+        "buying_calibration_state": "بيان", "payment_3_amount": "12.5", "payment_3_reference": "R3",)";
+    return "[" + head + R"("def_currency_id": 2, "def_weight": "10", "def_percentage": "87.5", "new_currency_id": 1,
+        "new_percentage": "75.0", "salary": "5", "vat": "15"}, )" +
+           head + R"("def_currency_id": 4, "def_weight": "5", "def_percentage": "100.0", "new_currency_id": 2,
+        "new_percentage": "87.5", "salary": "3", "vat": "15"}])";
+}
+
+class CalibrationScreenTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(ServerAccess::trustCaFile(TestCertificates::get().caFile));
+        ASSERT_TRUE(server.start());
+        server.setHandler([this](const RecordedRequest& r) { return answer(r); });
+    }
+    void TearDown() override {
+        delete screen;
+        screen = nullptr;
+        if (cubit) cubit->close();
+        di::sl().reset();
+    }
+
+    // A signed-in user of this main role on the loopback tenant, without a chosen branch.
+    void signIn(qint64 mainRole) {
+        resetDevice();
+        di::setup();
+        User user;
+        user.id = QStringLiteral("7");
+        user.userCode = QStringLiteral("u7");
+        user.accessToken = QStringLiteral("token");
+        user.mainRole = mainRole;
+        auto& users = di::sl().get<UserCubit>();
+        awaitFuture(users.setLoggedInUser(user));
+        awaitFuture(users.initializeOrUpdateLoggedInUser());
+        auto& tenant = di::sl().get<TenantCubit>();
+        tenant.setCurrentTenant(Tenant{QStringLiteral("1"), QStringLiteral("Demo"), server.host()});
+        tenant.initializeOrUpdateCurrentTenant();
+    }
+
+    ScriptedAnswer answer(const RecordedRequest& r) {
+        const QByteArray path = r.target.left(r.target.indexOf('?') < 0 ? r.target.size() : r.target.indexOf('?'));
+        if (path.endsWith("-init-data")) return ScriptedAnswer::json(200, kInit);
+        if (path.contains("print-")) return ScriptedAnswer::json(422, R"({"message": "لا طباعة"})");
+        if (r.method == "POST") {
+            if (refuseStore) return ScriptedAnswer::json(422, R"({"message": "يرجى اختيار العيار في السطر 1"})");
+            return ScriptedAnswer::json(200, R"({"bond_num": 78})");
+        }
+        if (path.endsWith("/buying-calibration")) return ScriptedAnswer::json(200, "{\"data\": " + invoiceRows() + "}");
+        if (path.endsWith("/buying-calibration/78")) return ScriptedAnswer::json(200, invoiceRows("78"));
+        if (path.endsWith("/buying-calibration/77")) return ScriptedAnswer::json(200, invoiceRows("77"));
+        return ScriptedAnswer::json(404, R"({"message": "غير موجود"})");
+    }
+
+    void open(int width = 1000) {
+        cubit = std::make_unique<SaleCubit>(std::make_shared<SaleRepo>(std::make_shared<BuyingCalibrationService>()));
+        screen = new CalibrationScreen(QStringLiteral("Buying calibration"), true, *cubit, selection);
+        screen->resize(width, 900);
+        screen->show();
+        screen->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(screen));
+        ASSERT_TRUE(waitUntil([&] { return screen->hasInvoice() && !screen->isLoading(); }));
+    }
+    QList<QByteArray> targets() {
+        QList<QByteArray> out;
+        for (const RecordedRequest& r : server.requests) out << r.method + " " + r.target.mid(r.target.indexOf("/default/"));
+        return out;
+    }
+    template <class T>
+    T* find(const QString& name, QWidget* in = nullptr) {
+        return (in ? in : static_cast<QWidget*>(screen))->findChild<T*>(name);
+    }
+    QLineEdit* edit(const QString& name, int row = -1) {
+        QWidget* in = row >= 0 ? find<QWidget>(QStringLiteral("calibrationRow%1").arg(row)) : nullptr;
+        auto* field = find<CustomFormInput>(name, in);
+        return field ? field->lineEdit() : nullptr;
+    }
+    void click(QWidget* widget) {
+        ASSERT_NE(widget, nullptr);
+        ASSERT_TRUE(widget->isEnabled());
+        QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
+        QTest::qWait(20);  // rebuilt parts show after the event loop has run
+    }
+    int paymentCards() {
+        int n = 0;
+        while (find<QWidget>(QStringLiteral("paymentCard%1").arg(n + 1))) ++n;
+        return n;
+    }
+    QString snackText() {
+        const auto bars = screen->window()->findChildren<SnackBar*>();
+        for (auto it = bars.rbegin(); it != bars.rend(); ++it)
+            if ((*it)->isVisible()) return (*it)->message();
+        return {};
+    }
+
+    TestHttpsServer server;
+    std::unique_ptr<SaleCubit> cubit;
+    InitSaleSelectionCubit selection;
+    CalibrationScreen* screen = nullptr;
+    bool refuseStore = false;
+};
+
+}  // namespace
+
+TEST_F(CalibrationScreenTest, StartUpAsksForBranchZeroThenTheNewestInvoiceInTheUsersSeries) {
+    for (qint64 role : {1, 0}) {
+        SCOPED_TRACE(role);
+        server.requests.clear();
+        signIn(role);
+        open();
+        const QByteArray series = role == 0 ? "&slider_mode=nine" : "";
+        ASSERT_GE(targets().size(), 2);
+        EXPECT_EQ(targets()[0], "GET /default/buying-calibration-init-data?def_branch=0");
+        EXPECT_EQ(targets()[1], "GET /default/buying-calibration?page=1&def_branch=0&ordering=desc" + series);
+        EXPECT_EQ(find<QWidget>("sliderModeButton")->isVisible(), role == 0);
+        EXPECT_EQ(edit("bondNumField")->text(), "77");
+        EXPECT_EQ(edit("totalWithVatField", 0)->text(), "67.083");
+        EXPECT_EQ(edit("invoiceAmountField")->text(), "86.797");
+        EXPECT_EQ(find<SearchableDropdown>("originalKaratPicker", find<QWidget>("calibrationRow0"))->displayText(),
+                  QStringLiteral("عيار 21"));
+        delete screen;
+        screen = nullptr;
+        cubit->close();
+    }
+}
+
+TEST_F(CalibrationScreenTest, PrintingSendsTheKindsDocumentTypeAndTheInvoicesPayment) {
+    signIn(1);
+    open();
+    server.requests.clear();
+    QTest::keyClick(screen->window(), Qt::Key_P, Qt::ControlModifier);
+    ASSERT_TRUE(server.waitForRequests(1));
+    EXPECT_EQ(targets()[0], "GET /default/print-buying-calibration-report-signed-url?bond_num=77&payment_type=2"
+                            "&payment_method=4&branch_id=0&doc_type=1&print_without_header=0&print_grouped_items=0"
+                            "&print_with_background=0");
+    ASSERT_TRUE(waitUntil([&] { return snackText() == QStringLiteral("لا طباعة"); }));
+}
+
+TEST_F(CalibrationScreenTest, PaymentCardsReachTheLastFilledSlotAndGrowToFive) {
+    signIn(1);
+    open();
+    auto* tabs = find<QTabBar>("totalsPaymentsTabs");
+    tabs->setCurrentIndex(1);
+    EXPECT_EQ(paymentCards(), 3) << "the only payment is in slot 3";
+    EXPECT_EQ(find<QWidget>("addPaymentButton"), nullptr) << "view mode";
+    EXPECT_TRUE(find<SearchableDropdown>("paymentCurrencyPicker", find<QWidget>("paymentCard3"))->isReadOnly());
+    click(find<QWidget>("editAction"));
+    EXPECT_EQ(screen->mode(), InvoiceMode::Edit);
+    EXPECT_EQ(find<QTabBar>("totalsPaymentsTabs")->currentIndex(), 1) << "the tab lasts";
+    click(find<QPushButton>("addPaymentButton"));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    click(find<QPushButton>("addPaymentButton"));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(paymentCards(), 5);
+    EXPECT_EQ(find<QPushButton>("addPaymentButton"), nullptr);
+
+    // A currency brings its default payment method.
+    auto* picker = find<SearchableDropdown>("paymentCurrencyPicker", find<QWidget>("paymentCard4"));
+    picker->openPopup();
+    picker->listView()->setCurrentIndex(picker->listView()->model()->index(0, 0));
+    QTest::keyClick(picker->searchBox(), Qt::Key_Return);
+    EXPECT_EQ(selection.state()->paymentCurrencies[3], 1);
+    EXPECT_EQ(selection.state()->definitionPaymentMethods[3], 0);
+    EXPECT_EQ(find<SearchableDropdown>("paymentMethodPicker", find<QWidget>("paymentCard4"))->currentKey(), "0");
+
+    // Cancel shows the invoice again by its number, read-only.
+    server.requests.clear();
+    click(find<QWidget>("cancelButton"));
+    ASSERT_TRUE(waitUntil([&] { return !screen->isLoading() && screen->mode() == InvoiceMode::View; }));
+    EXPECT_EQ(targets().value(0), "GET /default/buying-calibration/77?def_branch=0");
+    EXPECT_EQ(paymentCards(), 3);
+}
+
+TEST_F(CalibrationScreenTest, KeystrokesRecomputeTheirRowWithoutRebuildingAndTheFormIsTraversedInOrder) {
+    signIn(1);
+    open();
+    click(find<QWidget>("editAction"));
+    QWidget* row = find<QWidget>("calibrationRow1");
+    QLineEdit* weight = edit("weightField", 1);
+    weight->setFocus();
+    weight->selectAll();
+    typeText(weight, QStringLiteral("١٠"));  // Arabic-Indic digits become ASCII
+    EXPECT_EQ(weight->text(), "10");
+    EXPECT_EQ(edit("newWeightField", 1)->text(), "11.429");
+    EXPECT_EQ(edit("invoiceTotalField")->text(), "92.619");
+    EXPECT_EQ(find<QWidget>("calibrationRow1"), row) << "the row card was not rebuilt";
+    EXPECT_EQ(edit("weightField", 1), weight);
+
+    // Emptying the VAT computes with 15 and leaves the field empty.
+    QLineEdit* vat = edit("vatField", 1);
+    vat->setFocus();
+    vat->selectAll();
+    QTest::keyClick(vat, Qt::Key_Backspace);
+    EXPECT_EQ(vat->text(), "");
+    EXPECT_EQ(edit("vatValueField", 1)->text(), "5.143");
+
+    // Enter walks date, customer name, statement, then each row's weight, fees and VAT.
+    screen->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(screen));
+    edit("bondDateField")->setFocus();
+    QStringList walk;
+    for (int i = 0; i < 9; ++i) {
+        QWidget* focused = QApplication::focusWidget();
+        ASSERT_NE(focused, nullptr) << walk.join(",").toStdString();
+        walk << focused->parentWidget()->objectName();
+        QTest::keyClick(focused, Qt::Key_Return);
+    }
+    EXPECT_EQ(walk, QStringList({"bondDateField", "customerNameField", "statementField", "weightField", "feesField",
+                                 "vatField", "weightField", "feesField", "vatField"}));
+
+    // Typing a name drops the account the picker chose; a date typed in Arabic-Indic digits is ASCII.
+    QTest::keyClicks(edit("customerNameField"), "x");
+    EXPECT_EQ(screen->form().parentAccountGuideId, std::nullopt);
+    QLineEdit* date = edit("bondDateField");
+    date->selectAll();
+    typeText(date, QStringLiteral("٢٠٢٥/٠٢/٠١"));
+    EXPECT_EQ(date->text(), "2025/02/01");
+}
+
+TEST_F(CalibrationScreenTest, OneWriteAtATimeAndARefusalKeepsTheTypedForm) {
+    signIn(1);
+    open();
+    click(find<QWidget>("newAction"));
+    EXPECT_EQ(screen->mode(), InvoiceMode::Add);
+    EXPECT_EQ(edit("invoiceTotalField")->text(), "0");
+    EXPECT_FALSE(find<QWidget>("kayedBox")->isVisible()) << "no entry box while adding";
+    QTest::keyClicks(edit("weightField", 0), "10");
+    QTest::keyClicks(edit("feesField", 0), "5");
+
+    refuseStore = true;
+    server.requests.clear();
+    click(find<QWidget>("confirmButton"));
+    ASSERT_TRUE(waitUntil([&] { return !snackText().isEmpty(); }));
+    EXPECT_EQ(snackText(), QStringLiteral("يرجى اختيار العيار في السطر 1"));
+    EXPECT_EQ(screen->mode(), InvoiceMode::Add);
+    EXPECT_FALSE(screen->isWriting());
+    EXPECT_EQ(edit("weightField", 0)->text(), "10");
+    EXPECT_EQ(edit("feesField", 0)->text(), "5");
+
+    refuseStore = false;
+    server.requests.clear();
+    server.holdAnswers(true);
+    click(find<QWidget>("confirmButton"));
+    EXPECT_TRUE(screen->isWriting());
+    EXPECT_FALSE(find<QWidget>("confirmButton")->isEnabled());
+    QTest::keyClick(screen->window(), Qt::Key_S, Qt::ControlModifier);
+    QTest::mouseClick(find<QWidget>("confirmButton"), Qt::LeftButton);
+    QTest::qWait(200);
+    server.holdAnswers(false);
+    ASSERT_TRUE(waitUntil([&] { return edit("bondNumField")->text() == "78" && !screen->isLoading(); }));
+    int posts = 0;
+    for (const RecordedRequest& r : server.requests) posts += r.method == "POST";
+    EXPECT_EQ(posts, 1) << "a double confirm stores one invoice";
+    EXPECT_EQ(screen->mode(), InvoiceMode::View);
+    EXPECT_TRUE(screen->bottomBar()->isEnabled());
+    EXPECT_TRUE(targets().contains("GET /default/buying-calibration/78?def_branch=0")) << "shown by its number";
+}
+
+TEST_F(CalibrationScreenTest, NarrowBelowNineHundredPixelsWideFromThere) {
+    signIn(1);
+    for (int width : {899, 900}) {
+        SCOPED_TRACE(width);
+        open(width);
+        QTest::qWait(20);
+        EXPECT_EQ(screen->formView()->isWide(), width >= 900);
+        // Wide: original karat, weight, new karat and new weight on one line.
+        QWidget* row = find<QWidget>("calibrationRow0");
+        const int weightTop = find<QWidget>("weightField", row)->mapTo(row, QPoint()).y();
+        const int newWeightTop = find<QWidget>("newWeightField", row)->mapTo(row, QPoint()).y();
+        EXPECT_EQ(weightTop == newWeightTop, width >= 900);
+        delete screen;
+        screen = nullptr;
+        cubit->close();
+    }
+}

@@ -1,0 +1,369 @@
+// The VAT declaration: its record, its service against the loopback test server, the arithmetic of
+// its sixteen lines and the screen's state (modes, what is sent).
+#include <QDate>
+#include <gtest/gtest.h>
+
+#include "business_logic/cubit/branch/branch_cubit.h"
+#include "business_logic/vat/value_added_tax_screen_state.h"
+#include "business_logic/vat/vat_table.h"
+#include "data/services/value_added_tax_service.h"
+#include "invoice_services/service_fixture.h"
+#include "invoice_state/print_qstring.h"
+
+namespace {
+QStringList keysOf(const Json& object) {
+    QStringList keys;
+    for (auto it = object.begin(); it != object.end(); ++it) keys << json::qstr(it.key());
+    return keys;
+}
+QString declaration(const char* id, const char* extra = "") {
+    return QStringLiteral(R"({"id":%1,"sanad_num":"%1","sanad_date":"2024/04/01","date_from":"2024/01/01",)"
+                          R"("date_to":"2024/03/31","branch_id":"2","state":"Q1","sales_basic_rate":"1000",)"
+                          R"("sales_basic_rate_added_tax":"150","value_last_period_added_tax":"500"%2})")
+        .arg(QString::fromLatin1(id), QString::fromLatin1(extra));
+}
+QByteArray indexAnswer(const QString& added, int total, int position) {
+    return QStringLiteral(R"({"added_tax":%1,"total_count":%2,"current_position":%3})")
+        .arg(added)
+        .arg(total)
+        .arg(position)
+        .toUtf8();
+}
+}  // namespace
+
+TEST(ValueAddedTaxRecord, DefaultsTextFormsAndTheOrderSent) {
+    const ValueAddedTax empty = json::decode<ValueAddedTax>(Json::object());
+    for (const QString* header : {&empty.id, &empty.sanadNum, &empty.sanadDate, &empty.dateFrom, &empty.dateTo,
+                                  &empty.branchId, &empty.state})
+        EXPECT_TRUE(header->isEmpty());
+    for (const QString& line : empty.lines) EXPECT_EQ(line, "0");
+
+    const ValueAddedTax read = json::decode<ValueAddedTax>(
+        QStringLiteral(R"({"id":12,"sanad_num":3,"total_sales":1500.5,"exports":null,"state":null})"));
+    EXPECT_EQ(read.id, "12");
+    EXPECT_EQ(read.sanadNum, "3");
+    EXPECT_EQ(read.line(u"total_sales"), "1500.5");
+    EXPECT_EQ(read.line(u"exports"), "0");
+    EXPECT_EQ(read.state, "");
+
+    QStringList expected{"sanad_date", "date_from", "date_to", "branch_id", "state"};
+    for (const char* key : ValueAddedTax::lineKeys()) expected << QString::fromLatin1(key);
+    EXPECT_EQ(expected.size(), 5 + 34);
+    EXPECT_EQ(keysOf(empty.toJson()), expected);  // no "id" while empty, never "sanad_num"
+    EXPECT_EQ(keysOf(read.toJson()), QStringList{"id"} + expected);
+}
+
+namespace {
+class VatServiceTest : public ServiceFixture {
+protected:
+    ValueAddedTaxService service;
+};
+}  // namespace
+
+TEST_F(VatServiceTest, RequestsCarryTheirQueryAndIdsAsEncodedParts) {
+    server.setHandler([](const RecordedRequest&) { return ScriptedAnswer::json(200, indexAnswer("null", 0, 0)); });
+    awaitFuture(service.index(0, std::nullopt, "last"));
+    EXPECT_EQ(server.requests.last().target, "/api/v1/default/value-added-tax?branch_id=0&ordering_direction=last");
+    awaitFuture(service.index(3, 41, "next"));
+    EXPECT_EQ(server.requests.last().target,
+              "/api/v1/default/value-added-tax?branch_id=3&ordering_direction=next&last_id=41");
+    awaitFuture(service.getTaxValue(2, "2024/01/01", "2024/03/31"));
+    EXPECT_EQ(server.requests.last().target,
+              "/api/v1/default/value-added-tax/get-tax-value?branch_id=2&date_from=2024%2F01%2F01&date_to=2024%2F03%2F31");
+
+    server.setHandler([](const RecordedRequest&) {
+        return ScriptedAnswer::json(200, QStringLiteral(R"({"added_tax":%1})").arg(declaration("7")).toUtf8());
+    });
+    ValueAddedTax vat;
+    vat.sanadNum = "9";
+    const ResultMap stored = awaitFuture(service.store(vat));
+    ASSERT_TRUE(result::ok(stored));
+    EXPECT_EQ(stored.value("vat").value<ValueAddedTax>().id, "7");
+    EXPECT_EQ(server.requests.last().method, "POST");
+    EXPECT_EQ(server.requests.last().target, "/api/v1/default/value-added-tax");
+    EXPECT_EQ(server.requests.last().header("Content-Type"), "application/json");
+    EXPECT_TRUE(server.requests.last().body.startsWith(R"({"sanad_date":"")"));
+    EXPECT_FALSE(server.requests.last().body.contains("sanad_num"));
+
+    vat.id = "7";
+    ASSERT_TRUE(result::ok(awaitFuture(service.update(vat))));
+    EXPECT_EQ(server.requests.last().method, "PATCH");
+    EXPECT_EQ(server.requests.last().target, "/api/v1/default/value-added-tax/7");
+    EXPECT_TRUE(server.requests.last().body.startsWith(R"({"id":"7","sanad_date")"));
+
+    // An id never reaches another path.
+    vat.id = "5/../x";
+    awaitFuture(service.update(vat));
+    EXPECT_EQ(server.requests.last().target, "/api/v1/default/value-added-tax/5%2F..%2Fx");
+    const int sent = int(server.requests.size());
+    EXPECT_EQ(result::msg(awaitFuture(service.destroy(".."))), failure::kSomethingWentWrong);
+    EXPECT_EQ(server.requests.size(), sent);
+    ASSERT_TRUE(result::ok(awaitFuture(service.destroy("7"))));
+    EXPECT_EQ(server.requests.last().method, "DELETE");
+    EXPECT_EQ(server.requests.last().target, "/api/v1/default/value-added-tax/7");
+}
+
+TEST_F(VatServiceTest, AnswersAndRefusals) {
+    struct Case {
+        const char* what;
+        int status;
+        QByteArray body;
+        std::function<QFuture<ResultMap>(ValueAddedTaxService&)> call;
+        bool ok;
+        QString msg;  // for failures
+    };
+    auto index = [](ValueAddedTaxService& s) { return s.index(1, std::nullopt, "first"); };
+    auto store = [](ValueAddedTaxService& s) { return s.store(ValueAddedTax()); };
+    auto fetch = [](ValueAddedTaxService& s) { return s.getTaxValue(1, "2024/01/01", "2024/01/31"); };
+    auto destroy = [](ValueAddedTaxService& s) { return s.destroy("3"); };
+    const QString fixed = failure::kAccountError;
+    const QString wrong = failure::kSomethingWentWrong;
+    const Case cases[] = {
+        {"index refused", 422, R"({"message":"no"})", index, false, fixed},
+        {"index added_tax a text", 200, R"({"added_tax":"x"})", index, false, wrong},
+        {"index not json", 200, "<html>", index, false, wrong},
+        {"store refused with message", 422, R"({"message":"dup"})", store, false, "dup"},
+        {"store refused without", 500, R"({})", store, false, fixed},
+        {"store added_tax a list", 200, R"({"added_tax":[]})", store, false, wrong},
+        {"fetch refused", 422, R"({"message":"bad period"})", fetch, false, fixed},
+        {"fetch not an object", 200, "[1]", fetch, false, wrong},
+        {"destroy refused", 404, R"({"message":"gone"})", destroy, false, fixed},
+        {"destroy", 200, R"({"message":"ok"})", destroy, true, {}},
+    };
+    for (const Case& c : cases) {
+        server.enqueue(ScriptedAnswer::json(c.status, c.body));
+        const ResultMap map = awaitFuture(c.call(service));
+        EXPECT_EQ(result::ok(map), c.ok) << c.what;
+        if (!c.ok) EXPECT_EQ(result::msg(map), c.msg) << c.what;
+    }
+
+    // No declaration (null, or one without an id): success with the counts.
+    for (const QString& added : {QStringLiteral("null"), QStringLiteral(R"({"sanad_num":"4"})")}) {
+        server.enqueue(ScriptedAnswer::json(200, indexAnswer(added, 5, 0)));
+        const ResultMap map = awaitFuture(service.index(0, std::nullopt, "last"));
+        EXPECT_TRUE(result::ok(map));
+        EXPECT_FALSE(map.value("vat").isValid()) << added.toStdString();
+        EXPECT_EQ(map.value("total_count").toLongLong(), 5);
+    }
+    // The amounts of a period keep the answer's keys, after "status", in its order and exact.
+    server.enqueue(ScriptedAnswer::json(200, R"({"sales_basic_rate":1234.565,"total_sales":"99.99","note":null})"));
+    const ResultMap values = awaitFuture(fetch(service));
+    EXPECT_EQ(values.value("sales_basic_rate").toString(), "1234.565");
+    EXPECT_EQ(values.value("total_sales").toString(), "99.99");
+    EXPECT_FALSE(values.value("note").isValid());
+}
+
+TEST(VatArithmetic, ReadsWritesAndRecalculatesExactly) {
+    struct Read {
+        const char* text;
+        const char* value;
+    } reads[] = {{"1000", "1000"}, {" -12.5 ", "-12.5"}, {"+3", "3"}, {"1-2", "0"}, {".", "0"},
+                 {"", "0"},        {"1e3", "0"},         {"1.2.3", "0"}, {".5", "0.5"}};
+    for (const Read& r : reads) EXPECT_EQ(VatTable::_d(r.text), Decimal::parse(std::string_view(r.value))) << r.text;
+
+    struct Vat {
+        const char* amount;
+        const char* adjustment;
+        const char* vat;
+    } vats[] = {{"1000", "", "150"}, {"1234", "", "185.10"}, {"99.99", "", "15.00"}, {"33.3", "", "5.00"},
+                {"1000", "-1000", "0"}, {"1-2", "", "0"}, {".", "10", "1.50"}, {"0.1", "", "0.02"}};
+    for (const Vat& v : vats) {
+        VatTable table;
+        table.setValue("sales_basic_rate", v.amount);
+        table.controller("sales_basic_rate_ta3dil")->setText(v.adjustment);
+        table._recalculate();
+        EXPECT_EQ(table.value("sales_basic_rate_added_tax"), v.vat) << v.amount << " " << v.adjustment;
+        EXPECT_EQ(table.value("total_sales_added_tax"), v.vat);
+    }
+
+    VatTable table;
+    int changes = 0;
+    QObject::connect(&table, &VatTable::valuesChanged, [&] { ++changes; });
+    table.setValue("sales_basic_rate", "1000");
+    table.setValue("purchases_basic_rate", "400");
+    table.controller("purchases_basic_rate_ta3dil")->setText("0");  // a typed change recalculates
+    EXPECT_EQ(table.value("purchases_basic_rate_added_tax"), "60");
+    EXPECT_EQ(table.value("total_purchases_added_tax"), "60");
+    EXPECT_EQ(table.value("sales_basic_rate_added_tax"), "150");
+    EXPECT_EQ(table.value("total_value_current_period_added_tax"), "90");
+    EXPECT_EQ(table.value("due_value_added_tax"), "90");
+    // The adjustment of line 3 enters nothing; line 14 and 15 enter line 16.
+    table.controller("sales_zero_rate_ta3dil")->setText("777");
+    EXPECT_EQ(table.value("due_value_added_tax"), "90");
+    table.setValue("value_last_period_added_tax", "500");
+    table.controller("corrections_last_period_added_tax")->setText("10");
+    EXPECT_EQ(table.value("due_value_added_tax"), "600");
+    EXPECT_GT(changes, 0);
+
+    // Filling from a declaration shows its stored figures as they are.
+    ValueAddedTax stored;
+    stored.setLine(u"sales_basic_rate", "1000");
+    stored.setLine(u"sales_basic_rate_added_tax", "999");
+    stored.setLine(u"exports_ta3dil", "4");
+    table.populate(stored);
+    EXPECT_EQ(table.value("sales_basic_rate_added_tax"), "999");
+    EXPECT_EQ(table.controller("exports_ta3dil")->text(), "4");
+    ValueAddedTax back;
+    table.fillInto(back);
+    EXPECT_EQ(back.lines, stored.lines);
+
+    // A fetch sets six amounts (a missing key gives 0) and recalculates.
+    table.setValue("exports", "12");
+    table.applyFetched({{"status", true}, {"sales_basic_rate", "1234"}, {"purchases_basic_rate", 400.5}});
+    EXPECT_EQ(table.value("sales_basic_rate"), "1234");
+    EXPECT_EQ(table.value("purchases_basic_rate"), "400.50");
+    EXPECT_EQ(table.value("total_sales"), "0");
+    EXPECT_EQ(table.value("exports"), "12");
+    EXPECT_EQ(table.value("sales_basic_rate_added_tax"), "185.10");
+}
+
+namespace {
+// The screen's state against the loopback server: branches and declarations answered by path.
+class VatStateTest : public ServiceFixture {
+protected:
+    void SetUp() override {
+        ServiceFixture::SetUp();
+        server.setHandler([this](const RecordedRequest& r) {
+            if (r.target.contains("mybranches"))
+                return ScriptedAnswer::json(200, R"([{"id":1,"name_a":"A","name_a_original":"أ"},{"id":1,"name_a":"A2"},)"
+                                                 R"({"id":"x","name_a":"bad"},{"id":2,"name_a":"B","name_a_original":""}])");
+            return next.empty() ? ScriptedAnswer::json(500, "{}") : take();
+        });
+        di::sl().get<BranchCubit>().setCurrentBranchId(2);
+        state = std::make_unique<ValueAddedTaxScreenState>();
+    }
+    void TearDown() override {
+        state.reset();
+        ServiceFixture::TearDown();
+    }
+    ScriptedAnswer take() {
+        ScriptedAnswer a = next.front();
+        next.pop_front();
+        return a;
+    }
+    void answer(int status, const QByteArray& body) { next.push_back(ScriptedAnswer::json(status, body)); }
+    QList<RecordedRequest> vatRequests() const {
+        QList<RecordedRequest> out;
+        for (const RecordedRequest& r : server.requests)
+            if (r.target.contains("value-added-tax")) out << r;
+        return out;
+    }
+    bool settle() { return waitUntil([&] { return !state->loading() && !state->saving(); }); }
+
+    std::deque<ScriptedAnswer> next;
+    std::unique_ptr<ValueAddedTaxScreenState> state;
+};
+}  // namespace
+
+TEST_F(VatStateTest, LoadsTheLastOfTheBranchThenEditsCancelsAndSaves) {
+    answer(200, indexAnswer(declaration("7", R"(,"sales_basic_rate_ta3dil":"5")"), 3, 3));
+    state->initState();
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(vatRequests().first().target, "/api/v1/default/value-added-tax?branch_id=2&ordering_direction=last");
+    ASSERT_TRUE(waitUntil([&] { return state->branches().size() == 4; }));
+    // Each whole-number id once; the shown name prefers the original.
+    EXPECT_EQ(state->_uniqueBranches(), (QList<std::pair<qint64, QString>>{{1, QStringLiteral("أ")}, {2, "B"}}));
+    EXPECT_EQ(state->_selectedDropdownBranchId(), 2);
+    EXPECT_EQ(state->dateFrom()->text(), "2024/01/01");
+    EXPECT_EQ(state->table()->value("due_value_added_tax"), "0");  // stored values, not recalculated
+    EXPECT_FALSE(state->editMode());
+    EXPECT_TRUE(state->hasStoredDeclaration());
+
+    // Edit, type, cancel: every value comes back.
+    state->edit();
+    state->table()->controller("sales_basic_rate_ta3dil")->setText("100");
+    state->statement()->setText("changed");
+    EXPECT_EQ(state->table()->value("sales_basic_rate_added_tax"), "165");
+    state->cancel();
+    EXPECT_FALSE(state->editMode());
+    EXPECT_EQ(state->table()->controller("sales_basic_rate_ta3dil")->text(), "5");
+    EXPECT_EQ(state->table()->value("sales_basic_rate_added_tax"), "150");
+    EXPECT_EQ(state->statement()->text(), "Q1");
+
+    // A refused update keeps edit mode and what was typed.
+    state->edit();
+    state->table()->controller("exports_ta3dil")->setText("3");
+    answer(422, R"({"message":"locked"})");
+    QString notified;
+    QObject::connect(state.get(), &ValueAddedTaxScreenState::notify, [&](const QString& t, bool) { notified = t; });
+    state->_save();
+    EXPECT_TRUE(state->saving());
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(notified, "locked");
+    EXPECT_TRUE(state->editMode());
+    EXPECT_EQ(state->table()->controller("exports_ta3dil")->text(), "3");
+    const RecordedRequest patch = vatRequests().last();
+    EXPECT_EQ(patch.method, "PATCH");
+    EXPECT_EQ(patch.target, "/api/v1/default/value-added-tax/7");
+    const Json body = json::parse(patch.body);
+    EXPECT_EQ(keysOf(body).first(), "id");
+    EXPECT_FALSE(body.contains("sanad_num"));
+    EXPECT_EQ(json::textAt(body, "exports_ta3dil"), "3");
+    EXPECT_EQ(json::textAt(body, "branch_id"), "2");
+}
+
+TEST_F(VatStateTest, NewDeclarationPostsWithoutIdForAllBranchesAndShowsTheLast) {
+    answer(200, indexAnswer("null", 0, 0));
+    state->initState();
+    ASSERT_TRUE(settle());
+    EXPECT_FALSE(state->shown());
+    EXPECT_EQ(state->table()->value("sales_basic_rate_added_tax"), "0");
+
+    answer(200, indexAnswer("null", 0, 0));
+    state->chooseBranch(std::nullopt);
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(vatRequests().last().target, "/api/v1/default/value-added-tax?branch_id=0&ordering_direction=last");
+
+    state->_onNew();
+    EXPECT_TRUE(state->editMode());
+    EXPECT_TRUE(state->creating());
+    EXPECT_EQ(state->sanadDate()->text(), QDate::currentDate().toString("yyyy/MM/dd"));
+    // A fetch without both dates sends nothing.
+    const int sent = int(vatRequests().size());
+    state->_fetchTaxValues();
+    EXPECT_EQ(vatRequests().size(), sent);
+
+    state->dateFrom()->setText("2024/01/01");
+    state->dateTo()->setText("2024/03/31");
+    answer(200, R"({"sales_basic_rate":"1000","purchases_basic_rate":400})");
+    state->_fetchTaxValues();
+    ASSERT_TRUE(waitUntil([&] { return state->table()->value("sales_basic_rate") == "1000"; }));
+    EXPECT_EQ(state->table()->value("due_value_added_tax"), "90");
+
+    answer(200, QStringLiteral(R"({"added_tax":%1})").arg(declaration("9")).toUtf8());
+    answer(200, indexAnswer(declaration("9"), 1, 1));
+    state->_save();
+    ASSERT_TRUE(waitUntil([&] { return vatRequests().size() == sent + 3 && !state->loading(); }));
+    const QList<RecordedRequest> requests = vatRequests();
+    EXPECT_EQ(requests[sent + 1].method, "POST");
+    const Json body = json::parse(requests[sent + 1].body);
+    EXPECT_FALSE(body.contains("id"));
+    EXPECT_EQ(json::textAt(body, "branch_id"), "0");
+    EXPECT_EQ(json::textAt(body, "due_value_added_tax"), "90");
+    EXPECT_EQ(requests[sent + 2].target,
+              "/api/v1/default/value-added-tax?branch_id=0&ordering_direction=last&last_id=9");
+    EXPECT_FALSE(state->editMode());
+    EXPECT_EQ(state->shown()->id, "9");
+    EXPECT_EQ(state->currentPosition(), 1);
+}
+
+TEST_F(VatStateTest, AFailedLoadShowsItsMessageOnlyWithoutADeclaration) {
+    answer(500, "{}");
+    state->initState();
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(state->message(), failure::kAccountError);
+    answer(200, indexAnswer(declaration("4"), 1, 1));
+    state->_loadData("first");
+    ASSERT_TRUE(settle());
+    EXPECT_FALSE(state->message());  // a load that worked clears it
+
+    // Deleted, then the reload fails: the deleted declaration is not offered for editing.
+    answer(200, R"({"message":"ok"})");
+    answer(500, "{}");
+    state->_delete();
+    ASSERT_TRUE(waitUntil([&] { return vatRequests().size() == 4 && !state->loading(); }));
+    EXPECT_EQ(vatRequests()[2].method, "DELETE");
+    EXPECT_EQ(vatRequests()[3].target, "/api/v1/default/value-added-tax?branch_id=2&ordering_direction=last&last_id=4");
+    EXPECT_FALSE(state->shown());
+    EXPECT_TRUE(state->message());
+}
