@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QString>
+#include <QTest>
+#include <QWidget>
 #include <ostream>
 
 #include "business_logic/cubit/tenant/tenant_cubit.h"
@@ -14,6 +16,14 @@
 #include "support/test_https_server.h"
 
 inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
+
+// Types text of any script, one key at a time, as a keyboard would.
+inline void typeText(QWidget* widget, const QString& text) {
+    for (const QChar ch : text) {
+        QTest::sendKeyEvent(QTest::Press, widget, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+        QTest::sendKeyEvent(QTest::Release, widget, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+    }
+}
 
 class SanadServerTest : public ::testing::Test {
 protected:

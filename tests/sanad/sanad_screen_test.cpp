@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "business_logic/cubit/branch/branch_cubit.h"
 #include "business_logic/cubit/user/user_cubit.h"
 #include "main.h"
 #include "nuvarel.h"
@@ -55,7 +56,7 @@ protected:
 
     static void type(QWidget* w, const QString& text) {
         ASSERT_NE(w, nullptr);
-        QTest::keyClicks(w, text);
+        typeText(w, text);
     }
     static void click(QWidget* w) {
         ASSERT_NE(w, nullptr);
@@ -85,7 +86,7 @@ protected:
         ASSERT_NE(picker, nullptr) << pickerName.toStdString();
         picker->openPopup();
         ASSERT_TRUE(picker->searchBox());
-        QTest::keyClicks(picker->searchBox(), needle);
+        typeText(picker->searchBox(), needle);
         QTest::keyClick(picker->searchBox(), Qt::Key_Return);
         ASSERT_FALSE(picker->currentKey().isEmpty()) << pickerName.toStdString();
     }
@@ -197,9 +198,11 @@ TEST_F(SanadScreenTest, ARefusedStoreKeepsAddModeWhatWasTypedAndTheMessage) {
     press("confirmButton");
     ASSERT_TRUE(waitUntil([&] { return snack() == "المبلغ مطلوب في السطر 1"; })) << snack().toStdString();
     ASSERT_TRUE(waitUntil([&] { return screen()->mode() == InvoiceMode::Add && !screen()->readOnly() && !screen()->isWriting(); }));
+    ASSERT_TRUE(waitUntil([&] {
+        auto* field = find<CustomFormInput>("statementField");
+        return field && field->isVisible();
+    })) << "the form comes back, not the placeholder";
     auto* statement = find<CustomFormInput>("statementField");
-    ASSERT_NE(statement, nullptr);
-    EXPECT_TRUE(statement->isVisible());
     EXPECT_FALSE(statement->isReadOnly());
     EXPECT_EQ(statement->text(), "بلا مبلغ");
     EXPECT_EQ(find<SearchableDropdown>("accountNamePicker_0")->displayText(), "مؤسسة الندى للمجوهرات");
@@ -209,6 +212,32 @@ TEST_F(SanadScreenTest, ARefusedStoreKeepsAddModeWhatWasTypedAndTheMessage) {
     type(find<CustomFormInput>("moneyField_0")->lineEdit(), "10");
     press("confirmButton");
     ASSERT_TRUE(shows("1006"));
+}
+
+TEST_F(SanadScreenTest, ABranchChangeWaitsForTheTypedVoucherAndADeletedLastVoucherGivesWayToTheOneBefore) {
+    root->navigator().pushNamed("/sanad-kabd-screen");
+    ASSERT_TRUE(waitUntil([&] { return screen() != nullptr; }));
+    ASSERT_TRUE(shows("1001"));
+
+    // The branch changes while a new voucher is typed: nothing is replaced until the mode ends.
+    press("newAction");
+    ASSERT_TRUE(waitUntil([&] { return find<CustomFormInput>("statementField") && !screen()->readOnly(); }));
+    type(find<CustomFormInput>("statementField")->lineEdit(), "قيد الكتابة");
+    di::sl().get<BranchCubit>().setCurrentBranchId(2);
+    QTest::qWait(300);
+    EXPECT_EQ(screen()->mode(), InvoiceMode::Add);
+    EXPECT_EQ(find<CustomFormInput>("statementField")->text(), "قيد الكتابة");
+    press("cancelButton");
+    ASSERT_TRUE(shows("1004")) << "the first voucher of the new branch";
+
+    // The newest voucher of the branch, deleted from its page in ascending order.
+    press("nextPageButton");
+    ASSERT_TRUE(shows("1005"));
+    press("deleteAction");
+    press("confirmButton");
+    ASSERT_TRUE(shows("1004")) << "the page before, not the deleted voucher";
+    EXPECT_EQ(screen()->mode(), InvoiceMode::View);
+    EXPECT_TRUE(screen()->loaded());
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 #include "business_logic/cubit/sanad/sanad_cubit.h"
 #include "business_logic/cubit/sanad/sanad_field_visibility_cubit.h"

@@ -132,8 +132,13 @@ void SanadContentBuilder::_showColumnEditModal() {
 
 void SanadContentBuilder::_rebuildEntries() {
     _addRow->setVisible(!_readOnly);
-    for (QWidget* entry : _entries) entry->deleteLater();
-    for (QWidget* entry : _entries) _entriesLayout->removeWidget(entry);
+    // The old entries leave at once (no longer found or shown), and are deleted when the event ends.
+    for (QWidget* entry : _entries) {
+        _entriesLayout->removeWidget(entry);
+        entry->hide();
+        entry->setParent(nullptr);
+        entry->deleteLater();
+    }
     _entries.clear();
     if (!_data || _data->isDisposed()) return;
     for (int i = 0; i < _data->sanads.size(); ++i) {

@@ -86,8 +86,8 @@ void ResponsivePair::resizeEvent(QResizeEvent* event) {
 
 void ResponsivePair::arrange(int width) {
     const bool side = width >= kMinSideBySide;
-    const auto direction = side ? (layoutDirection() == Qt::RightToLeft ? QBoxLayout::RightToLeft : QBoxLayout::LeftToRight)
-                                : QBoxLayout::TopToBottom;
+    // Left to right is mirrored by the layout itself on a right-to-left page: the first field leads.
+    const auto direction = side ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom;
     if (_layout->direction() == direction) return;
     _layout->setDirection(direction);
     _layout->setSpacing(side ? 10 : 20);

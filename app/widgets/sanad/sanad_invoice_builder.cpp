@@ -87,6 +87,7 @@ void SanadInvoiceBuilder::_build() {
     if (_inner) {
         _fields->layout()->removeWidget(_inner);
         _inner->hide();
+        _inner->setParent(nullptr);
         _inner->deleteLater();
         _inner = nullptr;
     }
