@@ -48,12 +48,15 @@ TEST_F(HomeTest, ShowsTheThreeGroupsAndTheYearAndOpensNothingForMissingScreens) 
         ASSERT_NE(row, nullptr) << key.toStdString();
         EXPECT_EQ(row->title(), tx(key));
         EXPECT_EQ(row->description(), tx(key + "_desc"));
+        if (key == "homepage.account_statement") continue;  // opens its screen: below
         click(row);
         EXPECT_EQ(names(), QStringList{"/"}) << "no screen yet for " << key.toStdString();
     }
     for (const char* heading : {"homepage.quick_access", "homepage.vouchers", "homepage.reports"})
         EXPECT_EQ(find<QLabel>(heading)->text(), tx(heading));
     EXPECT_TRUE(find<QLabel>("copyright")->text().contains(QString::number(QDate::currentDate().year())));
+    click(find<FeatureRow>("homepage.account_statement"));
+    EXPECT_EQ(names(), (QStringList{"/", "/kashf-hesab-screen"}));
 }
 
 // Scrolled to its end, a page shows its last content at the bottom of the view, not a blank
