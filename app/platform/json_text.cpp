@@ -3,6 +3,7 @@
 #include <cmath>
 #include <charconv>
 #include <QRegularExpression>
+#include <QStringList>
 
 namespace json {
 
@@ -32,6 +33,21 @@ QString textForm(const Json& value) {
     case Json::value_t::number_float: return floatText(value.get<double>());
     default: return qstr(value.dump());
     }
+}
+
+QString reportTextForm(const Json& value) {
+    if (value.is_array()) {
+        QStringList items;
+        for (const Json& item : value) items << (item.is_null() ? QStringLiteral("null") : reportTextForm(item));
+        return QLatin1Char('[') + items.join(QStringLiteral(", ")) + QLatin1Char(']');
+    }
+    if (value.is_object()) {
+        QStringList pairs;
+        for (const auto& [key, item] : value.items())
+            pairs << qstr(key) + QStringLiteral(": ") + (item.is_null() ? QStringLiteral("null") : reportTextForm(item));
+        return QLatin1Char('{') + pairs.join(QStringLiteral(", ")) + QLatin1Char('}');
+    }
+    return textForm(value);
 }
 
 QString textAt(const Json& obj, const char* key) {

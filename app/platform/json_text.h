@@ -17,6 +17,10 @@ namespace json {
 // a string unchanged, null -> "" , an array or object -> its compact JSON text.
 QString textForm(const Json& value);
 
+// The text form a report row shows: as textForm, but an array as its items' forms between square
+// brackets joined by ", " ("[1, 2]") and an object as "key: value" pairs between braces ("{a: 1}").
+QString reportTextForm(const Json& value);
+
 // A non-whole number written the way the server's own JSON writer shows it: the shortest digits
 // that read back to the same number, ".0" kept for whole values ("3.0", not "3"), exponents only
 // for very large or very small magnitudes.

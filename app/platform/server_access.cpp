@@ -44,6 +44,7 @@ QString encodeKeeping(const QString& text, const char* extraKept, bool spaceToPl
 
 QString encodeSegment(const QString& text) { return encodeKeeping(text, "-_.!~*'()", false); }
 QString encodeQueryComponent(const QString& text) { return encodeKeeping(text, "-_.~", true); }
+QString encodeFormComponent(const QString& text) { return encodeKeeping(text, "-_.!~*'()", true); }
 }  // namespace url
 
 ApiUrl& ApiUrl::path(const QString& fixedPath) {
@@ -65,6 +66,12 @@ ApiUrl& ApiUrl::query(const QString& key, const std::optional<QString>& value) {
     if (!value) return *this;
     _query += (_query.isEmpty() ? QLatin1Char('?') : QLatin1Char('&'));
     _query += url::encodeQueryComponent(key) + QLatin1Char('=') + url::encodeQueryComponent(*value);
+    return *this;
+}
+ApiUrl& ApiUrl::formQuery(const QString& key, const QString& value) {
+    _query += (_query.isEmpty() ? QLatin1Char('?') : QLatin1Char('&'));
+    _query += url::encodeFormComponent(key);
+    if (!value.isEmpty()) _query += QLatin1Char('=') + url::encodeFormComponent(value);
     return *this;
 }
 ApiUrl& ApiUrl::query(const QString& key, qint64 number) { return query(key, QString::number(number)); }

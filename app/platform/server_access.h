@@ -21,6 +21,8 @@ namespace url {
 QString encodeSegment(const QString& text);
 // Encodes text as a query component: letters, digits and - _ . ~ stay, a space becomes "+".
 QString encodeQueryComponent(const QString& text);
+// Encodes text as an HTML form component: letters, digits and - _ . ! ~ * ' ( ) stay, a space becomes "+".
+QString encodeFormComponent(const QString& text);
 }  // namespace url
 
 // Builds a request URL: base + path + encoded segments + query parameters, in the order given.
@@ -36,6 +38,9 @@ public:
     // A query parameter; an absent value leaves the parameter out.
     ApiUrl& query(const QString& key, const std::optional<QString>& value);
     ApiUrl& query(const QString& key, qint64 number);
+    // A pair of an HTML form query (the report queries): key and text encoded as encodeFormComponent,
+    // an empty text written as the bare key without "=". Call once per value to repeat a key.
+    ApiUrl& formQuery(const QString& key, const QString& value);
     // The URL, or "" when a segment was refused.
     QString text() const { return _refused ? QString() : _text + _query; }
     operator QString() const { return text(); }

@@ -1,0 +1,126 @@
+#pragma once
+// What the report screen and the invoice report screen share: the page frame with its drawer, the
+// app bar (menu, title, back), the filter and results areas, the bottom bar of four actions (view,
+// print, fields, conditions), the scroll-to-top button that follows the results view, and the
+// reactions to the report holders. Each screen supplies its filter, its checks and its messages.
+#include <QAbstractButton>
+#include <QPointer>
+#include <functional>
+#include <memory>
+
+#include "business_logic/cubit/report/report_cubit.h"
+#include "business_logic/cubit/scroll_button/scroll_button_cubit.h"
+#include "business_logic/cubit/section_flag/section_flag_cubit.h"
+#include "widgets/drawer/scaffold.h"
+#include "widgets/report/report_content_builder.h"
+
+class QBoxLayout;
+class QLabel;
+class QToolButton;
+class ReportContentBuilder;
+class ScrollController;
+
+// The holders a report route provides.
+struct ReportCubits {
+    ReportCubit& report;
+    ReportSelectionCubit& selection;
+    ReportFieldVisibilityCubit& visibility;
+    ReportSettingCubit& settings;
+};
+
+// An action of the bottom bar: icon over one-line label in one colour; a spinner replaces the icon
+// while busy; without a handler it does not react.
+class ReportBottomAction : public QAbstractButton {
+    Q_OBJECT
+public:
+    ReportBottomAction(const QString& icon, const QString& label, const QColor& color, QWidget* parent = nullptr);
+    void setBusy(bool busy);
+    bool isBusy() const { return _busy; }
+    void setOnTap(std::function<void()> onTap);
+    QSize sizeHint() const override { return {80, 56}; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QString _icon;
+    QColor _color;
+    bool _busy = false;
+    int _angle = 0;
+    std::function<void()> _onTap;
+};
+
+class ReportScreenFrame : public Scaffold {
+    Q_OBJECT
+public:
+    static constexpr int kWideWidth = 900;
+
+    ReportScreenFrame(ReportCubits cubits, QString title, QWidget* parent = nullptr);
+    ~ReportScreenFrame() override;
+
+    ReportCubits& cubits() { return _cubits; }
+    qint64 defBranch() const { return _defBranch; }
+    const std::optional<InitReportData>& initReportData() const { return _initReportData; }
+    // The selected report: the catalogue's first report whose id is the selection's id.
+    ReportTypePtr selectedReportType() const;
+    ReportContentBuilder* content() const { return _content; }
+    ReportBottomAction* action(int index) const { return _actions[index]; }
+    QWidget* scrollTopButton() const;
+    ScrollButtonCubit& scrollButtonCubit() { return *_scrollButtonCubit; }
+    bool isWide() const { return width() >= kWideWidth; }
+
+    // The long top toast.
+    void showLongTopToast(const QString& text);
+
+protected:
+    // Called once from the derived constructor, after its members exist.
+    void start(qint64 reportKind);
+    // The four actions.
+    virtual void _onSearch() = 0;
+    virtual void _onPrint() = 0;
+    void _onEditFields(const QString& noReportKey);
+    void _onConditionsPressed(const QString& noReportKey);
+
+    // The filter for the loaded catalogue, the placeholder while it loads, or an error view.
+    virtual QWidget* buildFilter(const InitReportData& data) = 0;
+    virtual QWidget* buildFilterError(const QString& msg) = 0;
+    virtual QWidget* buildFilterLoading() = 0;
+    virtual QWidget* buildResultsError(const QString& msg) = 0;
+    virtual QWidget* buildResultsLoading() = 0;
+    virtual QWidget* buildResultsIdle() = 0;
+    // The message when an action needs a report and none is selected.
+    virtual QString noReportKey() const = 0;
+    // How an error of the report holder is shown (snack bar or plain toast).
+    virtual void showStateError(const QString& msg) = 0;
+    // Whether the bar is disabled while a query or print runs.
+    virtual bool lockBarWhileBusy() const = 0;
+    // Lays the filter and results areas out for the width.
+    virtual void arrange(bool wide);
+    void resizeEvent(QResizeEvent* event) override;
+
+    QWidget* filterArea() const { return _filterArea; }
+    QWidget* resultsArea() const { return _resultsArea; }
+    void setFilterWidget(QWidget* w);
+    void setResultsWidget(QWidget* w);
+    void onReportState(const std::shared_ptr<const ReportState>& state);
+
+private:
+    void updateBar(const std::shared_ptr<const ReportState>& state);
+    void placeScrollTop();
+
+    ReportCubits _cubits;
+    QString _title;
+    qint64 _defBranch = -1;
+    std::optional<InitReportData> _initReportData;
+    std::unique_ptr<ScrollButtonCubit> _scrollButtonCubit;
+    ScrollController* _scrollController;
+    QBoxLayout* _sections = nullptr;
+    QWidget* _filterArea = nullptr;
+    QWidget* _resultsArea = nullptr;
+    QPointer<QWidget> _filterWidget;
+    QPointer<QWidget> _resultsWidget;
+    QPointer<ReportContentBuilder> _content;
+    QList<ReportBottomAction*> _actions;
+    QToolButton* _scrollTop = nullptr;
+    bool _wide = false;
+};

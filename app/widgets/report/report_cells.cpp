@@ -1,0 +1,76 @@
+#include "widgets/report/report_cells.h"
+
+#include <QFontMetrics>
+#include <QPainter>
+
+#include "widgets/theme/theme.h"
+
+namespace report_cells {
+
+QList<Line> pairUp(const QList<Cell>& cells) {
+    QList<Line> lines;
+    for (int i = 0; i < cells.size(); i += 2)
+        lines.append({cells[i], i + 1 < cells.size() ? std::optional<Cell>(cells[i + 1]) : std::nullopt});
+    return lines;
+}
+
+QList<Line> entryLines(const QString& rowNum, const QList<Cell>& fields) {
+    if (fields.isEmpty()) return {};
+    QList<Line> lines{{Cell{QStringLiteral("#"), rowNum}, fields.first()}};
+    lines += pairUp(fields.mid(1));
+    return lines;
+}
+
+QFont labelFont() { return Theme::font(9, true); }
+QFont valueFont() { return Theme::font(10.5); }
+
+int cellHeight() {
+    return 8 + QFontMetrics(labelFont()).height() + 4 + QFontMetrics(valueFont()).height() + 8;
+}
+
+int cardHeight(int lines) {
+    if (lines <= 0) return 2 * kCardPadding;
+    return 2 * kCardPadding + lines * cellHeight() + (lines - 1) * kLineGap;
+}
+
+QString shownValue(const QString& value) { return value.isEmpty() ? QStringLiteral("—") : value; }
+
+void paintInfoCell(QPainter* painter, const QRect& rect, const Cell& cell, Qt::LayoutDirection direction) {
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing);
+    painter->setPen(QPen(AppColors::divider, 1));
+    painter->setBrush(Qt::white);
+    painter->drawRoundedRect(QRectF(rect).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
+    const QRect inner = rect.adjusted(10, 8, -10, -8);
+    const Qt::Alignment start = (direction == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignTop;
+    const QFontMetrics lm(labelFont());
+    const QFontMetrics vm(valueFont());
+    painter->setLayoutDirection(direction);
+    painter->setFont(labelFont());
+    painter->setPen(AppColors::textMuted);
+    const QRect labelRect(inner.left(), inner.top(), inner.width(), lm.height());
+    painter->drawText(labelRect, start | Qt::TextSingleLine, lm.elidedText(cell.first, Qt::ElideRight, inner.width()));
+    painter->setFont(valueFont());
+    painter->setPen(AppColors::text);
+    const QRect valueRect(inner.left(), labelRect.bottom() + 1 + 4, inner.width(), vm.height());
+    painter->drawText(valueRect, start | Qt::TextSingleLine,
+                      vm.elidedText(shownValue(cell.second), Qt::ElideRight, inner.width()));
+    painter->restore();
+}
+
+void paintLines(QPainter* painter, const QRect& rect, const QList<Line>& lines, Qt::LayoutDirection direction) {
+    const int h = cellHeight();
+    const int half = (rect.width() - kCellGap) / 2;
+    int y = rect.top();
+    for (const Line& line : lines) {
+        // The first cell stands at the start side: the right in a right-to-left layout.
+        QRect first(rect.left(), y, half, h);
+        QRect second(rect.left() + half + kCellGap, y, rect.width() - half - kCellGap, h);
+        if (direction == Qt::RightToLeft) std::swap(first, second);
+        paintInfoCell(painter, first, line.first, direction);
+        if (line.second) paintInfoCell(painter, second, *line.second, direction);
+        y += h + kLineGap;
+    }
+}
+
+}  // namespace report_cells

@@ -1,0 +1,43 @@
+#pragma once
+// The label-over-value cell of the report cards, and the way a card lays its fields out: one
+// painter shared by the report rows, the totals card and the account statement's entries.
+#include <QFont>
+#include <QList>
+#include <QPair>
+#include <QRect>
+#include <QString>
+#include <optional>
+
+class QPainter;
+
+namespace report_cells {
+
+using Cell = QPair<QString, QString>;  // label, value
+// One line of a card: two halves; an empty second half stays blank.
+using Line = QPair<Cell, std::optional<Cell>>;
+
+inline constexpr int kCardPadding = 12;
+inline constexpr int kLineGap = 10;
+inline constexpr int kCellGap = 10;
+
+// The fields two to a line, in order; the last line may hold one field only.
+QList<Line> pairUp(const QList<Cell>& cells);
+// A row's lines: "#" with the row number beside the first field, then the others two to a line.
+// No line at all without a field.
+QList<Line> entryLines(const QString& rowNum, const QList<Cell>& fields);
+
+QFont labelFont();
+QFont valueFont();
+// The height of one cell, and of a card of `lines` lines with its padding.
+int cellHeight();
+int cardHeight(int lines);
+// The text a cell shows for a value: "—" for an empty one, anything else unchanged.
+QString shownValue(const QString& value);
+
+// Paints one cell (white box, thin light border, the grey label over the dark value, 4 apart,
+// aligned to the start side of the layout direction).
+void paintInfoCell(QPainter* painter, const QRect& rect, const Cell& cell, Qt::LayoutDirection direction);
+// Paints the lines of a card inside rect (already inside the card's padding).
+void paintLines(QPainter* painter, const QRect& rect, const QList<Line>& lines, Qt::LayoutDirection direction);
+
+}  // namespace report_cells

@@ -1,0 +1,229 @@
+#include "widgets/report/report_content_builder.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+#include "business_logic/cubit/report/report_cubit.h"
+#include "business_logic/cubit/section_flag/section_flag_cubit.h"
+#include "platform/localization.h"
+#include "widgets/card/section_card.h"
+#include "widgets/theme/material_icons.h"
+#include "widgets/theme/theme.h"
+
+using namespace report_cells;
+
+void ReportRowsModel::setRows(QList<ReportHesab> rows) {
+    beginResetModel();
+    _rows = std::move(rows);
+    endResetModel();
+}
+
+void ReportRowsModel::setFields(QStringList keys, QStringList labels) {
+    beginResetModel();
+    _keys = std::move(keys);
+    _labels = std::move(labels);
+    endResetModel();
+}
+
+QList<Line> ReportRowsModel::linesOf(int row) const {
+    if (row < 0 || row >= _rows.size()) return {};
+    const ReportHesab& r = _rows[row];
+    QList<Cell> fields;
+    fields.reserve(_keys.size());
+    for (int i = 0; i < _keys.size(); ++i)
+        fields.append({i < _labels.size() ? _labels[i] : _keys[i], getReportFieldValue(r, _keys[i])});
+    return entryLines(r.rowNum(), fields);
+}
+
+int ReportRowsModel::linesPerCard() const { return _keys.isEmpty() ? 0 : 1 + int(_keys.size()) / 2; }
+
+QVariant ReportRowsModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || index.row() >= _rows.size()) return {};
+    if (role == Qt::DisplayRole || role == Qt::AccessibleTextRole) {
+        QStringList parts;
+        for (const Line& line : linesOf(index.row())) {
+            parts << line.first.first + QStringLiteral(": ") + shownValue(line.first.second);
+            if (line.second) parts << line.second->first + QStringLiteral(": ") + shownValue(line.second->second);
+        }
+        return parts.join(QStringLiteral(" | "));
+    }
+    return {};
+}
+
+void ReportEntryDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
+    const auto* model = qobject_cast<const ReportRowsModel*>(index.model());
+    if (!model) return;
+    const QRect card = option.rect.adjusted(2, kCardGap / 2, -2, -kCardGap / 2);
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing);
+    const bool current = option.state & QStyle::State_HasFocus;
+    painter->setPen(QPen(current ? AppColors::primary : AppColors::divider, current ? 2 : 1));
+    painter->setBrush(AppColors::surfaceMuted);
+    painter->drawRoundedRect(QRectF(card).adjusted(0.5, 0.5, -0.5, -0.5), 12, 12);
+    painter->restore();
+    paintLines(painter, card.adjusted(kCardPadding, kCardPadding, -kCardPadding, -kCardPadding),
+               model->linesOf(index.row()), option.direction);
+}
+
+QSize ReportEntryDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const {
+    const auto* model = qobject_cast<const ReportRowsModel*>(index.model());
+    return {option.rect.width(), cardHeight(model ? model->linesPerCard() : 0) + kCardGap};
+}
+
+ReportRowsView::ReportRowsView(QWidget* parent) : QListView(parent) {
+    setObjectName(QStringLiteral("reportRowsView"));
+    setUniformItemSizes(true);
+    setFrameShape(QFrame::NoFrame);
+    setSelectionMode(QAbstractItemView::NoSelection);
+    setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    verticalScrollBar()->setSingleStep(24);
+    setItemDelegate(new ReportEntryDelegate(this));
+    setMinimumHeight(240);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    viewport()->setAutoFillBackground(false);
+}
+
+ReportTotalsCard::ReportTotalsCard(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("reportTotalsCard"));
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+}
+
+void ReportTotalsCard::setCells(QList<Cell> cells) {
+    _cells = std::move(cells);
+    updateGeometry();
+    update();
+}
+
+int ReportTotalsCard::headerHeight() const { return std::max(24, QFontMetrics(Theme::font(11, true)).height()); }
+
+QSize ReportTotalsCard::sizeHint() const {
+    const int lines = int(pairUp(_cells).size());
+    int h = 2 * kCardPadding + headerHeight();
+    if (lines > 0) h += 12 + lines * cellHeight() + (lines - 1) * kLineGap;
+    return {300, h};
+}
+
+void ReportTotalsCard::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QColor tint = AppColors::primary;
+    tint.setAlphaF(0.06);
+    QColor edge = AppColors::primary;
+    edge.setAlphaF(0.35);
+    painter.setPen(QPen(edge, 1.2));
+    painter.setBrush(tint);
+    painter.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 12, 12);
+    const QRect inner = rect().adjusted(kCardPadding, kCardPadding, -kCardPadding, -kCardPadding);
+    const bool rtl = layoutDirection() == Qt::RightToLeft;
+    const int hh = headerHeight();
+    const QRect iconRect(rtl ? inner.right() - 24 : inner.left(), inner.top(), 24, hh);
+    painter.setFont(MaterialIcons::font(20));
+    painter.setPen(AppColors::primary);
+    painter.drawText(iconRect, Qt::AlignCenter, MaterialIcons::glyph(QStringLiteral("calculate")));
+    painter.setFont(Theme::font(11, true));
+    painter.setPen(AppColors::text);
+    const QRect titleRect = rtl ? QRect(inner.left(), inner.top(), inner.width() - 32, hh)
+                                : QRect(inner.left() + 32, inner.top(), inner.width() - 32, hh);
+    painter.drawText(titleRect, (rtl ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter, tx(QStringLiteral("report.totals")));
+    paintLines(&painter, QRect(inner.left(), inner.top() + hh + 12, inner.width(), inner.height() - hh - 12),
+               pairUp(_cells), layoutDirection());
+}
+
+ReportActionChip::ReportActionChip(const QString& label, const QString& icon, const QColor& color, QWidget* parent)
+    : QAbstractButton(parent), _icon(icon), _color(color) {
+    setText(label);
+    setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::StrongFocus);
+    setMinimumHeight(40);
+}
+
+QSize ReportActionChip::sizeHint() const {
+    return {18 + 6 + QFontMetrics(Theme::font(10.5, true)).horizontalAdvance(text()) + 32, 40};
+}
+
+void ReportActionChip::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QColor tint = _color;
+    tint.setAlphaF(0.10);
+    painter.setPen(hasFocus() ? QPen(_color, 1.5) : Qt::NoPen);
+    painter.setBrush(tint);
+    painter.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 10, 10);
+    const QFont font = Theme::font(10.5, true);
+    const int textWidth = QFontMetrics(font).horizontalAdvance(text());
+    const int total = 18 + 6 + textWidth;
+    const int x0 = (width() - total) / 2;
+    const bool rtl = layoutDirection() == Qt::RightToLeft;
+    const QRect iconRect(rtl ? x0 + textWidth + 6 : x0, 0, 18, height());
+    const QRect textRect(rtl ? x0 : x0 + 24, 0, textWidth, height());
+    painter.setPen(_color);
+    painter.setFont(MaterialIcons::font(18));
+    painter.drawText(iconRect, Qt::AlignCenter, MaterialIcons::glyph(_icon));
+    painter.setFont(font);
+    painter.drawText(textRect, Qt::AlignCenter, text());
+}
+
+ReportContentBuilder::ReportContentBuilder(ReportData reportData, ReportSettingCubit& settings,
+                                           ReportFieldVisibilityCubit& visibility, QWidget* parent)
+    : QWidget(parent), _data(std::move(reportData)), _settings(settings), _visibility(visibility) {
+    setObjectName(QStringLiteral("reportContent"));
+    _model = new ReportRowsModel(this);
+    _view = new ReportRowsView;
+    _view->setModel(_model);
+    _totals = new ReportTotalsCard;
+
+    _badge = new QLabel(QString::number(_data.reportHesabs.size()));
+    _badge->setObjectName(QStringLiteral("reportRowCount"));
+    _badge->setAlignment(Qt::AlignCenter);
+    _badge->setFont(Theme::font(9, true));
+    _badge->setStyleSheet(QStringLiteral("color: %1; background: rgba(%2, %3, %4, 30); border-radius: 9px; padding: 2px 10px;")
+                              .arg(AppColors::primary.name())
+                              .arg(AppColors::primary.red())
+                              .arg(AppColors::primary.green())
+                              .arg(AppColors::primary.blue()));
+
+    auto* body = new QWidget;
+    auto* bodyLayout = new QVBoxLayout(body);
+    bodyLayout->setContentsMargins(0, 0, 0, 0);
+    bodyLayout->setSpacing(20);
+    bodyLayout->addWidget(_view, 1);
+    bodyLayout->addWidget(_totals);
+
+    _card = new SectionCard(tx(QStringLiteral("report.title")), QStringLiteral("table_chart"), AppColors::primary,
+                            _settings.isExpanded(ReportSettingCubit::keyResults),
+                            [this] {
+                                _settings.setExpanded(ReportSettingCubit::keyResults,
+                                                      !_settings.isExpanded(ReportSettingCubit::keyResults));
+                            },
+                            {body}, _badge);
+    _card->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(_card, 1);
+
+    _model->setRows(_data.reportHesabs);
+    refreshFields();
+    _visibility.listen(this, [this](const auto&) { refreshFields(); });
+    _settings.listen(this, [this](const auto&) {
+        _card->setExpanded(_settings.isExpanded(ReportSettingCubit::keyResults));
+    });
+}
+
+QString ReportContentBuilder::badgeText() const { return _badge->text(); }
+
+void ReportContentBuilder::refreshFields() {
+    const QStringList keys = _visibility.getChosenFieldsValues();
+    const QStringList labels = _visibility.getChosenFieldsNames();
+    _model->setFields(keys, labels);
+    QList<Cell> totals;
+    for (int i = 0; i < keys.size(); ++i) {
+        const QString value = getReportFieldValue(_data.totals, keys[i]);
+        if (!value.isEmpty()) totals.append({labels.value(i, keys[i]), value});
+    }
+    _totals->setCells(totals);
+}
