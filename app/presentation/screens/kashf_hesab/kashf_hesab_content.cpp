@@ -1,6 +1,7 @@
 #include "presentation/screens/kashf_hesab/kashf_hesab_content.h"
 
 #include <QHelpEvent>
+#include <QKeyEvent>
 #include <QStyle>
 #include <algorithm>
 #include <QLabel>
@@ -13,36 +14,16 @@
 #include "business_logic/cubit/section_flag/section_flag_cubit.h"
 #include "platform/localization.h"
 #include "widgets/card/section_card.h"
+#include "widgets/report/report_cells.h"
 #include "widgets/theme/plain_text.h"
 #include "widgets/theme/theme.h"
 
 namespace {
-constexpr int kPadding = 12;
-constexpr int kCellSpacing = 8;
-constexpr int kRowSpacing = 6;
 constexpr int kRows = 5;
-
-QFont labelFont() { return Theme::font(9); }
-QFont valueFont() { return Theme::font(Theme::kBaseFontPointSize, true); }
-int rowHeight() { return QFontMetrics(labelFont()).height() + QFontMetrics(valueFont()).height() + 2; }
-
-// A label-over-value cell: the translated label in small muted text, the value below it, "—" when
-// the value is empty. The value is cut with an ellipsis when it does not fit.
-void paintInfoCell(QPainter* painter, const QRect& rect, const QString& label, const QString& value) {
-    const QFontMetrics labelMetrics(labelFont());
-    const QFontMetrics valueMetrics(valueFont());
-    const Qt::Alignment align = Qt::AlignLeading | Qt::AlignTop;
-    painter->setFont(labelFont());
-    painter->setPen(AppColors::textMuted);
-    const QRect labelRect(rect.left(), rect.top(), rect.width(), labelMetrics.height());
-    painter->drawText(labelRect, QStyle::visualAlignment(painter->layoutDirection(), align).toInt(),
-                      labelMetrics.elidedText(label, Qt::ElideRight, rect.width()));
-    painter->setFont(valueFont());
-    painter->setPen(value.isEmpty() ? AppColors::textMuted : AppColors::text);
-    const QRect valueRect(rect.left(), labelRect.bottom() + 2, rect.width(), valueMetrics.height());
-    const QString shown = value.isEmpty() ? QStringLiteral("—") : valueMetrics.elidedText(value, Qt::ElideRight, rect.width());
-    painter->drawText(valueRect, QStyle::visualAlignment(painter->layoutDirection(), align).toInt(), shown);
-}
+constexpr int kPadding = report_cells::kCardPadding;
+constexpr int kCellSpacing = report_cells::kCellGap;
+constexpr int kRowSpacing = report_cells::kLineGap;
+int rowHeight() { return report_cells::cellHeight(); }
 }  // namespace
 
 void KashfHesabModel::setData(std::shared_ptr<const KashfHesabData> data) {
@@ -83,7 +64,7 @@ QList<QList<KashfHesabCell>> kashfHesabCells(const KashfHesab& line) {
 }
 
 QSize KashfHesabLineDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const {
-    const int height = 2 * kPadding + kRows * rowHeight() + (kRows - 1) * kRowSpacing + kGap;
+    const int height = report_cells::cardHeight(kRows) + kGap;
     return {option.rect.width(), height};
 }
 
@@ -112,8 +93,8 @@ void KashfHesabLineDelegate::paint(QPainter* painter, const QStyleOptionViewItem
         for (int c = 0; c < columns; ++c) {
             // Right to left, the first cell stands at the right.
             const int visual = option.direction == Qt::RightToLeft ? columns - 1 - c : c;
-            paintInfoCell(painter, cellRect(option.rect, r, visual, columns), tx(QString::fromLatin1(rows[r][c].labelKey)),
-                          rows[r][c].value);
+            report_cells::paintInfoCell(painter, cellRect(option.rect, r, visual, columns),
+                                        {tx(QString::fromLatin1(rows[r][c].labelKey)), rows[r][c].value}, option.direction);
         }
     }
     painter->restore();
@@ -151,6 +132,20 @@ KashfHesabListView::KashfHesabListView(QWidget* parent) : QListView(parent) {
     setFocusPolicy(Qt::StrongFocus);
     setItemDelegate(new KashfHesabLineDelegate(this));
     verticalScrollBar()->setSingleStep(40);
+}
+
+void KashfHesabListView::keyPressEvent(QKeyEvent* event) {
+    QScrollBar* bar = verticalScrollBar();
+    switch (event->key()) {
+        case Qt::Key_Up: bar->triggerAction(QAbstractSlider::SliderSingleStepSub); break;
+        case Qt::Key_Down: bar->triggerAction(QAbstractSlider::SliderSingleStepAdd); break;
+        case Qt::Key_PageUp: bar->triggerAction(QAbstractSlider::SliderPageStepSub); break;
+        case Qt::Key_PageDown: bar->triggerAction(QAbstractSlider::SliderPageStepAdd); break;
+        case Qt::Key_Home: bar->triggerAction(QAbstractSlider::SliderToMinimum); break;
+        case Qt::Key_End: bar->triggerAction(QAbstractSlider::SliderToMaximum); break;
+        default: QListView::keyPressEvent(event); return;
+    }
+    event->accept();
 }
 
 KashfHesabContentBuilder::KashfHesabContentBuilder(std::shared_ptr<const KashfHesabData> data,

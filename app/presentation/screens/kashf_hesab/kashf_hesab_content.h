@@ -1,7 +1,8 @@
 #pragma once
 // The statement's results: a list model over the lines of one statement, a delegate that paints each
 // line as a card of five rows of label-over-value cells, and the view that scrolls them by itself
-// (wheel, Page Up/Down, Home/End). No widget per line: thousands of lines cost one view.
+// (wheel, Page Up/Down, Home/End), each cell the reports' label-over-value cell. No widget per line:
+// thousands of lines cost one view.
 #include <QAbstractListModel>
 #include <QListView>
 #include <QStyledItemDelegate>
@@ -54,6 +55,10 @@ class KashfHesabListView : public QListView {
     Q_OBJECT
 public:
     explicit KashfHesabListView(QWidget* parent = nullptr);
+
+protected:
+    // Up/Down a step, Page Up/Down a page, Home/End the ends: the list scrolls, nothing is selected.
+    void keyPressEvent(QKeyEvent* event) override;
 };
 
 // The results card: title "kashf_hesab.title", a badge with the number of lines ("linesBadge"),
