@@ -2,13 +2,11 @@
 
 #include <stdexcept>
 
+#include "data/repos/result_decoding.h"
+
 namespace {
 
 const QString kStatus = QStringLiteral("status");
-
-struct DecodeError : std::runtime_error {
-    using std::runtime_error::runtime_error;
-};
 
 // What an init answer offers, read in one pass.
 struct InitLists {
@@ -22,41 +20,14 @@ struct InitLists {
     QStringList closed;
 };
 
-// The common frame: "status" must be a boolean; when it is true, decode adds the operation's
-// entries. Any failure marks the map failed with the fixed text.
-template <class Decode>
-ResultMap decoded(ResultMap map, Decode decode) {
-    try {
-        const QVariant status = map.value(kStatus);
-        if (status.typeId() != QMetaType::Bool) throw DecodeError("status");
-        if (status.toBool()) decode(map);
-    } catch (...) {
-        result::markFailed(map);
-    }
-    return map;
-}
+using decoding::DecodeError;
+using decoding::decoded;
+using decoding::ListShape;
+using decoding::readBody;
 
-// The answer's root handed to read; any malformed byte throws.
-void readBody(const ResultMap& map, json::FunctionRef<void(const json::Value&)> read) {
-    const QVariant res = map.value(QStringLiteral("res"));
-    if (res.typeId() != QMetaType::QString) throw DecodeError("res");
-    json::Document(res.toString()).read(read);
-}
-
-// The models of a list: each element of an array, or (where `objectsToo`) each value of an object,
-// must be an object. Anything else gives no models when `objectsToo`, and fails otherwise.
 template <class T>
 QList<T> models(const json::Value& list, bool objectsToo = false) {
-    QList<T> out;
-    if (!list.isArray() && !(objectsToo && list.isObject())) {
-        if (objectsToo) return out;
-        throw DecodeError("rows");
-    }
-    list.forEachMember([&](const json::Value& item) {
-        if (!item.isObject()) throw DecodeError("row");
-        out.append(T::fromJson(item));
-    });
-    return out;
+    return decoding::models<T>(list, objectsToo ? ListShape::ArrayOrObjectOrNone : ListShape::Array);
 }
 
 SaleList rows(const json::Value& list) { return models<Sale>(list); }

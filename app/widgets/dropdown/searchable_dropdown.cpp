@@ -228,7 +228,13 @@ const DropdownItem* SearchableDropdown::currentItem() const {
 QString SearchableDropdown::displayText() const {
     const DropdownItem* item = currentItem();
     if (!item) return _hint;
+    if (_fieldText) return _fieldText(*item);
     return item->fieldText.isEmpty() ? item->text : item->fieldText;
+}
+
+void SearchableDropdown::setFieldText(std::function<QString(const DropdownItem&)> fieldText) {
+    _fieldText = std::move(fieldText);
+    _refresh();
 }
 
 void SearchableDropdown::setCurrentKey(const QString& key) {

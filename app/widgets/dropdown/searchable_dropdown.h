@@ -17,6 +17,7 @@
 // Like every picker it is not a stop of the form's Tab order (focus by click, or by the screen).
 #include <QFrame>
 #include <QPointer>
+#include <functional>
 
 #include "widgets/dropdown/dropdown_model.h"
 
@@ -48,6 +49,9 @@ public:
     // How the popup's rows are drawn (the default shows each item's text); the dropdown takes the
     // delegate. Set before or after the popup first opens.
     void setItemDelegate(QAbstractItemDelegate* delegate);
+    // What the closed field shows of the picked item, instead of its fieldText or text (two pickers
+    // over one shared model may then show different texts of the same item).
+    void setFieldText(std::function<QString(const DropdownItem&)> fieldText);
     // A read-only dropdown shows its item but neither opens nor clears.
     void setReadOnly(bool readOnly);
     bool isReadOnly() const { return _readOnly; }
@@ -103,4 +107,5 @@ private:
     QLabel* _arrow = nullptr;
     DropdownPopup* _popup = nullptr;
     QPointer<QAbstractItemDelegate> _delegate;
+    std::function<QString(const DropdownItem&)> _fieldText;
 };

@@ -3,10 +3,10 @@
 // switch each, "select all" / "deselect all", and "save changes". It edits a copy of the holder's
 // visibility; only "save changes" hands the copy (all nine keys) to the caller's save handler.
 // Closing it in any other way (the close button, a click outside, Escape) discards the copy.
-#include <QAbstractButton>
 #include <functional>
 
 #include "business_logic/cubit/sale/sale_products_visibility_cubit.h"
+#include "widgets/form/column_chooser.h"
 
 class SlideOverlay;
 
@@ -20,15 +20,4 @@ public:
 
     // The heading translation key of a column in the chooser.
     static QString headingKey(const QString& key, bool isPurchase);
-};
-
-// An on/off switch (a checkable button drawn as a track and a thumb); Space toggles it.
-class ToggleSwitch : public QAbstractButton {
-    Q_OBJECT
-public:
-    explicit ToggleSwitch(QWidget* parent = nullptr);
-    QSize sizeHint() const override { return {44, 24}; }
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
 };

@@ -2,20 +2,13 @@
 
 #include <stdexcept>
 
+#include "business_logic/cubit/result_step.h"
 #include "platform/continuation.h"
 #include "platform/localization.h"
 
 namespace {
 
-const QString kStatus = QStringLiteral("status");
-
-// A text entry of the result map: "" when absent or null; anything else but text is a failure.
-QString textEntry(const ResultMap& map, const QString& key) {
-    const QVariant v = map.value(key);
-    if (!v.isValid() || v.isNull()) return {};
-    if (v.typeId() != QMetaType::QString) throw std::runtime_error("not text");
-    return v.toString();
-}
+using result_step::textEntry;
 
 // The source invoice a loaded return was made from, as its rows carry it; "" for none.
 QString sourceOfRows(const SaleList& rows) {
@@ -40,16 +33,7 @@ SaleCubit::~SaleCubit() { disposeControllers(); }
 
 template <class Error, class Success>
 void SaleCubit::handle(const ResultMap& map, Success&& onSuccess) {
-    try {
-        const QVariant status = map.value(kStatus);
-        if (status.typeId() != QMetaType::Bool) throw std::runtime_error("status");
-        if (status.toBool()) return onSuccess();
-        const QVariant msg = map.value(QStringLiteral("msg"));
-        if (msg.typeId() != QMetaType::QString) throw std::runtime_error("msg");
-        emitNew<Error>(msg.toString());
-    } catch (...) {
-        emitNew<Error>(failure::kSomethingWentWrong);
-    }
+    result_step::handle(map, [this](const QString& message) { emitNew<Error>(message); }, std::forward<Success>(onSuccess));
 }
 
 void SaleCubit::replaceForm(const SaleInvoiceDataPtr& next, const QString& source, bool storeCarriesSource) {

@@ -1,0 +1,134 @@
+#include "widgets/sanad/sanad_form_parts.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QPainter>
+#include <QResizeEvent>
+#include <QVBoxLayout>
+#include <QWheelEvent>
+
+#include "platform/localization.h"
+#include "widgets/dropdown/searchable_dropdown.h"
+#include "widgets/theme/plain_text.h"
+#include "widgets/theme/theme.h"
+
+namespace sanad_form {
+
+void fillModels(const InitSanadInvoiceData& init, DropdownModel* accounts, DropdownModel* currencies) {
+    if (accounts) {
+        accounts->setItems(DropdownModel::itemsOf<AccountGuide>(
+            init.accountGuides, &AccountGuide::id, [](const AccountGuide& a) { return a.nameAOriginal; },
+            {&AccountGuide::nameAOriginal, &AccountGuide::totalCode}));
+    }
+    if (currencies) {
+        currencies->setItems(DropdownModel::itemsOf<Currency>(
+            init.currencies, &Currency::id, [](const Currency& c) { return c.nameA; }, {&Currency::nameA, &Currency::code}));
+    }
+}
+
+QString keyOf(const std::optional<qint64>& id) { return id ? QString::number(*id) : QString(); }
+
+SearchableDropdown* accountPicker(DropdownModel* accounts, bool byCode, bool readOnly, QWidget* parent) {
+    auto* picker = new SearchableDropdown(accounts, parent);
+    picker->setHint(tx(byCode ? QStringLiteral("field.account_code") : QStringLiteral("field.account_name")));
+    picker->setReadOnly(readOnly);
+    auto code = [](const QModelIndex& i) { return i.data(DropdownModel::ValueRole).value<AccountGuide>().totalCode; };
+    auto name = [](const QModelIndex& i) { return i.data(DropdownModel::ValueRole).value<AccountGuide>().nameAOriginal; };
+    if (byCode) {
+        picker->setFieldText([](const DropdownItem& item) { return item.value.value<AccountGuide>().totalCode; });
+        picker->setItemDelegate(new TwoTextDelegate(code, name));
+    } else {
+        picker->setItemDelegate(new TwoTextDelegate(name, code));
+    }
+    return picker;
+}
+
+SearchableDropdown* currencyPicker(DropdownModel* currencies, bool readOnly, QWidget* parent) {
+    auto* picker = new SearchableDropdown(currencies, parent);
+    picker->setHint(tx(QStringLiteral("field.currency")));
+    picker->setReadOnly(readOnly);
+    picker->setItemDelegate(new TwoTextDelegate(
+        [](const QModelIndex& i) { return i.data(DropdownModel::ValueRole).value<Currency>().nameA; },
+        [](const QModelIndex& i) { return i.data(DropdownModel::ValueRole).value<Currency>().code; }));
+    return picker;
+}
+
+QWidget* labelled(const QString& label, QWidget* control, QWidget* parent) {
+    auto* box = new QWidget(parent);
+    auto* column = new QVBoxLayout(box);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(4);
+    auto* caption = new QLabel(label, box);
+    caption->setObjectName(QStringLiteral("fieldCaption"));
+    caption->setFont(Theme::font(Theme::kBaseFontPointSize - 1));
+    QPalette p = caption->palette();
+    p.setColor(QPalette::WindowText, AppColors::textMuted);
+    caption->setPalette(p);
+    column->addWidget(caption);
+    column->addWidget(control);
+    return box;
+}
+
+}  // namespace sanad_form
+
+ResponsivePair::ResponsivePair(QWidget* first, QWidget* second, QWidget* parent) : QWidget(parent) {
+    _layout = new QBoxLayout(QBoxLayout::LeftToRight, this);
+    _layout->setContentsMargins(0, 0, 0, 0);
+    _layout->setSpacing(10);
+    for (QWidget* w : {first, second})
+        if (w) _layout->addWidget(w, 1, Qt::AlignTop);
+}
+
+void ResponsivePair::resizeEvent(QResizeEvent* event) {
+    arrange(event->size().width());
+    QWidget::resizeEvent(event);
+}
+
+void ResponsivePair::arrange(int width) {
+    const bool side = width >= kMinSideBySide;
+    const auto direction = side ? (layoutDirection() == Qt::RightToLeft ? QBoxLayout::RightToLeft : QBoxLayout::LeftToRight)
+                                : QBoxLayout::TopToBottom;
+    if (_layout->direction() == direction) return;
+    _layout->setDirection(direction);
+    _layout->setSpacing(side ? 10 : 20);
+}
+
+void QuietComboBox::wheelEvent(QWheelEvent* event) { event->ignore(); }
+
+TwoTextDelegate::TwoTextDelegate(TextFn first, TextFn second, QObject* parent)
+    : QStyledItemDelegate(parent), _first(std::move(first)), _second(std::move(second)) {}
+
+QSize TwoTextDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const {
+    return {std::max(200, option.rect.width()), QFontMetrics(Theme::font(0, true)).height() + 16};
+}
+
+void TwoTextDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
+    QStyleOptionViewItem base = option;
+    initStyleOption(&base, index);
+    base.text.clear();
+    const QWidget* view = option.widget;
+    QStyle* style = view ? view->style() : QApplication::style();
+    style->drawControl(QStyle::CE_ItemViewItem, &base, painter, view);
+
+    const QString first = _first(index);
+    const QString second = _second(index);
+    const QFont secondFont = Theme::font(Theme::kBaseFontPointSize - 1);
+    const int secondWidth = second.isEmpty() ? 0 : QFontMetrics(secondFont).horizontalAdvance(second) + 12;
+    const QRect inner = option.rect.adjusted(10, 0, -10, 0);
+    const QRect firstLogical(inner.left(), inner.top(), std::max(0, inner.width() - secondWidth), inner.height());
+    const QRect secondLogical(inner.right() - secondWidth + 1, inner.top(), secondWidth, inner.height());
+    const bool selected = option.state & QStyle::State_Selected;
+    painter->save();
+    painter->setFont(Theme::font(0, true));
+    painter->setPen(selected ? option.palette.color(QPalette::HighlightedText) : AppColors::text);
+    const QRect firstRect = QStyle::visualRect(option.direction, option.rect, firstLogical);
+    painter->drawText(firstRect, int(Qt::AlignVCenter | QStyle::visualAlignment(option.direction, Qt::AlignLeading)),
+                      painter->fontMetrics().elidedText(first, Qt::ElideRight, firstRect.width()));
+    if (secondWidth > 0) {
+        painter->setFont(secondFont);
+        painter->setPen(selected ? option.palette.color(QPalette::HighlightedText) : AppColors::textMuted);
+        painter->drawText(QStyle::visualRect(option.direction, option.rect, secondLogical),
+                          int(Qt::AlignVCenter | QStyle::visualAlignment(option.direction, Qt::AlignTrailing)), second);
+    }
+    painter->restore();
+}

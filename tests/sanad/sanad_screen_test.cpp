@@ -1,0 +1,213 @@
+// The receipt screen's main road in the real window, against the service stand-in: sign in, open
+// receipts from the drawer, page through them, find one by number, create a two-row voucher, edit
+// it, print it and delete it; and a refused store that keeps everything typed.
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListView>
+#include <QPushButton>
+#include <QTest>
+
+#include "business_logic/cubit/user/user_cubit.h"
+#include "main.h"
+#include "nuvarel.h"
+#include "platform/localization.h"
+#include "platform/navigator.h"
+#include "platform/update_check.h"
+#include "presentation/screens/sanad/sanad_screen.h"
+#include "sanad_fixture.h"
+#include "support/app_session.h"
+#include "support/double_process.h"
+#include "widgets/dropdown/searchable_dropdown.h"
+#include "widgets/form/custom_form_input.h"
+#include "widgets/invoice/document_bars.h"
+#include "widgets/sanad/sanad_content_builder.h"
+#include "widgets/sanad/sanad_invoice_builder.h"
+#include "widgets/webview/webview_dialog.h"
+
+namespace {
+
+class SanadScreenTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(stand.start()) << stand.errorOutput().toStdString();
+        ASSERT_TRUE(ServerAccess::trustCaFile(stand.caFile()));
+        qputenv("NUVAREL_DIRECTORY_URL", stand.directoryUrl().toUtf8());
+        resetDevice();
+        AppUpdateService::setInstance(nullptr);
+        Localization::instance().setLocale("ar");
+        root = startApplication();
+        ASSERT_NE(root, nullptr);
+        root->resize(1000, 900);
+        root->navigator().pushNamedAndRemoveUntil("/login-screen", [](const RouteSettings&) { return false; });
+        QTest::qWait(10);
+        type(root->findChild<QLineEdit*>("userCodeField"), "admin");
+        type(root->findChild<QLineEdit*>("tenantField"), "demo");
+        type(root->findChild<QLineEdit*>("passwordField"), "demo123");
+        click(root->findChild<QPushButton*>("signInButton"));
+        ASSERT_TRUE(waitUntil([&] { return root->navigator().names() == QStringList{"/"}; }));
+    }
+    void TearDown() override {
+        if (root) root->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        di::sl().reset();
+    }
+
+    static void type(QWidget* w, const QString& text) {
+        ASSERT_NE(w, nullptr);
+        QTest::keyClicks(w, text);
+    }
+    static void click(QWidget* w) {
+        ASSERT_NE(w, nullptr);
+        ASSERT_TRUE(w->isEnabled()) << w->objectName().toStdString();
+        QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
+    }
+    template <class W = QWidget>
+    W* find(const QString& name) const {
+        return screen() ? screen()->findChild<W*>(name) : nullptr;
+    }
+    SanadScreen* screen() const { return root->findChild<SanadScreen*>(); }
+    void press(const char* name) { click(find(name)); }
+    // The number the form shows, once the screen is settled with a voucher of that number.
+    bool shows(const QString& number) {
+        return waitUntil([&] {
+            auto* field = find<CustomFormInput>("bondNumField");
+            return field && field->isVisible() && field->text() == number && !screen()->isWriting();
+        });
+    }
+    QString snack() const {
+        auto* label = root->findChild<QLabel*>("snackBarMessage");
+        return label ? label->text() : QString();
+    }
+    // Picks the first item whose texts hold needle in the picker of that name.
+    void pick(const QString& pickerName, const QString& needle) {
+        auto* picker = find<SearchableDropdown>(pickerName);
+        ASSERT_NE(picker, nullptr) << pickerName.toStdString();
+        picker->openPopup();
+        ASSERT_TRUE(picker->searchBox());
+        QTest::keyClicks(picker->searchBox(), needle);
+        QTest::keyClick(picker->searchBox(), Qt::Key_Return);
+        ASSERT_FALSE(picker->currentKey().isEmpty()) << pickerName.toStdString();
+    }
+    void fillRow(int row, const QString& money, const QString& currency, const QString& account) {
+        auto* moneyField = find<CustomFormInput>(QStringLiteral("moneyField_%1").arg(row));
+        ASSERT_NE(moneyField, nullptr);
+        type(moneyField->lineEdit(), money);
+        pick(QStringLiteral("currencyPicker_%1").arg(row), currency);
+        pick(QStringLiteral("accountNamePicker_%1").arg(row), account);
+    }
+
+    DoubleProcess stand;
+    nuvarel::Nuvarel* root = nullptr;
+};
+
+TEST_F(SanadScreenTest, MainRoadOfReceipts) {
+    // From the drawer.
+    click(root->findChild<QWidget*>("menuButton"));
+    ASSERT_TRUE(waitUntil([&] { return root->findChild<QWidget*>("drawer.receipt_voucher"); }));
+    click(root->findChild<QWidget*>("drawer.receipt_voucher"));
+    ASSERT_TRUE(waitUntil([&] { return screen() != nullptr; }));
+    EXPECT_EQ(root->navigator().names().last(), "/sanad-kabd-screen");
+    ASSERT_TRUE(shows("1001")) << "the oldest voucher first";
+    EXPECT_EQ(find<NumberBadge>("bondNumberBadge")->text(), "#1001");
+
+    press("lastPageButton");
+    ASSERT_TRUE(shows("1003"));
+    press("firstPageButton");
+    ASSERT_TRUE(shows("1001"));
+    press("nextPageButton");
+    ASSERT_TRUE(shows("1002"));
+    EXPECT_EQ(screen()->form()->content()->entryCount(), 2);
+    press("firstPageButton");
+    ASSERT_TRUE(shows("1001"));
+
+    // Search in Arabic-Indic digits.
+    press("searchBondButton");
+    ASSERT_TRUE(waitUntil([&] { return root->findChild<CustomFormInput*>("searchBondField"); }));
+    auto* search = root->findChild<CustomFormInput*>("searchBondField");
+    type(search->lineEdit(), "١٠٠٢");
+    QTest::keyClick(search->lineEdit(), Qt::Key_Return);
+    ASSERT_TRUE(shows("1002"));
+    EXPECT_EQ(find<SearchableDropdown>("accountNamePicker_1")->displayText(), "عميل نقدي");
+
+    // A new voucher of two rows.
+    press("newAction");
+    ASSERT_TRUE(waitUntil([&] { return screen()->mode() == InvoiceMode::Add && !screen()->readOnly(); }));
+    EXPECT_EQ(find<ModeBanner>("modeBanner")->mode(), InvoiceMode::Add);
+    ASSERT_TRUE(waitUntil([&] { return find<CustomFormInput>("moneyField_0"); }));
+    fillRow(0, "١٢٥٫٥", "SAR", "الندى");
+    EXPECT_EQ(find<QComboBox>("paymentMethodPicker_0")->currentIndex(), 0) << "the currency brings its method";
+    EXPECT_EQ(find<SearchableDropdown>("mainAccountNamePicker")->displayText(), "مؤسسة الندى للمجوهرات")
+        << "row 0's account is the main account";
+    press("addRowButton");
+    ASSERT_TRUE(waitUntil([&] { return find<CustomFormInput>("moneyField_1"); }));
+    fillRow(1, "40", "USD", "الرئيسي");
+    EXPECT_EQ(find<QComboBox>("paymentMethodPicker_1")->currentIndex(), 2);
+    type(find<CustomFormInput>("statementField")->lineEdit(), "تحصيل جديد");
+    press("confirmButton");
+    ASSERT_TRUE(shows("1006")) << "shown under the server's number";
+    EXPECT_EQ(screen()->mode(), InvoiceMode::View);
+    EXPECT_EQ(find<CustomFormInput>("moneyField_0")->text(), "125.5");
+    EXPECT_EQ(find<CustomFormInput>("moneyField_1")->text(), "40");
+    EXPECT_EQ(find<CustomFormInput>("statementField")->text(), "تحصيل جديد");
+
+    // Edit its statement.
+    press("editAction");
+    ASSERT_TRUE(waitUntil([&] { return !screen()->readOnly(); }));
+    EXPECT_TRUE(find<CustomFormInput>("bondNumField")->isReadOnly()) << "a voucher keeps its number";
+    auto* statement = find<CustomFormInput>("statementField")->lineEdit();
+    statement->selectAll();
+    type(statement, "تحصيل معدل");
+    press("confirmButton");
+    ASSERT_TRUE(waitUntil([&] {
+        auto* f = find<CustomFormInput>("statementField");
+        return screen()->mode() == InvoiceMode::View && f && f->isVisible() && f->text() == "تحصيل معدل" && !screen()->isWriting();
+    }));
+    ASSERT_TRUE(shows("1006"));
+
+    // Print: the preview shows the stand-in's document.
+    press("printAction");
+    ASSERT_TRUE(waitUntil([&] { return root->findChild<WebViewDialog*>(); }));
+    auto* preview = root->findChild<WebViewDialog*>();
+    EXPECT_EQ(preview->title(), tx("invoice.preview_print"));
+    ASSERT_TRUE(waitUntil([&] { return preview->pdfBytesFuture().isFinished(); }, 30000));
+    const PdfBytesResult printed = preview->pdfBytesFuture().result();
+    EXPECT_TRUE(printed.ok) << printed.error.toStdString();
+    EXPECT_TRUE(printed.bytes.startsWith("%PDF")) << "the receipt's HTML page, laid out as a PDF";
+    QTest::keyClick(preview, Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil([&] { return !root->findChild<WebViewDialog*>(); }));
+
+    // Delete it: it is never shown again.
+    press("deleteAction");
+    ASSERT_EQ(screen()->mode(), InvoiceMode::Delete);
+    press("confirmButton");
+    ASSERT_TRUE(waitUntil([&] { return screen()->mode() == InvoiceMode::View && !screen()->isWriting(); }));
+    ASSERT_TRUE(shows("1003")) << "the newest voucher left";
+    EXPECT_EQ(snack(), tx("message.delete_success"));
+}
+
+TEST_F(SanadScreenTest, ARefusedStoreKeepsAddModeWhatWasTypedAndTheMessage) {
+    root->navigator().pushNamed("/sanad-kabd-screen");
+    ASSERT_TRUE(waitUntil([&] { return screen() != nullptr; }));
+    ASSERT_TRUE(shows("1001"));
+    press("newAction");
+    ASSERT_TRUE(waitUntil([&] { return find<CustomFormInput>("moneyField_0") && !screen()->readOnly(); }));
+    type(find<CustomFormInput>("statementField")->lineEdit(), "بلا مبلغ");
+    pick("accountNamePicker_0", "الندى");
+    press("confirmButton");
+    ASSERT_TRUE(waitUntil([&] { return snack() == "المبلغ مطلوب في السطر 1"; })) << snack().toStdString();
+    ASSERT_TRUE(waitUntil([&] { return screen()->mode() == InvoiceMode::Add && !screen()->readOnly() && !screen()->isWriting(); }));
+    auto* statement = find<CustomFormInput>("statementField");
+    ASSERT_NE(statement, nullptr);
+    EXPECT_TRUE(statement->isVisible());
+    EXPECT_FALSE(statement->isReadOnly());
+    EXPECT_EQ(statement->text(), "بلا مبلغ");
+    EXPECT_EQ(find<SearchableDropdown>("accountNamePicker_0")->displayText(), "مؤسسة الندى للمجوهرات");
+    EXPECT_EQ(find<ModeBanner>("modeBanner")->mode(), InvoiceMode::Add);
+
+    // Corrected, it is stored.
+    type(find<CustomFormInput>("moneyField_0")->lineEdit(), "10");
+    press("confirmButton");
+    ASSERT_TRUE(shows("1006"));
+}
+
+}  // namespace
