@@ -8,6 +8,7 @@
 #include <QPageLayout>
 #include <QPdfWriter>
 #include <QTextDocument>
+#include <QTextOption>
 #include <algorithm>
 
 #include "invoice_rows.h"
