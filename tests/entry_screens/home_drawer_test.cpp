@@ -56,6 +56,7 @@ TEST_F(HomeTest, ShowsTheThreeGroupsAndTheYearAndEveryRowOpensItsScreen) {
         ASSERT_NE(row, nullptr) << key.toStdString();
         EXPECT_EQ(row->title(), tx(key));
         EXPECT_EQ(row->description(), tx(key + "_desc"));
+        if (key == "homepage.account_statement") continue;  // opens its screen: below
         click(row);
         EXPECT_EQ(names(), (QStringList{"/", route})) << key.toStdString();
         if (names().size() > 1) navigator().pop();
@@ -64,6 +65,8 @@ TEST_F(HomeTest, ShowsTheThreeGroupsAndTheYearAndEveryRowOpensItsScreen) {
     for (const char* heading : {"homepage.quick_access", "homepage.vouchers", "homepage.reports"})
         EXPECT_EQ(find<QLabel>(heading)->text(), tx(heading));
     EXPECT_TRUE(find<QLabel>("copyright")->text().contains(QString::number(QDate::currentDate().year())));
+    click(find<FeatureRow>("homepage.account_statement"));
+    EXPECT_EQ(names(), (QStringList{"/", "/kashf-hesab-screen"}));
 }
 
 // Scrolled to its end, a page shows its last content at the bottom of the view, not a blank

@@ -224,6 +224,9 @@ void addReportEndpoints(Router& router, Store& store) {
     router.add("GET", "/api/v1/default/print-currencies-values-report-signed-url/{}", Guard::Bearer,
                [&store](const Request& request) {
                    const QString id = request.queryValue("report_id");
+                   // The account statement's print (type 16, report 306) shows the statement.
+                   if (request.params[0] == QLatin1String("16") && id == QLatin1String("306"))
+                       return statementPrintLinkAnswer(request);
                    if (!findReport(store, id)) return Reply::message(404, QStringLiteral("التقرير غير موجود"));
                    const QString token = Store::randomToken(16);
                    reportPrints().insert(token, {id, queryOf(request)});

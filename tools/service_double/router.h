@@ -80,6 +80,8 @@ void addVoucherEndpoints(Router& router, Store& store);    // receipt and paymen
 void addGoldLockEndpoints(Router& router, Store& store);   // gold locks
 void addReportEndpoints(Router& router, Store& store);     // stored reports and invoice reports
 void addStatementEndpoints(Router& router, Store& store);  // account statement and balance inquiry
+// The statement's signed print link: the currency-values print of report 306, type 16.
+Reply statementPrintLinkAnswer(const Request& request);
 void addCustomerEndpoints(Router& router, Store& store);   // customer and supplier browser
 void addVatEndpoints(Router& router, Store& store);        // VAT declarations
 

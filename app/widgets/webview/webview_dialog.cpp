@@ -462,11 +462,16 @@ PdfBytesResult WebViewDialog::_convertHtmlToPdf(const QString& html) {
         dropOutsideImages(document);
         // The converter reads no CSS "direction" and sizes tables to their content: apply the page's
         // fixed rules (right to left, tables 100% wide) to the document itself.
+        // One edit for all blocks: the layout runs once at its end, not once per block (a long
+        // statement has tens of thousands of blocks).
+        QTextCursor edit(&document);
+        edit.beginEditBlock();
         for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
             QTextBlockFormat format;
             format.setLayoutDirection(Qt::RightToLeft);
             QTextCursor(block).mergeBlockFormat(format);
         }
+        edit.endEditBlock();
         QList<QTextFrame*> frames{document.rootFrame()};
         while (!frames.isEmpty()) {
             QTextFrame* frame = frames.takeFirst();

@@ -1,0 +1,57 @@
+#pragma once
+// The statement's filter card ("filter.search_options"): the account range, branch, currency, the
+// two dates and "without opening balances". Choices go to KashfHesabSelectionCubit; each field is
+// set again only when its own value there changes. Expanded as the section flag
+// "kashf_hesab_search_options" says. Object names: "accountFromPicker", "accountToPicker",
+// "branchPicker", "currencyPicker", "dateFromPicker", "dateToPicker", "withoutOpeningCheck".
+#include <QWidget>
+#include <memory>
+
+#include "business_logic/cubit/kashf_hesab/kashf_hesab_selection_cubit.h"
+#include "data/models/kashf_hesab.h"
+
+class CustomDatePicker;
+class DropdownModel;
+class KashfHesabSettingCubit;
+class QCheckBox;
+class QGridLayout;
+class SearchableDropdown;
+class SectionCard;
+class TextController;
+
+class KashfHesabFilter : public QWidget {
+    Q_OBJECT
+public:
+    KashfHesabFilter(std::shared_ptr<const InitKashfHesabData> choices, TextController* dateFrom, TextController* dateTo,
+                     bool wide, KashfHesabSelectionCubit& selection, KashfHesabSettingCubit& settings,
+                     QWidget* parent = nullptr);
+
+    void setWide(bool wide);
+    SectionCard* card() const { return _card; }
+    // The first and last fields of the Tab order.
+    QWidget* firstField() const;
+    QWidget* lastField() const;
+
+private:
+    void _accountDropdown(SearchableDropdown* picker, bool from);
+    void _show(const KashfHesabSelectionState& state);
+    void _layout();
+
+    std::shared_ptr<const InitKashfHesabData> _choices;
+    KashfHesabSelectionCubit& _selection;
+    KashfHesabSelectionState _shown;
+    bool _wide;
+    SectionCard* _card;
+    QGridLayout* _grid;
+    DropdownModel* _accounts;
+    DropdownModel* _branches;
+    DropdownModel* _currencies;
+    SearchableDropdown* _accountFrom;
+    SearchableDropdown* _accountTo;
+    SearchableDropdown* _branch;
+    SearchableDropdown* _currency;
+    CustomDatePicker* _dateFrom;
+    CustomDatePicker* _dateTo;
+    QCheckBox* _withoutOpening;
+    QWidget* _boxes[6] = {};
+};

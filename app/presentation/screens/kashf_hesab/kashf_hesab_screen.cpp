@@ -1,0 +1,305 @@
+#include "presentation/screens/kashf_hesab/kashf_hesab_screen.h"
+
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "business_logic/cubit/branch/branch_cubit.h"
+#include "business_logic/cubit/section_flag/section_flag_cubit.h"
+#include "business_logic/helper/di.h"
+#include "platform/localization.h"
+#include "platform/navigator.h"
+#include "presentation/screens/kashf_hesab/kashf_hesab_content.h"
+#include "presentation/screens/kashf_hesab/kashf_hesab_filter.h"
+#include "presentation/screens/kashf_hesab/statement_page.h"
+#include "widgets/drawer/custom_drawer.h"
+#include "widgets/invoice/branch_changed_listener.h"
+#include "widgets/invoice/document_bars.h"
+#include "widgets/invoice/invoice_utils.h"
+#include "widgets/loading/shimmer_loading.h"
+#include "widgets/responsive/scroll_controller_binding.h"
+#include "widgets/theme/material_icons.h"
+#include "widgets/theme/theme.h"
+
+namespace {
+constexpr int kBottomBarHeight = 72;
+}
+
+KashfHesabScreen::KashfHesabScreen(KashfHesabCubit& cubit, KashfHesabSelectionCubit& selection,
+                                   KashfHesabSettingCubit& settings, ScaffoldKeyPtr scaffoldKey, QWidget* parent)
+    : Scaffold(std::move(scaffoldKey), parent),
+      _kashfHesabCubit(cubit),
+      _kashfHesabSelectionCubit(selection),
+      _settings(settings) {
+    setObjectName(QStringLiteral("KashfHesabScreen"));
+    Theme::fillBackground(this, AppColors::page);
+    setDrawerBuilder([](const ScaffoldKeyPtr& key) { return new CustomDrawer(key); });
+    auto* texts = new statement_page::Retranslator(this);
+    _dateFrom = new TextController(QString(), this);
+    _dateTo = new TextController(QString(), this);
+    _scrollController = new ScrollController(this);
+
+    auto* body = new QWidget(this);
+    auto* bodyLayout = new QVBoxLayout(body);
+    bodyLayout->setContentsMargins(0, 0, 0, 0);
+    bodyLayout->setSpacing(0);
+    bodyLayout->addWidget(statement_page::topBar(this, QStringLiteral("kashf_hesab.title"), [this] { _onClosePressed(); }, texts));
+    _scroll = new QScrollArea(body);
+    _scroll->setObjectName(QStringLiteral("statementScroll"));
+    _scroll->setWidgetResizable(true);
+    _scroll->setFrameShape(QFrame::NoFrame);
+    auto* content = new QWidget(_scroll);
+    content->setFocusPolicy(Qt::ClickFocus);  // a click outside a field takes the focus away
+    auto* contentLayout = new QVBoxLayout(content);
+    contentLayout->setContentsMargins(16, 16, 16, 24);
+    contentLayout->setSpacing(16);
+    _filterArea = new QVBoxLayout();
+    _reportArea = new QVBoxLayout();
+    contentLayout->addLayout(_filterArea);
+    contentLayout->addLayout(_reportArea);
+    contentLayout->addStretch(1);
+    _scroll->setWidget(content);
+    _scroll->viewport()->installEventFilter(this);
+    bodyLayout->addWidget(_scroll, 1);
+    bodyLayout->addWidget(_buildBottomBar());
+    setBody(body);
+
+    _scrollToTop = new QToolButton(this);
+    _scrollToTop->setObjectName(QStringLiteral("scrollToTopButton"));
+    _scrollToTop->setIcon(MaterialIcons::icon(QStringLiteral("arrow_upward"), Qt::white));
+    _scrollToTop->setIconSize(QSize(24, 24));
+    _scrollToTop->setFixedSize(48, 48);
+    _scrollToTop->setCursor(Qt::PointingHandCursor);
+    _scrollToTop->setFocusPolicy(Qt::NoFocus);
+    _scrollToTop->setStyleSheet(QStringLiteral("QToolButton { background: %1; border: none; border-radius: 24px; }")
+                                    .arg(AppColors::primary.name()));
+    _scrollToTop->hide();
+
+    // As the screen opens: the default branch, the scroll button, the section flags, the choices.
+    _defBranch = di::sl().get<BranchCubit>().currentBranchId().value_or(-1);
+    _scrollButtonCubit = new ScrollButtonCubit();
+    _scrollButtonCubit->setParent(this);
+    _scrollButtonCubit->listen(this, [this](const ScrollButtonCubit::StatePtr& state) {
+        const bool visible = stateIs<ScrollButtonVisible>(state);
+        _scrollToTop->setVisible(visible);
+        if (visible) {
+            _placeScrollToTop();
+            _scrollToTop->raise();
+        }
+    });
+    connect(_scrollToTop, &QToolButton::clicked, this, [this] { _scrollButtonCubit->scrollToTop(); });
+    new BranchChangedListener([this](qint64 branch) { _defBranch = branch; }, this);
+    _kashfHesabCubit.listen(this, [this](const KashfHesabCubit::StatePtr& state) { _onState(state); });
+    _settings.initializeSettings();
+    _buildFilterSection();
+    _kashfHesabCubit.initKashfHesab();
+    _scrollButtonCubit->initialize(_scrollController);
+}
+
+KashfHesabScreen::~KashfHesabScreen() {
+    _scrollButtonCubit->close();
+}
+
+KashfHesabFilterParams KashfHesabScreen::filterParams() const {
+    const KashfHesabSelectionState& selection = *_kashfHesabSelectionCubit.state();
+    KashfHesabFilterParams params;
+    params.accountFrom = selection.accountFrom;
+    params.accountTo = selection.accountTo;
+    params.branch = selection.branch.value_or(_defBranch);
+    params.currencyId = selection.currencyId;
+    params.dateFrom = _dateFrom->text();
+    params.dateTo = _dateTo->text();
+    params.withoutIfttahy = selection.withoutIfttahy.value_or(0);
+    return params;
+}
+
+void KashfHesabScreen::_onState(const KashfHesabCubit::StatePtr& state) {
+    if (auto success = stateAs<InitKashfHesabSuccess>(state)) {
+        _initKashfHesabData = success->data;
+        _choicesLoaded = true;
+    } else if (auto print = stateAs<kashf_hesab::PrintReportSuccess>(state)) {
+        openPrintUrlInBrowser(this, print->url);
+    } else if (auto share = stateAs<ShareKashfHesabSuccess>(state)) {
+        shareInvoice(this, share->url, tx(QStringLiteral("kashf_hesab.report_link_copied")));
+    } else if (auto initError = stateAs<InitKashfHesabError>(state)) {
+        statement_page::snack(this, initError->msg);
+    } else if (auto reportError = stateAs<KashfHesabReportError>(state)) {
+        statement_page::snack(this, reportError->msg);
+    } else if (auto printError = stateAs<kashf_hesab::PrintReportError>(state)) {
+        statement_page::snack(this, printError->msg);
+    } else if (auto shareError = stateAs<ShareKashfHesabError>(state)) {
+        statement_page::snack(this, shareError->msg);
+    }
+    if (stateIs<InitKashfHesabLoading>(state) || stateIs<InitKashfHesabSuccess>(state) || stateIs<InitKashfHesabError>(state))
+        _buildFilterSection();
+    if (stateIs<KashfHesabReportLoading>(state) || stateIs<KashfHesabReportSuccess>(state) ||
+        stateIs<KashfHesabReportError>(state))
+        _buildReportSection();
+}
+
+void KashfHesabScreen::_buildFilterSection() {
+    const auto& state = _kashfHesabCubit.state();
+    QWidget* next = nullptr;
+    if (auto success = stateAs<InitKashfHesabSuccess>(state)) {
+        auto* filter = new KashfHesabFilter(success->data, _dateFrom, _dateTo, _wide, _kashfHesabSelectionCubit, _settings, this);
+        _filter = filter;
+        next = filter;
+    } else if (auto error = stateAs<InitKashfHesabError>(state)) {
+        // The message and a way to try again, where the filter would be.
+        next = statement_page::retryPanel(error->msg, [this] { _kashfHesabCubit.initKashfHesab(); }, this);
+    } else if (!_filter) {
+        auto* shimmer = new ShimmerLoading(100, ShimmerLoading::kInfinity, 1, this);
+        shimmer->setObjectName(QStringLiteral("filterPlaceholder"));
+        next = shimmer;
+    } else {
+        return;
+    }
+    statement_page::retire(_filterContent);
+    _filterContent = next;
+    _filterArea->addWidget(next);
+    if (_filter && next == _filter) {
+        setTabOrder(_filter->lastField(), _actions.first());
+        for (int i = 1; i < _actions.size(); ++i) setTabOrder(_actions[i - 1], _actions[i]);
+    }
+}
+
+void KashfHesabScreen::_buildReportSection() {
+    const auto& state = _kashfHesabCubit.state();
+    QWidget* next = nullptr;
+    if (stateIs<KashfHesabReportLoading>(state)) {
+        auto* shimmer = new ShimmerLoading(100, ShimmerLoading::kInfinity, 3, this);
+        shimmer->setObjectName(QStringLiteral("reportPlaceholder"));
+        next = shimmer;
+    } else if (auto success = stateAs<KashfHesabReportSuccess>(state)) {
+        auto* content = new KashfHesabContentBuilder(success->data, _settings, this);
+        _content = content;
+        ScrollControllerBinding::bind(_scrollController, content->view());
+        next = content;
+    }
+    statement_page::retire(_reportContent);
+    _reportContent = next;
+    if (next) {
+        _reportArea->addWidget(next);
+        _sizeResults();
+    }
+}
+
+void KashfHesabScreen::_sizeResults() {
+    // The lines fill what the page shows; the list then scrolls by itself.
+    if (_content) _content->setViewHeight(std::max(240, _scroll->viewport()->height() - 96));
+}
+
+QWidget* KashfHesabScreen::_buildBottomBar() {
+    auto* bar = new QWidget(this);
+    bar->setObjectName(QStringLiteral("statementBottomBar"));
+    bar->setFixedHeight(kBottomBarHeight);
+    Theme::fillBackground(bar, AppColors::surface);
+    auto* layout = new QHBoxLayout(bar);
+    layout->setContentsMargins(8, 4, 8, 4);
+    struct Spec {
+        const char* name;
+        const char* icon;
+        const char* label;
+        QColor color;
+        void (KashfHesabScreen::*action)();
+    };
+    const Spec specs[] = {
+        {"viewAction", "search", "button.view", AppColors::primary, &KashfHesabScreen::_onSearch},
+        {"printAction", "print", "button.print", AppColors::purple, &KashfHesabScreen::_onPrint},
+        {"currencyValuesAction", "currency_exchange", "kashf_hesab.currency_values", AppColors::accent,
+         &KashfHesabScreen::_onPrintWithCurrencies},
+        {"shareAction", "share", "button.share", AppColors::success, &KashfHesabScreen::_onSharePressed},
+    };
+    for (const Spec& spec : specs) {
+        auto action = spec.action;
+        auto* button = new BottomAction(QString::fromLatin1(spec.icon), QString::fromLatin1(spec.label), spec.color,
+                                        [this, action] { (this->*action)(); }, bar);
+        button->setObjectName(QString::fromLatin1(spec.name));
+        // The actions follow the fields in the Tab order; Enter or Space presses the focused one.
+        button->setFocusPolicy(Qt::StrongFocus);
+        button->installEventFilter(this);
+        _actions << button;
+        layout->addWidget(button, 1);
+    }
+    return bar;
+}
+
+bool KashfHesabScreen::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == _scroll->viewport() && event->type() == QEvent::Resize) {
+        _sizeResults();
+    } else if (event->type() == QEvent::KeyPress) {
+        auto* action = qobject_cast<BottomAction*>(watched);
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (action && _actions.contains(action) && (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space)) {
+            action->click();
+            return true;
+        }
+    }
+    return Scaffold::eventFilter(watched, event);
+}
+
+void KashfHesabScreen::resizeEvent(QResizeEvent* event) {
+    Scaffold::resizeEvent(event);
+    _wide = width() >= statement_page::kWideLayoutWidth;
+    if (_filter) _filter->setWide(_wide);
+    _placeScrollToTop();
+}
+
+void KashfHesabScreen::_placeScrollToTop() {
+    const int x = layoutDirection() == Qt::RightToLeft ? 16 : width() - _scrollToTop->width() - 16;
+    _scrollToTop->move(x, height() - kBottomBarHeight - _scrollToTop->height() - 16);
+}
+
+bool KashfHesabScreen::_ensurePrintableDateRange() {
+    if (!_dateFrom->text().trimmed().isEmpty() && !_dateTo->text().trimmed().isEmpty()) return true;
+    statement_page::longTopToast(this, tx(QStringLiteral("kashf_hesab.select_dates_before_print")));
+    return false;
+}
+
+void KashfHesabScreen::_onSearch() {
+    const KashfHesabFilterParams p = filterParams();
+    _kashfHesabCubit.getKashfHesabReport(p.accountFrom, p.accountTo, p.branch, p.currencyId, p.dateFrom, p.dateTo,
+                                         p.withoutIfttahy);
+}
+
+void KashfHesabScreen::_onPrint() {
+    if (!_ensurePrintableDateRange()) return;
+    const KashfHesabFilterParams p = filterParams();
+    const std::optional<QString> currency = p.currencyId ? std::optional(QString::number(*p.currencyId)) : std::nullopt;
+    _kashfHesabCubit.printReport(p.accountFrom, p.accountTo, p.branch, currency, p.dateFrom, p.dateTo, p.withoutIfttahy);
+}
+
+void KashfHesabScreen::_onSharePressed() {
+    if (!_ensurePrintableDateRange()) return;
+    const KashfHesabFilterParams p = filterParams();
+    _kashfHesabCubit.getKashfHesabShareUrl(p.accountFrom, p.accountTo, p.branch, p.currencyId, p.dateFrom, p.dateTo,
+                                           p.withoutIfttahy);
+}
+
+void KashfHesabScreen::_onPrintWithCurrencies() {
+    if (!_ensurePrintableDateRange()) return;
+    const KashfHesabFilterParams p = filterParams();
+    auto guideOf = [this](const std::optional<QString>& code) -> QVariant {
+        if (!code || !_choicesLoaded || !_initKashfHesabData) return QVariant();
+        for (const AccountGuide& guide : _initKashfHesabData->accountGuides)
+            if (guide.totalCode == *code) return QVariant::fromValue(guide);
+        return QVariant();
+    };
+    // The report screen's preset choices; the branch is not passed.
+    QVariantMap arguments;
+    arguments.insert(QStringLiteral("accountFrom"), guideOf(p.accountFrom));
+    arguments.insert(QStringLiteral("accountTo"), guideOf(p.accountTo));
+    arguments.insert(QStringLiteral("dateFrom"), p.dateFrom);
+    arguments.insert(QStringLiteral("dateTo"), p.dateTo);
+    arguments.insert(QStringLiteral("currencyId"), p.currencyId ? QVariant(*p.currencyId) : QVariant());
+    arguments.insert(QStringLiteral("withoutIfttahy"), p.withoutIfttahy);
+    if (auto* navigator = Navigator::instance()) navigator->pushNamed(QStringLiteral("/report-screen"), arguments);
+}
+
+void KashfHesabScreen::_onClosePressed() {
+    if (auto* navigator = Navigator::instance())
+        navigator->pushNamedAndRemoveUntil(QStringLiteral("/"), [](const RouteSettings&) { return false; });
+}

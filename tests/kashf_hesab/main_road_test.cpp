@@ -1,0 +1,226 @@
+// The statement and the balance inquiry in the real window, against the service stand-in: signed in
+// as the host program starts the client, everything reached and driven as a trader would.
+#include <gtest/gtest.h>
+
+#include <QAbstractItemView>
+#include <QCalendarWidget>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QStackedWidget>
+#include <QToolButton>
+
+#include "business_logic/helper/di.h"
+#include "kashf_hesab/screen_helpers.h"
+#include "nuvarel.h"
+#include "platform/localization.h"
+#include "platform/preferences.h"
+#include "platform/server_access.h"
+#include "presentation/screens/balance_inquiry/balance_inquiry_screen.h"
+#include "presentation/screens/kashf_hesab/kashf_hesab_content.h"
+#include "presentation/screens/kashf_hesab/kashf_hesab_screen.h"
+#include "support/app_session.h"
+#include "support/double_process.h"
+#include "widgets/card/section_card.h"
+#include "widgets/date/custom_date_picker.h"
+#include "widgets/drawer/feature_row.h"
+#include "widgets/form/custom_form_input.h"
+#include "widgets/invoice/document_bars.h"
+#include "widgets/webview/webview_dialog.h"
+
+using namespace kashf_test;
+
+namespace {
+
+class MainRoad : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(standIn.start()) << standIn.errorOutput().toStdString();
+        ASSERT_TRUE(ServerAccess::trustCaFile(standIn.caFile()));
+        qputenv("NUVAREL_DIRECTORY_URL", standIn.directoryUrl().toUtf8());
+        resetDevice();
+        Preferences::instance().setString("locale", "en");
+        Preferences::instance().setBool("onboarding_complete", true);
+        Localization::instance().setLocale("en");
+        root = startApplication();
+        ASSERT_NE(root, nullptr);
+        root->resize(1280, 860);
+        ASSERT_TRUE(reaches({"/login-screen"}));
+        auto* user = on<QLineEdit>("userCodeField");
+        auto* tenant = on<QLineEdit>("tenantField");
+        auto* secret = on<QLineEdit>("passwordField");
+        ASSERT_TRUE(user && tenant && secret);
+        QTest::keyClicks(user, "admin");
+        QTest::keyClicks(tenant, "demo");
+        QTest::keyClicks(secret, "demo123");
+        click(on<QPushButton>("signInButton"));
+        ASSERT_TRUE(reaches({"/"}));
+    }
+    void TearDown() override {
+        clearMessages();
+        if (root) root->close();
+        delete root;
+        root = nullptr;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        di::sl().reset();
+        standIn.stop();
+    }
+
+    QStringList names() { return root->navigator().names(); }
+    bool reaches(const QStringList& expected, int timeoutMs = 15000) {
+        return waitUntil([&] { return names() == expected; }, timeoutMs);
+    }
+    template <class T>
+    T* on(const QString& name) {
+        QWidget* screen = root->navigator().currentScreen();
+        return screen ? screen->findChild<T*>(name) : nullptr;
+    }
+    void click(QWidget* widget) {
+        ASSERT_NE(widget, nullptr);
+        ASSERT_TRUE(widget->isEnabled());
+        QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
+    }
+    void openFromDrawer(const QString& row) {
+        auto* page = qobject_cast<Scaffold*>(root->navigator().currentScreen());
+        ASSERT_NE(page, nullptr);
+        click(page->findChild<QToolButton*>("menuButton"));
+        FeatureRow* found = nullptr;
+        ASSERT_TRUE(waitUntil([&] { return page->drawer() && (found = page->drawer()->findChild<FeatureRow*>(row)); }, 3000));
+        click(found);
+    }
+    // Opens the date field's calendar, moves to the day and picks it with Enter.
+    void pickDate(const char* field, const QDate& day) {
+        auto* picker = on<CustomDatePicker>(field);
+        ASSERT_NE(picker, nullptr);
+        click(picker->input()->lineEdit());
+        ASSERT_NE(picker->openCalendar(), nullptr);
+        auto* calendar = picker->openCalendar()->findChild<QCalendarWidget*>("datePickerCalendar");
+        ASSERT_NE(calendar, nullptr);
+        calendar->setSelectedDate(day);
+        auto* grid = calendar->findChild<QAbstractItemView*>();
+        ASSERT_NE(grid, nullptr);
+        QTest::keyClick(grid, Qt::Key_Return);
+        ASSERT_TRUE(waitUntil([&] { return picker->openCalendar() == nullptr; }, 3000));
+    }
+
+    DoubleProcess standIn;
+    nuvarel::Nuvarel* root = nullptr;
+};
+
+}  // namespace
+
+TEST_F(MainRoad, AStatementFromTheDrawerToTheReportAndBack) {
+    openFromDrawer("drawer.account_statement");
+    ASSERT_TRUE(reaches({"/", "/kashf-hesab-screen"}));
+    ASSERT_TRUE(waitUntil([&] { return on<SearchableDropdown>("accountFromPicker") != nullptr; }));
+    auto* screen = qobject_cast<KashfHesabScreen*>(root->navigator().currentScreen());
+    ASSERT_NE(screen, nullptr);
+
+    // Both accounts by keyboard: the Riyadh cash box to the Dammam one.
+    ASSERT_TRUE(pickByKeyboard(on<SearchableDropdown>("accountFromPicker"), "110101"));
+    ASSERT_TRUE(pickByKeyboard(on<SearchableDropdown>("accountToPicker"), "110103"));
+    EXPECT_EQ(on<SearchableDropdown>("accountFromPicker")->displayText(), QStringLiteral("صندوق المعرض الرئيسي - الرياض"));
+    EXPECT_EQ(on<SearchableDropdown>("branchPicker")->displayText(), QStringLiteral("المعرض الرئيسي - الرياض"));
+
+    // Print before the dates: the check stops it.
+    click(on<BottomAction>("printAction"));
+    EXPECT_EQ(toastText(), "Choose the start and end dates first");
+
+    pickDate("dateFromPicker", QDate(2023, 1, 1));
+    pickDate("dateToPicker", QDate(2024, 6, 30));
+    EXPECT_EQ(screen->dateFromController()->text(), "2023/01/01");
+    EXPECT_EQ(screen->dateToController()->text(), "2024/06/30");
+
+    // View: the lines of the Riyadh branch, thousands of them, counted on the badge.
+    click(on<BottomAction>("viewAction"));
+    ASSERT_TRUE(waitUntil([&] { return on<QLabel>("linesBadge") != nullptr; }));
+    const int lines = on<QLabel>("linesBadge")->text().toInt();
+    EXPECT_GT(lines, 3000);
+    KashfHesabListView* list = on<KashfHesabListView>("kashfHesabList");
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->model()->rowCount(), lines);
+    const auto* first = static_cast<KashfHesabModel*>(list->model())->line(0);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->kayedDate, "2023/01/01");
+    // The list scrolls by itself, and the scroll-to-top button follows it.
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_PageDown);
+    EXPECT_EQ(list->verticalScrollBar()->value(), list->verticalScrollBar()->pageStep());
+    QTest::keyClick(list, Qt::Key_End);
+    EXPECT_EQ(list->verticalScrollBar()->value(), list->verticalScrollBar()->maximum());
+    ASSERT_TRUE(waitUntil([&] { return on<QToolButton>("scrollToTopButton")->isVisible(); }, 3000));
+    click(on<QToolButton>("scrollToTopButton"));
+    ASSERT_TRUE(waitUntil([&] { return list->verticalScrollBar()->value() == 0; }, 3000));
+
+    // Print: the statement opens in the preview.
+    click(on<BottomAction>("printAction"));
+    WebViewDialog* preview = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (preview = root->findChild<WebViewDialog*>()) != nullptr; }));
+    ASSERT_TRUE(waitUntil([&] {
+        auto* stack = preview->findChild<QStackedWidget*>();
+        return stack && stack->currentWidget() && stack->currentWidget()->objectName() == "previewView";
+    }, 20000));
+    QTest::keyClick(preview, Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil([&] { return root->findChild<WebViewDialog*>() == nullptr; }, 5000));
+
+    // Share: no share sheet here, so the link goes to the clipboard with a toast.
+    QGuiApplication::clipboard()->setText("before");
+    clearMessages();
+    click(on<BottomAction>("shareAction"));
+    ASSERT_TRUE(waitUntil([&] { return QGuiApplication::clipboard()->text() != "before"; }));
+    EXPECT_TRUE(QGuiApplication::clipboard()->text().startsWith(standIn.origin() + "/api/statement-print/"));
+    EXPECT_EQ(toastText(), "Statement link copied");
+
+    // Currency values: the report screen on top, with the statement's six choices.
+    click(on<BottomAction>("currencyValuesAction"));
+    ASSERT_TRUE(waitUntil([&] { return names().size() == 3; }));
+    EXPECT_EQ(names(), QStringList({"/", "/kashf-hesab-screen", "/report-screen"}));
+    const QVariantMap arguments = root->navigator().currentSettings()->arguments.toMap();
+    EXPECT_EQ(arguments.keys(), QStringList({"accountFrom", "accountTo", "currencyId", "dateFrom", "dateTo", "withoutIfttahy"}));
+    EXPECT_EQ(arguments["accountFrom"].value<AccountGuide>().totalCode, "110101");
+    EXPECT_EQ(arguments["accountTo"].value<AccountGuide>().totalCode, "110103");
+    EXPECT_EQ(arguments["dateFrom"].toString(), "2023/01/01");
+    EXPECT_EQ(arguments["dateTo"].toString(), "2024/06/30");
+    EXPECT_FALSE(arguments["currencyId"].isValid());
+    EXPECT_EQ(arguments["withoutIfttahy"].toLongLong(), 0);
+    root->navigator().pop();
+    ASSERT_TRUE(reaches({"/", "/kashf-hesab-screen"}));
+
+    // A period that starts after it ends: the server's message; choices and dates stay.
+    pickDate("dateFromPicker", QDate(2024, 7, 1));
+    clearMessages();
+    click(on<BottomAction>("viewAction"));
+    ASSERT_TRUE(waitUntil([&] { return !snackText().isEmpty(); }));
+    EXPECT_EQ(snackText(), QStringLiteral("تاريخ البداية بعد تاريخ النهاية"));
+    EXPECT_EQ(on<SearchableDropdown>("accountFromPicker")->currentKey(), "110101");
+    EXPECT_EQ(screen->dateFromController()->text(), "2024/07/01");
+
+    // Back: only the home page is left.
+    click(on<QToolButton>("backButton"));
+    ASSERT_TRUE(reaches({"/"}));
+}
+
+TEST_F(MainRoad, ABalanceFromTheDrawerAndAnAmountCopied) {
+    openFromDrawer("drawer.balance_inquiry");
+    ASSERT_TRUE(reaches({"/", "/balance-inquiry-screen"}));
+    ASSERT_TRUE(waitUntil([&] { return on<SearchableDropdown>("accountPicker") != nullptr; }));
+    ASSERT_TRUE(pickByKeyboard(on<SearchableDropdown>("accountPicker"), "1301"));
+    ASSERT_TRUE(pickByKeyboard(on<SearchableDropdown>("branchPicker"), QStringLiteral("الرياض")));
+    click(on<QPushButton>("displayButton"));
+    ASSERT_TRUE(waitUntil([&] { return on<SectionCard>("balanceResultCard") != nullptr; }));
+    EXPECT_EQ(on<SectionCard>("balanceResultCard")->title(), QStringLiteral("Balance in ريال سعودي"));
+    const auto names = root->navigator().currentScreen()->findChildren<QLabel*>("balanceCurrency");
+    ASSERT_GE(names.size(), 2) << "gold 21 and 24 in the main branch";
+    AmountCell* amount = nullptr;
+    for (AmountCell* cell : root->navigator().currentScreen()->findChildren<AmountCell*>("amountCell"))
+        if (!cell->isDash()) amount = cell;
+    ASSERT_NE(amount, nullptr);
+    QGuiApplication::clipboard()->setText("before");
+    click(amount);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), amount->shownText());
+    EXPECT_EQ(toastText(), "Copied");
+    click(on<QToolButton>("backButton"));
+    ASSERT_TRUE(reaches({"/"}));
+}

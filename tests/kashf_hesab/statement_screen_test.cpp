@@ -1,0 +1,119 @@
+// The statement screen in its real widgets, against the loopback HTTPS server.
+#include <gtest/gtest.h>
+
+#include <QLabel>
+
+#include "business_logic/cubit/branch/branch_cubit.h"
+#include "business_logic/cubit/section_flag/section_flag_cubit.h"
+#include "invoice_services/service_fixture.h"
+#include "kashf_hesab/screen_helpers.h"
+#include "platform/localization.h"
+#include "presentation/screens/kashf_hesab/kashf_hesab_screen.h"
+#include "widgets/card/section_card.h"
+#include "widgets/invoice/document_bars.h"
+
+using namespace kashf_test;
+
+namespace {
+
+const QByteArray kInit = R"({"branches":[{"id":1,"name_a_original":"الرياض"},{"id":3,"name_a_original":"الدمام"}],
+  "currencies":[{"id":1,"name_a_original":"ريال"}],
+  "account_guides":[{"id":17,"total_code":"110101","name_a_original":"صندوق الرياض"},{"id":18,"total_code":"1201002","name_a_original":"مؤسسة الندى"}]})";
+
+class StatementScreenTest : public ServiceFixture {
+protected:
+    void SetUp() override {
+        ServiceFixture::SetUp();
+        Localization::instance().setLocale("en");
+        di::sl().get<BranchCubit>().setCurrentBranchId(3);
+        server.enqueue(ScriptedAnswer::json(200, kInit));
+        screen = new KashfHesabScreen(cubit, selection, settings, std::make_shared<ScaffoldKey>());
+        screen->resize(1000, 760);
+        screen->show();
+        ASSERT_TRUE(waitUntil([&] { return picker("accountFromPicker") != nullptr; }));
+    }
+    void TearDown() override {
+        delete screen;
+        clearMessages();
+        KashfHesabSettingCubit().setExpanded(KashfHesabSettingCubit::keyResults, true);
+        ServiceFixture::TearDown();
+    }
+    SearchableDropdown* picker(const char* name) { return screen->findChild<SearchableDropdown*>(name); }
+    void press(const char* action) { QTest::mouseClick(screen->findChild<BottomAction*>(action), Qt::LeftButton); }
+
+    KashfHesabCubit cubit{KashfHesabRepo(std::make_shared<KashfHesabService>())};
+    KashfHesabSelectionCubit selection;
+    KashfHesabSettingCubit settings;
+    KashfHesabScreen* screen = nullptr;
+};
+
+}  // namespace
+
+TEST_F(StatementScreenTest, MissingDatesStopPrintShareAndCurrencyValuesButNotView) {
+    screen->dateToController()->setText("2024/01/31");
+    screen->dateFromController()->setText("   ");  // blanks count as empty for the checks
+    for (const char* action : {"printAction", "shareAction", "currencyValuesAction"}) {
+        clearMessages();
+        press(action);
+        EXPECT_EQ(toastText(), "Choose the start and end dates first") << action;
+    }
+    EXPECT_EQ(server.requests.size(), 1) << "only the init";
+
+    // View sends what is there: the blanks, the current branch, no account, no currency.
+    screen->dateFromController()->setText("");
+    server.enqueue(ScriptedAnswer::json(200, R"({"kashf":[{"state":"a"},{"state":"b","ref_num":"7"}]})"));
+    press("viewAction");
+    ASSERT_TRUE(waitUntil([&] { return screen->findChild<QLabel*>("linesBadge") != nullptr; }));
+    EXPECT_EQ(server.requests.last().target,
+              "/api/v1/default/kashf-hesab-report?account_from=&account_to=&date_from=&date_to=2024%2F01%2F31&branch=3"
+              "&currency_id=&cost_center_id_1=&filter=&kashf_hesab_without_ifttahy=0&general_report_sort="
+              "&general_report_sort_direction=ASC");
+    EXPECT_EQ(screen->findChild<QLabel*>("linesBadge")->text(), "2");
+    EXPECT_EQ(screen->content()->model()->rowCount(), 2);
+
+    // The branch follows the current branch until one is chosen.
+    di::sl().get<BranchCubit>().setCurrentBranchId(std::nullopt);
+    EXPECT_EQ(screen->filterParams().branch, -1);
+    ASSERT_TRUE(pickByKeyboard(picker("branchPicker"), QStringLiteral("الرياض")));
+    EXPECT_EQ(screen->filterParams().branch, 1);
+}
+
+TEST_F(StatementScreenTest, FailuresShowTheirMessageAndKeepTheChoices) {
+    ASSERT_TRUE(pickByKeyboard(picker("accountFromPicker"), "1101"));
+    ASSERT_TRUE(pickByKeyboard(picker("accountToPicker"), "1201"));
+    screen->dateFromController()->setText("2024/02/01");
+    screen->dateToController()->setText("2024/01/01");
+    const std::vector<std::pair<ScriptedAnswer, QString>> failures{
+        {ScriptedAnswer::json(422, R"({"message":"الفترة غير صحيحة"})"), QStringLiteral("الفترة غير صحيحة")},
+        {{500, "text/html", "<html><body>Server Error</body></html>", {}}, "SomeThing Went Wrong"},
+        {ScriptedAnswer::reset(), "SomeThing Went Wrong"},  // as a refused connection
+    };
+    for (const auto& [answer, message] : failures) {
+        clearMessages();
+        if (answer.delivery == ScriptedAnswer::Delivery::Reset) pointTenantAt(kRefusingHost);
+        else server.enqueue(answer);
+        press("viewAction");
+        ASSERT_TRUE(waitUntil([&] { return !snackText().isEmpty(); }));
+        pointTenantAt(server.host());
+        EXPECT_EQ(snackText(), message);
+        EXPECT_EQ(screen->content(), nullptr);
+        EXPECT_EQ(selection.state()->accountFrom, "110101");
+        EXPECT_EQ(selection.state()->accountTo, "1201002");
+        EXPECT_EQ(screen->dateFromController()->text(), "2024/02/01");
+    }
+    EXPECT_TRUE(server.requests.last().target.contains("account_from=110101&account_to=1201002"));
+}
+
+TEST_F(StatementScreenTest, TheResultsCardKeepsItsFlagAndCountsWhileCollapsed) {
+    server.enqueue(ScriptedAnswer::json(200, R"({"kashf":[]})"));
+    press("viewAction");
+    ASSERT_TRUE(waitUntil([&] { return screen->findChild<QLabel*>("linesBadge") != nullptr; }));
+    EXPECT_EQ(screen->findChild<QLabel*>("linesBadge")->text(), "0");
+    SectionCard* card = screen->content()->card();
+    ASSERT_TRUE(card->isExpanded());
+    QTest::mouseClick(card->heading(), Qt::LeftButton);
+    EXPECT_FALSE(card->isExpanded());
+    EXPECT_FALSE(SectionFlagRepo().getAllExpansionStates({KashfHesabSettingCubit::keyResults}).first().second)
+        << "kept for the next opening";
+    EXPECT_TRUE(screen->findChild<QLabel*>("linesBadge")->isVisible());
+}
