@@ -40,7 +40,7 @@ protected:
                            {"Accept-Language", "ar"},
                            {"App-Version-Id", "1.0"},
                            {"X-Client-Type", "mobile"}};
-        if (contentType) headers.append({"Content-Type", "application/json"});
+        if (contentType) headers.append(qMakePair(QByteArray("Content-Type"), QByteArray("application/json")));
         return headers;
     }
     QByteArray lastTarget() const { return server.requests.isEmpty() ? QByteArray() : server.requests.last().target; }

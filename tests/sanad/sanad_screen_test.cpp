@@ -2,6 +2,7 @@
 // receipts from the drawer, page through them, find one by number, create a two-row voucher, edit
 // it, print it and delete it; and a refused store that keeps everything typed.
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QPushButton>

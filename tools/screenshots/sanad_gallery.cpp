@@ -2,6 +2,7 @@
 // with its banner, the empty card, the field chooser and the search dialog. The screen runs its
 // real state holders over a service that answers from memory.
 #include <QTimer>
+#include <QVBoxLayout>
 #include <QToolButton>
 
 #include "business_logic/cubit/sanad/sanad_cubit.h"
