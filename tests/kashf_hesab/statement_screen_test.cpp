@@ -110,8 +110,9 @@ TEST_F(StatementScreenTest, TheResultsCardKeepsItsFlagAndCountsWhileCollapsed) {
     ASSERT_TRUE(waitUntil([&] { return screen->findChild<QLabel*>("linesBadge") != nullptr; }));
     EXPECT_EQ(screen->findChild<QLabel*>("linesBadge")->text(), "0");
     SectionCard* card = screen->content()->card();
+    ASSERT_TRUE(waitUntil([&] { return card->heading()->isVisible(); }));
     ASSERT_TRUE(card->isExpanded());
-    QTest::mouseClick(card->heading(), Qt::LeftButton);
+    QTest::mouseClick(card->heading()->findChild<QWidget*>("sectionTapArea"), Qt::LeftButton);
     EXPECT_FALSE(card->isExpanded());
     EXPECT_FALSE(SectionFlagRepo().getAllExpansionStates({KashfHesabSettingCubit::keyResults}).first().second)
         << "kept for the next opening";
