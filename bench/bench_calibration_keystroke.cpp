@@ -47,9 +47,8 @@ double keystrokeMicros(int rows, int strokes) {
     view->setMode(InvoiceMode::Edit);
     page.show();
     QApplication::processEvents();
-    QWidget* last = view->findChild<QWidget*>(QStringLiteral("calibrationRow%1").arg(rows - 1));
-    QLineEdit* weight = last->findChild<CustomFormInput*>(QStringLiteral("weightField"))->lineEdit();
-    weight->setFocus();
+    auto* input = qobject_cast<CustomFormInput*>(view->openRowEditor(rows - 1, CalibrationField::Weight));
+    QLineEdit* weight = input->lineEdit();
     weight->end(false);
     QElapsedTimer timer;
     timer.start();

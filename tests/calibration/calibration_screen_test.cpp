@@ -5,9 +5,15 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QListView>
+#include <QPaintEvent>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QWheelEvent>
+#include <QSignalSpy>
 #include <QTabBar>
 #include <QTest>
+#include <QVariantAnimation>
 
 #include "business_logic/cubit/sale/init_sale_selection_cubit.h"
 #include "business_logic/cubit/sale/sale_cubit.h"
@@ -46,6 +52,16 @@ QByteArray invoiceRows(const char* bondNum = "77") {
            head + R"("def_currency_id": 4, "def_weight": "5", "def_percentage": "100.0", "new_currency_id": 2,
         "new_percentage": "87.5", "salary": "3", "vat": "15"}])";
 }
+
+// Collects what a widget paints.
+struct PaintedRegion : QObject {
+    explicit PaintedRegion(QWidget* widget) { widget->installEventFilter(this); }
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint) region += static_cast<QPaintEvent*>(event)->region();
+        return false;
+    }
+    QRegion region;
+};
 
 class CalibrationScreenTest : public ::testing::Test {
 protected:
@@ -110,11 +126,17 @@ protected:
     T* find(const QString& name, QWidget* in = nullptr) {
         return (in ? in : static_cast<QWidget*>(screen))->findChild<T*>(name);
     }
-    QLineEdit* edit(const QString& name, int row = -1) {
-        QWidget* in = row >= 0 ? find<QWidget>(QStringLiteral("calibrationRow%1").arg(row)) : nullptr;
-        auto* field = find<CustomFormInput>(name, in);
+    QLineEdit* edit(const QString& name) {
+        auto* field = find<CustomFormInput>(name);
         return field ? field->lineEdit() : nullptr;
     }
+    // The editor of a row's field, opened as a click opens it.
+    QLineEdit* cell(int row, CalibrationField field) {
+        auto* input = qobject_cast<CustomFormInput*>(screen->formView()->openRowEditor(row, field));
+        return input ? input->lineEdit() : nullptr;
+    }
+    // What a row's card shows in a field.
+    QString shown(int row, CalibrationField field) { return screen->formView()->rowsModel()->text(row, field); }
     void click(QWidget* widget) {
         ASSERT_NE(widget, nullptr);
         ASSERT_TRUE(widget->isEnabled());
@@ -154,10 +176,9 @@ TEST_F(CalibrationScreenTest, StartUpAsksForBranchZeroThenTheNewestInvoiceInTheU
         EXPECT_EQ(targets()[1], "GET /default/buying-calibration?page=1&def_branch=0&ordering=desc" + series);
         EXPECT_EQ(find<QWidget>("sliderModeButton")->isVisible(), role == 0);
         EXPECT_EQ(edit("bondNumField")->text(), "77");
-        EXPECT_EQ(edit("totalWithVatField", 0)->text(), "67.083");
+        EXPECT_EQ(shown(0, CalibrationField::TotalWithVat), "67.083");
         EXPECT_EQ(edit("invoiceAmountField")->text(), "86.797");
-        EXPECT_EQ(find<SearchableDropdown>("originalKaratPicker", find<QWidget>("calibrationRow0"))->displayText(),
-                  QStringLiteral("عيار 21"));
+        EXPECT_EQ(shown(0, CalibrationField::OriginalKarat), QStringLiteral("عيار 21"));
         delete screen;
         screen = nullptr;
         cubit->close();
@@ -180,7 +201,18 @@ TEST_F(CalibrationScreenTest, PaymentCardsReachTheLastFilledSlotAndGrowToFive) {
     signIn(1);
     open();
     auto* tabs = find<QTabBar>("totalsPaymentsTabs");
+    auto* content = find<QWidget>("tabContent");
+    const int totalsHeight = content->height();
     tabs->setCurrentIndex(1);
+    // The content grows from the totals' height to the payments' in a 300 ms ease-in-out.
+    auto* animation = content->findChild<QVariantAnimation*>("heightAnimation");
+    ASSERT_NE(animation, nullptr);
+    EXPECT_EQ(animation->duration(), 300);
+    EXPECT_EQ(animation->easingCurve().type(), QEasingCurve::InOutCubic);
+    EXPECT_EQ(animation->startValue().toInt(), totalsHeight);
+    const int paymentsHeight = animation->endValue().toInt();
+    EXPECT_GT(paymentsHeight, totalsHeight) << "three payment cards stand taller than the totals";
+    ASSERT_TRUE(waitUntil([&] { return content->maximumHeight() == QWIDGETSIZE_MAX && content->height() == paymentsHeight; }));
     EXPECT_EQ(paymentCards(), 3) << "the only payment is in slot 3";
     EXPECT_EQ(find<QWidget>("addPaymentButton"), nullptr) << "view mode";
     EXPECT_TRUE(find<SearchableDropdown>("paymentCurrencyPicker", find<QWidget>("paymentCard3"))->isReadOnly());
@@ -215,38 +247,56 @@ TEST_F(CalibrationScreenTest, KeystrokesRecomputeTheirRowWithoutRebuildingAndThe
     signIn(1);
     open();
     click(find<QWidget>("editAction"));
-    QWidget* row = find<QWidget>("calibrationRow1");
-    QLineEdit* weight = edit("weightField", 1);
-    weight->setFocus();
-    weight->selectAll();
+    QSignalSpy resets(screen->formView()->rowsModel(), &QAbstractItemModel::modelReset);
+    QWidget* totalField = find<QWidget>("invoiceTotalField");
+    QLineEdit* weight = cell(1, CalibrationField::Weight);
+    ASSERT_NE(weight, nullptr);
+    CalibrationRowsView* rows = screen->formView()->rowsView();
+    QTest::qWait(20);
+    PaintedRegion painted(rows->viewport());
     typeText(weight, QStringLiteral("١٠"));  // Arabic-Indic digits become ASCII
     EXPECT_EQ(weight->text(), "10");
-    EXPECT_EQ(edit("newWeightField", 1)->text(), "11.429");
+    // Only the typed row's computed fields are painted again.
+    ASSERT_TRUE(waitUntil([&] { return painted.region.contains(rows->fieldRect(1, CalibrationField::TotalWithVat)); }));
+    EXPECT_TRUE(painted.region.contains(rows->fieldRect(1, CalibrationField::NewWeight)));
+    EXPECT_FALSE(painted.region.intersects(rows->visualRect(rows->model()->index(0, 0)))) << "row 1 is left alone";
+    EXPECT_EQ(shown(1, CalibrationField::NewWeight), "11.429");
     EXPECT_EQ(edit("invoiceTotalField")->text(), "92.619");
-    EXPECT_EQ(find<QWidget>("calibrationRow1"), row) << "the row card was not rebuilt";
-    EXPECT_EQ(edit("weightField", 1), weight);
+    EXPECT_EQ(resets.count(), 0) << "the rows were not read again";
+    EXPECT_EQ(cell(1, CalibrationField::Weight), weight) << "the editor lives on";
+    EXPECT_EQ(find<QWidget>("invoiceTotalField"), totalField);
 
     // Emptying the VAT computes with 15 and leaves the field empty.
-    QLineEdit* vat = edit("vatField", 1);
-    vat->setFocus();
-    vat->selectAll();
+    QLineEdit* vat = cell(1, CalibrationField::Vat);
     QTest::keyClick(vat, Qt::Key_Backspace);
     EXPECT_EQ(vat->text(), "");
-    EXPECT_EQ(edit("vatValueField", 1)->text(), "5.143");
+    EXPECT_EQ(shown(1, CalibrationField::Vat), "");
+    EXPECT_EQ(shown(1, CalibrationField::VatValue), "5.143");
+    EXPECT_EQ(resets.count(), 0);
 
-    // Enter walks date, customer name, statement, then each row's weight, fees and VAT.
+    // Enter walks date, customer name, statement, then each row's weight, fees and VAT, then each
+    // payment's amount and reference; Shift+Tab comes back into the last row.
+    screen->formView()->setCurrentTab(1);
     screen->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(screen));
     edit("bondDateField")->setFocus();
     QStringList walk;
-    for (int i = 0; i < 9; ++i) {
+    for (int i = 0; i < 12; ++i) {
+        QApplication::processEvents();  // the rows open their first field once the focus arrives
         QWidget* focused = QApplication::focusWidget();
         ASSERT_NE(focused, nullptr) << walk.join(",").toStdString();
         walk << focused->parentWidget()->objectName();
         QTest::keyClick(focused, Qt::Key_Return);
     }
     EXPECT_EQ(walk, QStringList({"bondDateField", "customerNameField", "statementField", "weightField", "feesField",
-                                 "vatField", "weightField", "feesField", "vatField"}));
+                                 "vatField", "weightField", "feesField", "vatField", "paymentAmountField",
+                                 "paymentReferenceField", "paymentAmountField"}));
+    edit("paymentAmountField")->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+    QApplication::processEvents();
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
+    EXPECT_EQ(QApplication::focusWidget()->parentWidget()->objectName(), "vatField");
+    EXPECT_EQ(QApplication::focusWidget(), cell(1, CalibrationField::Vat)) << "the last row's VAT";
 
     // Typing a name drops the account the picker chose; a date typed in Arabic-Indic digits is ASCII.
     QTest::keyClicks(edit("customerNameField"), "x");
@@ -264,8 +314,8 @@ TEST_F(CalibrationScreenTest, OneWriteAtATimeAndARefusalKeepsTheTypedForm) {
     EXPECT_EQ(screen->mode(), InvoiceMode::Add);
     EXPECT_EQ(edit("invoiceTotalField")->text(), "0");
     EXPECT_FALSE(find<QWidget>("kayedBox")->isVisible()) << "no entry box while adding";
-    QTest::keyClicks(edit("weightField", 0), "10");
-    QTest::keyClicks(edit("feesField", 0), "5");
+    QTest::keyClicks(cell(0, CalibrationField::Weight), "10");
+    QTest::keyClicks(cell(0, CalibrationField::Fees), "5");
 
     refuseStore = true;
     server.requests.clear();
@@ -274,8 +324,8 @@ TEST_F(CalibrationScreenTest, OneWriteAtATimeAndARefusalKeepsTheTypedForm) {
     EXPECT_EQ(snackText(), QStringLiteral("يرجى اختيار العيار في السطر 1"));
     EXPECT_EQ(screen->mode(), InvoiceMode::Add);
     EXPECT_FALSE(screen->isWriting());
-    EXPECT_EQ(edit("weightField", 0)->text(), "10");
-    EXPECT_EQ(edit("feesField", 0)->text(), "5");
+    EXPECT_EQ(shown(0, CalibrationField::Weight), "10");
+    EXPECT_EQ(shown(0, CalibrationField::Fees), "5");
 
     refuseStore = false;
     server.requests.clear();
@@ -303,13 +353,106 @@ TEST_F(CalibrationScreenTest, NarrowBelowNineHundredPixelsWideFromThere) {
         open(width);
         QTest::qWait(20);
         EXPECT_EQ(screen->formView()->isWide(), width >= 900);
+        click(find<QWidget>("editAction"));
         // Wide: original karat, weight, new karat and new weight on one line.
-        QWidget* row = find<QWidget>("calibrationRow0");
-        const int weightTop = find<QWidget>("weightField", row)->mapTo(row, QPoint()).y();
-        const int newWeightTop = find<QWidget>("newWeightField", row)->mapTo(row, QPoint()).y();
-        EXPECT_EQ(weightTop == newWeightTop, width >= 900);
+        CalibrationRowsView* rows = screen->formView()->rowsView();
+        const QRect weight = rows->fieldRect(0, CalibrationField::Weight);
+        const QRect newWeight = rows->fieldRect(0, CalibrationField::NewWeight);
+        ASSERT_FALSE(weight.isEmpty());
+        EXPECT_EQ(weight.top() == newWeight.top(), width >= 900);
+        // The editor opens over the field it edits.
+        QWidget* editor = screen->formView()->openRowEditor(0, CalibrationField::Weight);
+        ASSERT_NE(editor, nullptr);
+        EXPECT_EQ(editor->geometry(), weight);
         delete screen;
         screen = nullptr;
         cubit->close();
     }
+}
+
+TEST_F(CalibrationScreenTest, KaratPickersWorkFromTheKeyboardAndTheWheelOnlyScrollsThePage) {
+    signIn(1);
+    open();
+    screen->resize(1000, 500);  // the page scrolls
+    click(find<QWidget>("editAction"));
+    CalibrationRowsView* rows = screen->formView()->rowsView();
+    // A click on the second row's new karat opens its list; typing filters, Down and Enter pick.
+    QTest::mouseClick(rows->viewport(), Qt::LeftButton, {}, rows->fieldRect(1, CalibrationField::NewKarat).center());
+    auto* picker = find<SearchableDropdown>("newKaratPicker");
+    ASSERT_NE(picker, nullptr);
+    ASSERT_TRUE(picker->isPopupOpen());
+    QTest::keyClicks(picker->searchBox(), "18");
+    QTest::keyClick(picker->searchBox(), Qt::Key_Down);
+    QTest::keyClick(picker->searchBox(), Qt::Key_Return);
+    EXPECT_FALSE(picker->isPopupOpen());
+    EXPECT_EQ(screen->form().newCurrencyIds.value(1), 1);
+    EXPECT_EQ(screen->form().newPercentageControllers[1]->text(), "75.0");
+    EXPECT_EQ(shown(1, CalibrationField::NewKarat), QStringLiteral("عيار 18"));
+    EXPECT_EQ(shown(1, CalibrationField::NewWeight), "6.667");
+
+    // The wheel over the picker and over the cards is left to the page under them, which scrolls;
+    // no choice changes.
+    auto* scroll = find<QScrollArea>("calibrationScroll");
+    scroll->verticalScrollBar()->setValue(0);
+    for (QWidget* under : {static_cast<QWidget*>(picker), rows->viewport(), scroll->viewport()}) {
+        const QPointF at = QRectF(under->rect()).center();
+        QWheelEvent wheel(at, under->mapToGlobal(at), {}, {0, -120}, Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase,
+                          false);
+        QApplication::sendEvent(under, &wheel);
+        EXPECT_EQ(wheel.isAccepted(), under == scroll->viewport()) << under->objectName().toStdString();
+    }
+    EXPECT_GT(scroll->verticalScrollBar()->value(), 0);
+    EXPECT_EQ(screen->form().newCurrencyIds.value(1), 1);
+    EXPECT_EQ(picker->currentKey(), "1");
+}
+
+TEST_F(CalibrationScreenTest, RowsAreAddedAndRemovedFromTheCardsAndTheKeyboard) {
+    signIn(1);
+    open();
+    click(find<QWidget>("editAction"));
+    CalibrationRowsView* rows = screen->formView()->rowsView();
+    auto* delegate = qobject_cast<CalibrationRowDelegate*>(rows->itemDelegate());
+    ASSERT_NE(delegate, nullptr);
+    const auto deleteButton = [&](int row) {
+        return delegate->layoutFor(rows->visualRect(rows->model()->index(row, 0)), rows->layoutDirection()).deleteButton;
+    };
+    ASSERT_FALSE(deleteButton(0).isEmpty()) << "two rows: each can go";
+
+    // The first row's delete button: the second row moves up and the totals follow.
+    QTest::mouseClick(rows->viewport(), Qt::LeftButton, {}, deleteButton(0).center());
+    ASSERT_EQ(screen->form().rowCount(), 1);
+    EXPECT_EQ(shown(0, CalibrationField::Weight), "5");
+    EXPECT_EQ(edit("invoiceAmountField")->text(), "19.714");
+    EXPECT_TRUE(deleteButton(0).isEmpty()) << "the last row stays";
+    EXPECT_EQ(rows->height(), rows->contentHeight());
+
+    // Ctrl+Insert in a field adds a row and goes on in its weight; the view grows with it.
+    screen->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(screen));
+    const int oneRow = rows->height();
+    QLineEdit* fees = cell(0, CalibrationField::Fees);
+    QTest::keyClick(fees, Qt::Key_Insert, Qt::ControlModifier);
+    ASSERT_EQ(screen->form().rowCount(), 2);
+    EXPECT_GT(rows->height(), oneRow);
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
+    EXPECT_EQ(QApplication::focusWidget(), cell(1, CalibrationField::Weight));
+    QTest::keyClicks(QApplication::focusWidget(), "2");
+    EXPECT_EQ(screen->form().weightControllers[1]->text(), "2");
+
+    // Escape leaves the field and keeps the text; Ctrl+Delete removes the row being edited.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    EXPECT_EQ(screen->formView()->rowsView()->indexWidget(rows->model()->index(1, 0)), nullptr);
+    EXPECT_EQ(shown(1, CalibrationField::Weight), "2");
+    EXPECT_EQ(screen->mode(), InvoiceMode::Edit);
+    QTest::keyClick(cell(1, CalibrationField::Vat), Qt::Key_Delete, Qt::ControlModifier);
+    EXPECT_EQ(screen->form().rowCount(), 1);
+
+    // In view mode the cards open no editor and offer no delete or add button.
+    click(find<QWidget>("cancelButton"));
+    ASSERT_TRUE(waitUntil([&] { return !screen->isLoading() && screen->mode() == InvoiceMode::View; }));
+    rows = screen->formView()->rowsView();
+    QTest::mouseClick(rows->viewport(), Qt::LeftButton, {}, rows->fieldRect(0, CalibrationField::Weight).center());
+    EXPECT_EQ(find<CustomFormInput>("weightField"), nullptr);
+    EXPECT_EQ(find<QWidget>("addRowButton"), nullptr);
+    EXPECT_EQ(rows->focusPolicy(), Qt::NoFocus);
 }

@@ -59,7 +59,6 @@ protected:
         QWidget* where = in ? in : top();
         return where ? where->findChild<T*>(name) : nullptr;
     }
-    QWidget* row(int i) { return on<QWidget>(QStringLiteral("calibrationRow%1").arg(i)); }
     QLineEdit* edit(const QString& name, QWidget* in = nullptr) {
         auto* field = on<CustomFormInput>(name, in);
         return field ? field->lineEdit() : nullptr;
@@ -76,11 +75,18 @@ protected:
         field->selectAll();
         typeText(field, text);
     }
-    // Picks by typing in the picker's search box, as the keyboard does.
-    void pickKarat(QWidget* in, const char* picker, const QString& search) {
-        auto* dropdown = on<SearchableDropdown>(QString::fromLatin1(picker), in);
+    // The editor of a row's field, opened as a click opens it, and what a row's card shows.
+    QLineEdit* cell(int row, CalibrationField field) {
+        auto* input = qobject_cast<CustomFormInput*>(screen()->formView()->openRowEditor(row, field));
+        return input ? input->lineEdit() : nullptr;
+    }
+    QString shown(int row, CalibrationField field) { return screen()->formView()->rowsModel()->text(row, field); }
+    // Picks by clicking the karat on its card and typing in the picker's search box.
+    void pickKarat(int row, CalibrationField field, const QString& search) {
+        CalibrationRowsView* rows = screen()->formView()->rowsView();
+        QTest::mouseClick(rows->viewport(), Qt::LeftButton, {}, rows->fieldRect(row, field).center());
+        auto* dropdown = on<SearchableDropdown>(calibration_fields::objectName(field));
         ASSERT_NE(dropdown, nullptr);
-        click(dropdown);
         ASSERT_TRUE(dropdown->isPopupOpen());
         QTest::keyClicks(dropdown->searchBox(), search);
         QTest::keyClick(dropdown->searchBox(), Qt::Key_Down);
@@ -95,8 +101,8 @@ protected:
         });
     }
     QStringList figures(int i) {
-        return {edit("newWeightField", row(i))->text(), edit("totalBeforeVatField", row(i))->text(),
-                edit("vatValueField", row(i))->text(), edit("totalWithVatField", row(i))->text()};
+        return {shown(i, CalibrationField::NewWeight), shown(i, CalibrationField::TotalBeforeVat),
+                shown(i, CalibrationField::VatValue), shown(i, CalibrationField::TotalWithVat)};
     }
     // The search button, the number typed in the dialog's field, Enter.
     void searchFor(const QString& number) {
@@ -162,24 +168,24 @@ TEST_F(CalibrationMainRoad, BrowseCreateEditPrintAndDeleteABuyingCalibrationInvo
     // A row without a karat: the server refuses, the form stays in add mode with what was typed.
     click(on<QWidget>("newAction"));
     ASSERT_EQ(screen()->mode(), InvoiceMode::Add);
-    type(edit("weightField", row(0)), "10");
+    type(cell(0, CalibrationField::Weight), "10");
     click(on<QWidget>("confirmButton"));
     ASSERT_TRUE(waitUntil([&] { return !snackText().isEmpty() && !screen()->isWriting(); }));
     EXPECT_EQ(snackText(), QStringLiteral("يرجى اختيار العيار في السطر 1"));
     EXPECT_EQ(screen()->mode(), InvoiceMode::Add);
-    EXPECT_EQ(edit("weightField", row(0))->text(), "10");
+    EXPECT_EQ(shown(0, CalibrationField::Weight), "10");
 
     // New, two rows with their karats, weights and fees, the figures computed as typed.
-    pickKarat(row(0), "originalKaratPicker", QStringLiteral("21"));
-    pickKarat(row(0), "newKaratPicker", QStringLiteral("18"));
-    type(edit("feesField", row(0)), "5");
+    pickKarat(0, CalibrationField::OriginalKarat, QStringLiteral("21"));
+    pickKarat(0, CalibrationField::NewKarat, QStringLiteral("18"));
+    type(cell(0, CalibrationField::Fees), "5");
     EXPECT_EQ(figures(0), QStringList({"11.667", "58.333", "8.750", "67.083"}));
     click(on<QPushButton>("addRowButton"));
-    ASSERT_TRUE(waitUntil([&] { return row(1) != nullptr; }, 2000));
-    pickKarat(row(1), "originalKaratPicker", QStringLiteral("24"));
-    pickKarat(row(1), "newKaratPicker", QStringLiteral("21"));
-    type(edit("weightField", row(1)), "5");
-    type(edit("feesField", row(1)), "3");
+    ASSERT_TRUE(waitUntil([&] { return screen()->form().rowCount() == 2; }, 2000));
+    pickKarat(1, CalibrationField::OriginalKarat, QStringLiteral("24"));
+    pickKarat(1, CalibrationField::NewKarat, QStringLiteral("21"));
+    type(cell(1, CalibrationField::Weight), "5");
+    type(cell(1, CalibrationField::Fees), "3");
     EXPECT_EQ(figures(1), QStringList({"5.714", "17.143", "2.571", "19.714"}));
     EXPECT_EQ(edit("invoiceAmountField")->text(), "86.797");
     type(edit("statementField"), QStringLiteral("تحويل تجريبي"));
@@ -188,20 +194,20 @@ TEST_F(CalibrationMainRoad, BrowseCreateEditPrintAndDeleteABuyingCalibrationInvo
     ASSERT_TRUE(shows("5005")) << "the stored invoice under its number";
     EXPECT_EQ(screen()->mode(), InvoiceMode::View);
     EXPECT_EQ(edit("statementField")->text(), QStringLiteral("تحويل تجريبي"));
-    ASSERT_NE(row(1), nullptr);
+    ASSERT_EQ(screen()->form().rowCount(), 2);
     EXPECT_EQ(figures(1), QStringList({"5.714", "17.143", "2.571", "19.714"}));
     EXPECT_EQ(edit("invoiceAmountField")->text(), "86.797");
 
     // Edit the fees and save.
     click(on<QWidget>("editAction"));
-    type(edit("feesField", row(0)), "6");
-    EXPECT_EQ(edit("totalWithVatField", row(0))->text(), "80.500");
+    type(cell(0, CalibrationField::Fees), "6");
+    EXPECT_EQ(shown(0, CalibrationField::TotalWithVat), "80.500");
     root->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(root));
     QTest::keyClick(root, Qt::Key_S, Qt::ControlModifier);
     ASSERT_TRUE(waitUntil([&] { return screen()->mode() == InvoiceMode::View && !screen()->isLoading(); }));
     ASSERT_TRUE(shows("5005"));
-    EXPECT_EQ(edit("feesField", row(0))->text(), "6");
+    EXPECT_EQ(shown(0, CalibrationField::Fees), "6");
     EXPECT_EQ(edit("invoiceAmountField")->text(), "100.214");
 
     // Print: the preview shows the stand-in's document.

@@ -13,10 +13,12 @@
 #include "business_logic/helper/arabic_to_english_number_formatter.h"
 #include "business_logic/helper/number_format.h"
 #include "platform/localization.h"
+#include "widgets/calibration/calibration_rows.h"
 #include "widgets/card/section_card.h"
 #include "widgets/dropdown/searchable_dropdown.h"
 #include "widgets/form/custom_form_input.h"
 #include "widgets/form/field_rows.h"
+#include "widgets/responsive/animated_height.h"
 #include "widgets/theme/material_icons.h"
 #include "widgets/theme/plain_text.h"
 #include "widgets/theme/theme.h"
@@ -100,20 +102,9 @@ CalibrationFormView::CalibrationFormView(CalibrationForm& form, InitSaleSelectio
     _layout->setContentsMargins(0, 0, 0, 0);
     _syncModels();
     _rebuild();
-    connect(&_form, &CalibrationForm::rowsChanged, this, &CalibrationFormView::_rebuildRows);
     connect(&_form, &CalibrationForm::paymentsChanged, this, &CalibrationFormView::_rebuildPaymentCards);
     connect(&_form, &CalibrationForm::headerChanged, this, &CalibrationFormView::_syncHeaderPickers);
     connect(_form.kayedNumController.get(), &TextController::textChanged, this, &CalibrationFormView::_updateKayed);
-    connect(&_form, &CalibrationForm::karatChanged, this, [this](int row) {
-        if (!_rows) return;
-        const int index = row;
-        if (auto* card = _rows->findChild<QWidget*>(QStringLiteral("calibrationRow%1").arg(index))) {
-            if (auto* p = card->findChild<SearchableDropdown*>(QStringLiteral("originalKaratPicker")))
-                p->setCurrentKey(keyOf(_form.defCurrencyIds.value(index)));
-            if (auto* p = card->findChild<SearchableDropdown*>(QStringLiteral("newKaratPicker")))
-                p->setCurrentKey(keyOf(_form.newCurrencyIds.value(index)));
-        }
-    });
     _selection.listen(this, [this](const InitSaleSelectionCubit::StatePtr&) { _syncPaymentPickers(); });
     connect(&Localization::instance(), &Localization::localeChanged, this, [this] {
         _syncModels();
@@ -269,134 +260,20 @@ void CalibrationFormView::_syncHeaderPickers() {
 // ---- rows
 
 QWidget* CalibrationFormView::_buildItemsSection() {
-    auto* rows = new QWidget;
-    rows->setObjectName(QStringLiteral("calibrationRows"));
-    auto* layout = new QVBoxLayout(rows);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(10);
+    auto* rows = new CalibrationRowsSection(_form, _karatModel, isReadOnly(), _wide);
     _rows = rows;
-    _rebuildRows();
     auto* card = section(tx(QStringLiteral("calibration.items")), QStringLiteral("science"), AppColors::warning,
                          _itemsExpanded, {rows});
     card->setObjectName(QStringLiteral("itemsSection"));
     return card;
 }
 
-void CalibrationFormView::_rebuildRows() {
-    if (!_rows) return;
-    auto* layout = static_cast<QVBoxLayout*>(_rows->layout());
-    while (QLayoutItem* item = layout->takeAt(0)) {
-        discard(item->widget());
-        delete item;
-    }
-    for (int row = 0; row < _form.rowCount(); ++row) layout->addWidget(_buildItemRow(row));
-    if (!isReadOnly()) {
-        auto* add = fullWidthButton(QStringLiteral("calibration.add_row"), "addRowButton", AppColors::warning);
-        add->setFocusPolicy(Qt::NoFocus);
-        connect(add, &QPushButton::clicked, this, [this] { _form.addRow(); });
-        layout->addWidget(add);
-    }
-    if (auto* group = FocusTraversalGroup::of(this)) group->invalidate();
-}
+CalibrationRowsView* CalibrationFormView::rowsView() const { return _rows ? _rows->view() : nullptr; }
 
-SearchableDropdown* CalibrationFormView::_buildCurrencyDropdown(const QString& hintKey, int row, bool original) {
-    auto* picker = new SearchableDropdown(_karatModel);
-    picker->setObjectName(original ? QStringLiteral("originalKaratPicker") : QStringLiteral("newKaratPicker"));
-    picker->setHint(tx(hintKey));
-    picker->setClearable(false);
-    picker->setReadOnly(isReadOnly());
-    picker->setCurrentKey(keyOf((original ? _form.defCurrencyIds : _form.newCurrencyIds).value(row)));
-    connect(picker, &SearchableDropdown::picked, this, [this, row, original](const QString& key) {
-        _form.chooseKarat(row, original ? CalibrationForm::Karat::Original : CalibrationForm::Karat::New,
-                          numfmt::wholeNumber(key));
-    });
-    return picker;
-}
+CalibrationRowsModel* CalibrationFormView::rowsModel() const { return _rows ? _rows->model() : nullptr; }
 
-QWidget* CalibrationFormView::_buildItemRow(int row) {
-    const bool readOnly = isReadOnly();
-    auto* card = new QFrame;
-    card->setObjectName(QStringLiteral("calibrationRow%1").arg(row));
-    card->setStyleSheet(QStringLiteral("QFrame#%1 { background: %2; border: 1px solid %3; border-radius: 10px; }")
-                            .arg(card->objectName(), AppColors::surfaceMuted.name(), AppColors::divider.name()));
-    auto* layout = new QVBoxLayout(card);
-    layout->setContentsMargins(10, 8, 10, 10);
-    layout->setSpacing(8);
-
-    auto* heading = new QHBoxLayout;
-    auto* badge = new QLabel(QString::number(row + 1), card);
-    badge->setObjectName(QStringLiteral("rowNumber"));
-    badge->setAlignment(Qt::AlignCenter);
-    badge->setFixedSize(26, 26);
-    badge->setFont(Theme::font(Theme::kBaseFontPointSize - 1, true));
-    badge->setStyleSheet(QStringLiteral("color: white; background: %1; border-radius: 13px;").arg(AppColors::warning.name()));
-    heading->addWidget(badge);
-    heading->addStretch(1);
-    if (!readOnly && _form.rowCount() >= 2) {
-        auto* remove = new QToolButton(card);
-        remove->setObjectName(QStringLiteral("removeRowButton"));
-        remove->setAutoRaise(true);
-        remove->setFocusPolicy(Qt::NoFocus);
-        remove->setCursor(Qt::PointingHandCursor);
-        remove->setIcon(MaterialIcons::icon(QStringLiteral("delete"), AppColors::danger));
-        remove->setToolTip(tx(QStringLiteral("calibration.remove_row")));
-        // Removal by index at the time of the click: the cards are rebuilt after it.
-        connect(remove, &QToolButton::clicked, this, [this, row] { _form.removeRow(row); });
-        heading->addWidget(remove);
-    }
-    layout->addLayout(heading);
-
-    auto field = [&](const char* name, const char* labelKey, TextController* controller, bool ro,
-                     std::optional<double> order, bool recalc) {
-        CustomFormInputOptions options;
-        options.controller = controller;
-        options.label = tx(QString::fromLatin1(labelKey));
-        options.readOnly = ro;
-        options.keyboardType = TextInputType::number(false, true);
-        options.focusOrder = order;
-        options.dense = true;
-        if (recalc) options.onChanged = [this, row](const QString&) { _form.recalcRow(row); };
-        auto* input = new CustomFormInput(options);
-        input->setObjectName(QString::fromLatin1(name));
-        return input;
-    };
-    QWidget* original = labelled(tx(QStringLiteral("calibration.original_carat")),
-                                 _buildCurrencyDropdown(QStringLiteral("calibration.original_carat"), row, true));
-    QWidget* target = labelled(tx(QStringLiteral("calibration.new_carat")),
-                               _buildCurrencyDropdown(QStringLiteral("calibration.new_carat"), row, false));
-    auto* weight = field("weightField", "calibration.weight", _form.weightControllers[row].get(), readOnly,
-                         rowOrder(row, 1), true);
-    auto* newWeight = field("newWeightField", "calibration.new_weight", _form.newWeightControllers[row].get(), true,
-                            std::nullopt, false);
-    auto* fees = field("feesField", "calibration.fees", _form.feesControllers[row].get(), readOnly, rowOrder(row, 2), true);
-    auto* vat = field("vatField", "calibration.vat_pct", _form.vatControllers[row].get(), readOnly, rowOrder(row, 3), true);
-    auto* before = field("totalBeforeVatField", "calibration.total_before_vat", _form.totalBeforeVatControllers[row].get(),
-                         true, std::nullopt, false);
-    auto* vatValue = field("vatValueField", "calibration.tax_value", _form.vatValueControllers[row].get(), true,
-                           std::nullopt, false);
-    CustomFormInputOptions totalOptions;
-    totalOptions.controller = _form.totalWithVatControllers[row].get();
-    totalOptions.label = tx(QStringLiteral("calibration.total_with_vat"));
-    totalOptions.readOnly = true;
-    totalOptions.keyboardType = TextInputType::number(false, true);
-    totalOptions.dense = true;
-    auto* icon = new QLabel;
-    icon->setPixmap(MaterialIcons::pixmap(QStringLiteral("calculate"), 18, AppColors::success));
-    totalOptions.prefixIcon = icon;
-    auto* total = new CustomFormInput(totalOptions);
-    total->setObjectName(QStringLiteral("totalWithVatField"));
-
-    if (_wide) {
-        layout->addWidget(sideBySide({original, weight, target, newWeight}));
-        layout->addWidget(sideBySide({fees, vat, before, vatValue}));
-    } else {
-        layout->addWidget(sideBySide({original, weight}));
-        layout->addWidget(sideBySide({target, newWeight}));
-        layout->addWidget(sideBySide({fees, vat}));
-        layout->addWidget(sideBySide({before, vatValue}));
-    }
-    layout->addWidget(total);
-    return card;
+QWidget* CalibrationFormView::openRowEditor(int row, CalibrationField field) {
+    return _rows ? _rows->openEditor(row, field) : nullptr;
 }
 
 // ---- totals and payments
@@ -425,7 +302,10 @@ QWidget* CalibrationFormView::_buildTotalsPaymentsSection() {
     _buildTabContent();
     connect(tabs, &QTabBar::currentChanged, this, [this](int index) {
         _tab = index;
+        // The content follows the chosen tab's height in 300 ms.
+        const int before = _tabContent ? _tabContent->height() : 0;
         _buildTabContent();
+        animated_height::follow(_tabContent, before);
     });
     auto* card = section(tx(QStringLiteral("sale.statistics")), QStringLiteral("calculate"), AppColors::warning,
                          _totalsExpanded, {box});
@@ -488,7 +368,9 @@ QWidget* CalibrationFormView::_buildPaymentsTab() {
 void CalibrationFormView::addPaymentSlot() {
     if (!isEditable() || _form.effectivePaymentCount(true) >= CalibrationForm::kPaymentSlots) return;
     ++_form.extraPaymentSlots;
+    const int before = _tabContent ? _tabContent->height() : 0;
     _rebuildPaymentCards();
+    animated_height::follow(_tabContent, before);
 }
 
 void CalibrationFormView::_rebuildPaymentCards() {

@@ -5,7 +5,8 @@
 // recomputes that row and the totals, and the computed fields follow their controllers; nothing is
 // rebuilt. Row cards are rebuilt when rows are added, removed or replaced; payment cards when one
 // is added or the payments are replaced; the whole form when the mode, the width class (wide from
-// 900 px), the init data or the language changes.
+// 900 px), the init data or the language changes. The rows are a model and a view of painted cards
+// (CalibrationRowsSection): an editor exists only in the field being edited.
 //
 // Keyboard: Tab and Enter go date, customer name, statement, then each row's weight, fees and VAT %,
 // then each payment's amount and reference; read-only fields are skipped. Pickers are not stops:
@@ -16,6 +17,7 @@
 #include <functional>
 
 #include "enum/invoice.h"
+#include "widgets/calibration/calibration_rows.h"
 #include "widgets/dropdown/searchable_dropdown.h"
 
 class CalibrationForm;
@@ -57,6 +59,11 @@ public:
     int paymentCardCount() const { return _paymentCardCount; }
     // What "sale.add_payment" does.
     void addPaymentSlot();
+    // The rows' view and model, and the editor of a row's field opened and focused as a click does
+    // (nullptr when it cannot be edited).
+    CalibrationRowsView* rowsView() const;
+    CalibrationRowsModel* rowsModel() const;
+    QWidget* openRowEditor(int row, CalibrationField field);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -67,9 +74,6 @@ private:
     void _syncModels();
     QWidget* _buildHeaderSection();
     QWidget* _buildItemsSection();
-    void _rebuildRows();
-    QWidget* _buildItemRow(int row);
-    SearchableDropdown* _buildCurrencyDropdown(const QString& hintKey, int row, bool original);
     QWidget* _buildTotalsPaymentsSection();
     void _buildTabContent();
     QWidget* _buildTotalsTab();
@@ -101,7 +105,7 @@ private:
 
     QVBoxLayout* _layout = nullptr;
     QPointer<QWidget> _content;
-    QPointer<QWidget> _rows;          // the row cards and the add-row button
+    QPointer<CalibrationRowsSection> _rows;  // the row cards and the add-row button
     QPointer<QWidget> _tabContent;    // the selected tab's part
     QPointer<QWidget> _paymentCards;  // the payment cards and the add-payment button
     QPointer<QTabBar> _tabBar;

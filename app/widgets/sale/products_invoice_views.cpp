@@ -197,30 +197,10 @@ void ProductCellDelegate::updateEditorGeometry(QWidget* editor, const QStyleOpti
 
 // ---- cards ---------------------------------------------------------------------------------------
 
-ProductsCardView::ProductsCardView(QWidget* parent) : QListView(parent) {
+ProductsCardView::ProductsCardView(QWidget* parent) : CardListView(parent) {
     setObjectName(QStringLiteral("productCards"));
-    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setEditTriggers(QAbstractItemView::NoEditTriggers);
-    setSelectionMode(QAbstractItemView::NoSelection);
-    setTabKeyNavigation(false);
-    setUniformItemSizes(true);
-    setResizeMode(QListView::Adjust);
-    setSpacing(kGap);
-    setFrameShape(QFrame::NoFrame);
     setContextMenuPolicy(Qt::CustomContextMenu);
-    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    viewport()->setAutoFillBackground(false);
 }
-
-int ProductsCardView::contentHeight() const {
-    const int rows = model() ? model()->rowCount() : 0;
-    const auto* delegate = qobject_cast<const ProductCardDelegate*>(itemDelegate());
-    const int card = delegate ? delegate->cardHeight() : 0;
-    return rows * (card + 2 * kGap) + 2 * frameWidth();
-}
-
-void ProductsCardView::wheelEvent(QWheelEvent* event) { event->ignore(); }
 
 ProductCardDelegate::ProductCardDelegate(ProductEditorFactory factory, QObject* parent)
     : QStyledItemDelegate(parent), _factory(std::move(factory)) {}

@@ -10,6 +10,8 @@
 #include <QTableView>
 #include <functional>
 
+#include "widgets/responsive/card_list_view.h"
+
 // Makes the editor of a cell (row, model column) inside parent.
 using ProductEditorFactory = std::function<QWidget*(int row, int column, QWidget* parent)>;
 
@@ -58,17 +60,10 @@ private:
     ProductEditorFactory _factory;
 };
 
-class ProductsCardView : public QListView {
+class ProductsCardView : public CardListView {
     Q_OBJECT
 public:
-    static constexpr int kGap = 5;  // around each card: cards stand 10 px apart
-
     explicit ProductsCardView(QWidget* parent = nullptr);
-    int contentHeight() const;
-    bool moveFocusOut(bool next) { return focusNextPrevChild(next); }
-
-protected:
-    void wheelEvent(QWheelEvent* event) override;
 };
 
 // One card per row. From top to bottom: the code picker, the name picker, count and weight, price

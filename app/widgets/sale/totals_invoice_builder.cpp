@@ -13,7 +13,6 @@
 #include <QStyledItemDelegate>
 #include <QTabBar>
 #include <QVBoxLayout>
-#include <QVariantAnimation>
 #include <QWheelEvent>
 
 #include "business_logic/cubit/sale/init_sale_selection_cubit.h"
@@ -27,12 +26,12 @@
 #include "widgets/form/custom_form_input.h"
 #include "widgets/form/field_rows.h"
 #include "widgets/form/focus_node.h"
+#include "widgets/responsive/animated_height.h"
 #include "widgets/theme/material_icons.h"
 #include "widgets/theme/theme.h"
 
 namespace {
 
-constexpr int kTabAnimationMs = 300;
 const char* const kSlotProperty = "paymentSlot";
 
 // The tabs of the narrow form. The wheel scrolls the page: it never switches the tab under it.
@@ -304,22 +303,7 @@ void TotalsInvoiceBuilder::_buildTabContent(bool animate) {
         delete item;
     }
     layout->addWidget(_tabController->currentIndex() == 1 ? _buildPayments() : _buildTotals());
-    if (!animate || !isVisible()) return;
-    auto* animation = new QVariantAnimation(_tabContent);
-    animation->setDuration(kTabAnimationMs);
-    animation->setEasingCurve(QEasingCurve::InOutCubic);
-    animation->setStartValue(before);
-    animation->setEndValue(layout->sizeHint().height());
-    QPointer<QWidget> content = _tabContent;
-    connect(animation, &QVariantAnimation::valueChanged, _tabContent, [content](const QVariant& v) {
-        if (content) content->setFixedHeight(v.toInt());
-    });
-    connect(animation, &QVariantAnimation::finished, _tabContent, [content] {
-        if (!content) return;
-        content->setMinimumHeight(0);
-        content->setMaximumHeight(QWIDGETSIZE_MAX);
-    });
-    animation->start(QAbstractAnimation::DeleteWhenStopped);
+    if (animate) animated_height::follow(_tabContent, before);
 }
 
 CustomFormInput* TotalsInvoiceBuilder::_discountField(bool percent, bool dense) {
