@@ -16,8 +16,10 @@ namespace {
 
 const char* kInit = R"({"sales_setting": [{"id": 1, "cash_name_ar": "صندوق المعرض الرئيسي"}],
     "branches": [{"id": 1, "name": "المعرض الرئيسي"}],
-    "account_guide": [{"id": 201, "total_code": "2101001", "name_a": "مصنع الخليج للذهب"},
-                      {"id": 101, "total_code": "1201001", "name_a": "الصندوق الرئيسي"}],
+    "account_guide": [{"id": 201, "total_code": "2101001", "name_a": "مصنع الخليج للذهب",
+                       "name_a_original": "مصنع الخليج للذهب"},
+                      {"id": 101, "total_code": "1201001", "name_a": "الصندوق الرئيسي",
+                       "name_a_original": "الصندوق الرئيسي"}],
     "product_name": [], "staff": [],
     "currencies": [{"id": 1, "name_a": "ريال سعودي", "default_payment_method_id": 0},
                    {"id": 2, "name_a": "دولار أمريكي", "default_payment_method_id": 2}],
@@ -95,11 +97,15 @@ QWidget* calibrationScreen(bool buying, Shot shot) {
 
 }  // namespace
 
-GALLERY_ENTRY("calibration_buying_totals", [] { return calibrationScreen(true, Shot::Totals); });
-GALLERY_ENTRY("calibration_buying_payments", [] { return calibrationScreen(true, Shot::Payments); });
-GALLERY_ENTRY("calibration_buying_add", [] { return calibrationScreen(true, Shot::Add); });
+// Tall enough for the whole form in the narrow layout (the payments tab shows three cards).
+constexpr int kTall = 2200;
+constexpr int kTaller = 2700;
+
+GALLERY_ENTRY_SIZED("calibration_buying_totals", kTall, [] { return calibrationScreen(true, Shot::Totals); });
+GALLERY_ENTRY_SIZED("calibration_buying_payments", kTaller, [] { return calibrationScreen(true, Shot::Payments); });
+GALLERY_ENTRY_SIZED("calibration_buying_add", kTall, [] { return calibrationScreen(true, Shot::Add); });
 GALLERY_ENTRY("calibration_buying_empty", [] { return calibrationScreen(true, Shot::Empty); });
-GALLERY_ENTRY("calibration_selling_totals", [] { return calibrationScreen(false, Shot::Totals); });
-GALLERY_ENTRY("calibration_selling_payments", [] { return calibrationScreen(false, Shot::Payments); });
-GALLERY_ENTRY("calibration_selling_add", [] { return calibrationScreen(false, Shot::Add); });
+GALLERY_ENTRY_SIZED("calibration_selling_totals", kTall, [] { return calibrationScreen(false, Shot::Totals); });
+GALLERY_ENTRY_SIZED("calibration_selling_payments", kTaller, [] { return calibrationScreen(false, Shot::Payments); });
+GALLERY_ENTRY_SIZED("calibration_selling_add", kTall, [] { return calibrationScreen(false, Shot::Add); });
 GALLERY_ENTRY("calibration_selling_empty", [] { return calibrationScreen(false, Shot::Empty); });

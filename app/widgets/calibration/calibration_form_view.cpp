@@ -14,6 +14,7 @@
 #include "business_logic/helper/number_format.h"
 #include "platform/localization.h"
 #include "widgets/calibration/calibration_rows.h"
+#include "widgets/calibration/dashed_add_button.h"
 #include "widgets/card/section_card.h"
 #include "widgets/dropdown/searchable_dropdown.h"
 #include "widgets/form/custom_form_input.h"
@@ -49,16 +50,6 @@ QWidget* column(const QList<QWidget*>& children, int spacing = 10) {
     layout->setSpacing(spacing);
     for (QWidget* child : children) layout->addWidget(child);
     return w;
-}
-
-QPushButton* fullWidthButton(const QString& textKey, const char* name, const QColor& color) {
-    auto* button = new QPushButton(MaterialIcons::icon(QStringLiteral("add"), color), tx(textKey));
-    button->setObjectName(QString::fromLatin1(name));
-    button->setCursor(Qt::PointingHandCursor);
-    button->setStyleSheet(QStringLiteral("QPushButton { color: %1; background: white; border: 1px dashed %1;"
-                                         " border-radius: 8px; padding: 8px; }")
-                              .arg(color.name()));
-    return button;
 }
 
 QString accountName(const AccountGuide& account) {
@@ -384,8 +375,7 @@ void CalibrationFormView::_rebuildPaymentCards() {
     }
     for (int slot = 1; slot <= _paymentCardCount; ++slot) layout->addWidget(_buildPaymentRow(slot));
     if (editable && _paymentCardCount < CalibrationForm::kPaymentSlots) {
-        auto* add = fullWidthButton(QStringLiteral("sale.add_payment"), "addPaymentButton", AppColors::info);
-        add->setFocusPolicy(Qt::NoFocus);
+        auto* add = dashedAddButton(QStringLiteral("sale.add_payment"), QStringLiteral("addPaymentButton"), AppColors::info);
         connect(add, &QPushButton::clicked, this, &CalibrationFormView::addPaymentSlot);
         layout->addWidget(add);
     }

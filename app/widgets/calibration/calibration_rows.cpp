@@ -13,6 +13,7 @@
 #include "business_logic/calibration/calibration_form.h"
 #include "business_logic/helper/number_format.h"
 #include "platform/localization.h"
+#include "widgets/calibration/dashed_add_button.h"
 #include "widgets/dropdown/searchable_dropdown.h"
 #include "widgets/form/custom_form_input.h"
 #include "widgets/form/focus_node.h"
@@ -176,6 +177,10 @@ CalibrationRowDelegate::CalibrationRowDelegate(EditorFactory factory, QObject* p
 
 namespace {
 using F = CalibrationField;
+QFont labelFont() { return Theme::font(Theme::kBaseFontPointSize * 0.85); }
+// A field's box starts half a label below its top: the label sits in a notch of the outline, and a
+// karat's box lines up with the number fields beside it.
+int boxTop() { return QFontMetrics(labelFont()).height() / 2; }
 // The lines of a card: wide, four fields a line; narrow, pairs. The total with VAT goes across.
 QList<QList<F>> linesOf(bool wide) {
     if (wide)
@@ -263,7 +268,7 @@ void CalibrationRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem
         painter->drawPixmap(QRect(layout.deleteButton.center() - QPoint(size.width() / 2, size.height() / 2), size), icon);
     }
 
-    const QFont labelFont = Theme::font(Theme::kBaseFontPointSize * 0.85);
+    const QFont labelFont = ::labelFont();
     const QFont valueFont = Theme::font();
     const QFontMetrics labelMetrics(labelFont);
     const QFontMetrics valueMetrics(valueFont);
@@ -277,7 +282,7 @@ void CalibrationRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem
             const QRect caption(r.left(), r.top() - kCaptionHeight, r.width(), kCaptionHeight - 2);
             painter->drawText(caption, int(Qt::AlignVCenter | Qt::AlignLeading),
                               labelMetrics.elidedText(tx(labelKey(field)), Qt::ElideRight, r.width()));
-            const QRectF box = QRectF(r).adjusted(0.5, 4.5, -0.5, -0.5);
+            const QRectF box = QRectF(r).adjusted(0.5, boxTop() + 0.5, -0.5, -0.5);
             painter->setPen(QPen(AppColors::border, 1));
             painter->setBrush(AppColors::surface);
             painter->drawRoundedRect(box, 8, 8);
@@ -294,7 +299,7 @@ void CalibrationRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem
             painter->drawText(arrow, Qt::AlignCenter, MaterialIcons::glyph(QStringLiteral("arrow_drop_down")));
             continue;
         }
-        // A number field: outline, its label in a notch at the start, the number left to right.
+        // A number field: outline, its label in a notch at the start, then the number.
         const QRectF box = QRectF(r).adjusted(0.5, labelMetrics.height() / 2.0, -0.5, -0.5);
         painter->setPen(Qt::NoPen);
         painter->setBrush(AppColors::surface);
@@ -308,7 +313,7 @@ void CalibrationRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem
         painter->fillRect(notch, AppColors::surface);
         painter->setFont(labelFont);
         painter->setPen(AppColors::textMuted);
-        painter->drawText(notch, Qt::AlignCenter, label);
+        painter->drawText(notch, Qt::AlignCenter | Qt::TextDontClip, label);
         QRect text = box.toRect().adjusted(12, 2, -12, -2);
         if (field == F::TotalWithVat) {
             const QRect icon = QStyle::visualRect(option.direction, text, QRect(text.left(), text.top(), 20, text.height()));
@@ -317,12 +322,11 @@ void CalibrationRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem
             painter->drawPixmap(QRect(icon.center() - QPoint(9, 9), QSize(18, 18)), calculator);
             text = QStyle::visualRect(option.direction, text, text.adjusted(26, 0, 0, 0));
         }
+        // Numbers are laid out left to right in both languages, as the number field shows them.
         painter->setFont(valueFont);
         painter->setPen(AppColors::text);
         painter->setLayoutDirection(Qt::LeftToRight);
-        painter->drawText(text, int(Qt::AlignVCenter | Qt::AlignAbsolute |
-                                    (option.direction == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft)),
-                          value);
+        painter->drawText(text, int(Qt::AlignVCenter | Qt::AlignAbsolute | Qt::AlignLeft), value);
         painter->setLayoutDirection(option.direction);
     }
     painter->restore();
@@ -340,7 +344,7 @@ void CalibrationRowDelegate::updateEditorGeometry(QWidget* editor, const QStyleO
     const auto field = CalibrationField(editor->property(kFieldProperty).toInt());
     for (const auto& [f, r] : layoutFor(option.rect, option.direction).fields) {
         if (f != field) continue;
-        editor->setGeometry(isKarat(f) ? r.adjusted(0, 4, 0, 0) : r);
+        editor->setGeometry(isKarat(f) ? r.adjusted(0, boxTop(), 0, 0) : r);
         return;
     }
     editor->setGeometry(QRect());
@@ -415,16 +419,8 @@ CalibrationRowsSection::CalibrationRowsSection(CalibrationForm& form, DropdownMo
     layout->addWidget(_view);
 
     if (!_readOnly) {
-        const QColor color = AppColors::warning;
-        _addButton = new QPushButton(MaterialIcons::icon(QStringLiteral("add"), color), tx(QStringLiteral("calibration.add_row")),
-                                     this);
-        _addButton->setObjectName(QStringLiteral("addRowButton"));
-        _addButton->setCursor(Qt::PointingHandCursor);
-        // Not a stop of the keyboard walk (Ctrl+Insert adds from the keyboard).
-        _addButton->setFocusPolicy(Qt::NoFocus);
-        _addButton->setStyleSheet(QStringLiteral("QPushButton { color: %1; background: white; border: 1px dashed %1;"
-                                                 " border-radius: 8px; padding: 8px; }")
-                                      .arg(color.name()));
+        _addButton = dashedAddButton(QStringLiteral("calibration.add_row"), QStringLiteral("addRowButton"),
+                                     AppColors::warning, this);
         connect(_addButton, &QPushButton::clicked, this, [this] { _form.addRow(); });
         layout->addWidget(_addButton);
     }
@@ -434,9 +430,9 @@ CalibrationRowsSection::CalibrationRowsSection(CalibrationForm& form, DropdownMo
 }
 
 CalibrationRowsSection::~CalibrationRowsSection() {
-    // The focus moves while the children go: nothing reaches this section from then on.
+    // The focus moves while the children go: no focus change reaches this section from then on.
+    // (A replaced section may be deleted after its form is gone: the form is not touched here.)
     disconnect(qApp, nullptr, this, nullptr);
-    disconnect(&_form, nullptr, this, nullptr);
 }
 
 void CalibrationRowsSection::_fitHeight() { _view->setFixedHeight(_view->contentHeight()); }

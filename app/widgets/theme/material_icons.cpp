@@ -186,6 +186,7 @@ const IconEntry kIcons[] = {
     {"restore", 0xe8b3},
     {"save", 0xe161},
     {"scale", 0xeb5f},
+    {"science", 0xea4b},
     {"search", 0xe8b6},
     {"send", 0xe163},
     {"settings", 0xe8b8},
