@@ -296,7 +296,8 @@ TEST_F(CalibrationScreenTest, KeystrokesRecomputeTheirRowWithoutRebuildingAndThe
     QApplication::processEvents();
     ASSERT_NE(QApplication::focusWidget(), nullptr);
     EXPECT_EQ(QApplication::focusWidget()->parentWidget()->objectName(), "vatField");
-    EXPECT_EQ(QApplication::focusWidget(), cell(1, CalibrationField::Vat)) << "the last row's VAT";
+    QWidget* focused = QApplication::focusWidget();  // read before cell() focuses anything
+    EXPECT_EQ(focused, cell(1, CalibrationField::Vat)) << "the last row's VAT";
 
     // Typing a name drops the account the picker chose; a date typed in Arabic-Indic digits is ASCII.
     QTest::keyClicks(edit("customerNameField"), "x");
@@ -375,6 +376,8 @@ TEST_F(CalibrationScreenTest, KaratPickersWorkFromTheKeyboardAndTheWheelOnlyScro
     open();
     screen->resize(1000, 500);  // the page scrolls
     click(find<QWidget>("editAction"));
+    screen->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(screen));
     CalibrationRowsView* rows = screen->formView()->rowsView();
     // A click on the second row's new karat opens its list; typing filters, Down and Enter pick.
     QTest::mouseClick(rows->viewport(), Qt::LeftButton, {}, rows->fieldRect(1, CalibrationField::NewKarat).center());
@@ -389,6 +392,11 @@ TEST_F(CalibrationScreenTest, KaratPickersWorkFromTheKeyboardAndTheWheelOnlyScro
     EXPECT_EQ(screen->form().newPercentageControllers[1]->text(), "75.0");
     EXPECT_EQ(shown(1, CalibrationField::NewKarat), QStringLiteral("عيار 18"));
     EXPECT_EQ(shown(1, CalibrationField::NewWeight), "6.667");
+    // The picker keeps the focus; Tab goes on to the row's next stop, the fees.
+    ASSERT_EQ(QApplication::focusWidget(), picker);
+    QTest::keyClick(picker, Qt::Key_Tab);
+    QWidget* focused = QApplication::focusWidget();  // read before cell() focuses anything
+    EXPECT_EQ(focused, cell(1, CalibrationField::Fees));
 
     // The wheel over the picker and over the cards is left to the page under them, which scrolls;
     // no choice changes.
@@ -435,7 +443,8 @@ TEST_F(CalibrationScreenTest, RowsAreAddedAndRemovedFromTheCardsAndTheKeyboard) 
     ASSERT_EQ(screen->form().rowCount(), 2);
     EXPECT_GT(rows->height(), oneRow);
     ASSERT_NE(QApplication::focusWidget(), nullptr);
-    EXPECT_EQ(QApplication::focusWidget(), cell(1, CalibrationField::Weight));
+    QWidget* focused = QApplication::focusWidget();  // read before cell() focuses anything
+    EXPECT_EQ(focused, cell(1, CalibrationField::Weight));
     QTest::keyClicks(QApplication::focusWidget(), "2");
     EXPECT_EQ(screen->form().weightControllers[1]->text(), "2");
 
