@@ -244,24 +244,25 @@ QSize CalibrationRowDelegate::sizeHint(const QStyleOptionViewItem& option, const
 void CalibrationRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing);
+    const Layout layout = layoutFor(option.rect, option.direction);
+    const auto* view = qobject_cast<const CalibrationRowsView*>(option.widget);
+    const QRegion region = view ? view->paintRegion() : QRegion();
+    const auto painted = [&](const QRect& r) { return region.isEmpty() || region.intersects(r); };
     QPainterPath card;
     card.addRoundedRect(QRectF(option.rect).adjusted(0.5, 0.5, -0.5, -0.5), 10, 10);
     painter->fillPath(card, AppColors::surfaceMuted);
     painter->setPen(QPen(AppColors::divider, 1));
     painter->drawPath(card);
-
-    const Layout layout = layoutFor(option.rect, option.direction);
-    const auto* view = qobject_cast<const CalibrationRowsView*>(option.widget);
-    const QRegion region = view ? view->paintRegion() : QRegion();
-    const auto painted = [&](const QRect& r) { return region.isEmpty() || region.intersects(r); };
     // The row number in a round badge.
-    painter->setPen(Qt::NoPen);
-    painter->setBrush(AppColors::warning);
-    painter->drawEllipse(QRectF(layout.badge).adjusted(0.5, 0.5, -0.5, -0.5));
-    painter->setPen(Qt::white);
-    painter->setFont(Theme::font(Theme::kBaseFontPointSize - 1, true));
-    painter->drawText(layout.badge, Qt::AlignCenter, index.data().toString());
-    if (!layout.deleteButton.isEmpty()) {
+    if (painted(layout.badge)) {
+        painter->setPen(Qt::NoPen);
+        painter->setBrush(AppColors::warning);
+        painter->drawEllipse(QRectF(layout.badge).adjusted(0.5, 0.5, -0.5, -0.5));
+        painter->setPen(Qt::white);
+        painter->setFont(Theme::font(Theme::kBaseFontPointSize - 1, true));
+        painter->drawText(layout.badge, Qt::AlignCenter, index.data().toString());
+    }
+    if (!layout.deleteButton.isEmpty() && painted(layout.deleteButton)) {
         // Drawn once (kept to the end of the program, as the icon font is).
         static const QPixmap& icon = *new QPixmap(MaterialIcons::pixmap(QStringLiteral("delete"), 20, AppColors::danger));
         const QSize size = icon.deviceIndependentSize().toSize();
