@@ -5,7 +5,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTabBar>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "business_logic/calibration/calibration_form.h"
@@ -26,8 +25,8 @@
 
 namespace {
 
-// Removes a widget that may be handling its own click (a row's delete button, "add row"): it goes
-// once the event is handled.
+// Removes a widget that may be handling its own click (an action that changes the mode, "add
+// payment"): it goes once the event is handled.
 void discard(QWidget* widget) {
     if (!widget) return;
     widget->hide();
@@ -37,7 +36,6 @@ void discard(QWidget* widget) {
 
 QString keyOf(const std::optional<qint64>& id) { return id ? QString::number(*id) : QString(); }
 
-using field_rows::caption;
 using field_rows::labelled;
 
 // Controls side by side, equal widths, aligned at the top.

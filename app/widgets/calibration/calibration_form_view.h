@@ -3,10 +3,10 @@
 // calibration rows, totals and payments) and the accounting-entry box, over a CalibrationForm.
 // Fields are bound to the form's controllers: a keystroke in a row's weight, fees or VAT field
 // recomputes that row and the totals, and the computed fields follow their controllers; nothing is
-// rebuilt. Row cards are rebuilt when rows are added, removed or replaced; payment cards when one
-// is added or the payments are replaced; the whole form when the mode, the width class (wide from
-// 900 px), the init data or the language changes. The rows are a model and a view of painted cards
-// (CalibrationRowsSection): an editor exists only in the field being edited.
+// rebuilt. The rows are a model and a view of painted cards (CalibrationRowsSection): an editor
+// exists only in the field being edited, and the model is read again when rows are added, removed
+// or replaced. Payment cards are rebuilt when one is added or the payments are replaced; the whole
+// form when the mode, the width class (wide from 900 px), the init data or the language changes.
 //
 // Keyboard: Tab and Enter go date, customer name, statement, then each row's weight, fees and VAT %,
 // then each payment's amount and reference; read-only fields are skipped. Pickers are not stops:
