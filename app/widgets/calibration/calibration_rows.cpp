@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTimer>
+#include <QToolTip>
 #include <QVBoxLayout>
 
 #include "business_logic/calibration/calibration_form.h"
@@ -622,6 +623,18 @@ bool CalibrationRowsSection::eventFilter(QObject* watched, QEvent* event) {
         break;
     case QEvent::MouseButtonDblClick:
         if (onViewport) return true;
+        break;
+    case QEvent::ToolTip:
+        if (onViewport) {
+            // The delete button names what it does.
+            auto* help = static_cast<QHelpEvent*>(event);
+            const QModelIndex index = _view->indexAt(help->pos());
+            if (index.isValid() && _delegate->hit(_view->visualRect(index), _view->layoutDirection(), help->pos()) == -2)
+                QToolTip::showText(help->globalPos(), tx(QStringLiteral("calibration.remove_row")), _view->viewport());
+            else
+                QToolTip::hideText();
+            return true;
+        }
         break;
     default:
         break;
