@@ -158,6 +158,15 @@ TEST_F(InvoiceReportRoad, DateChecksSendNothingAndRefusalsShowTheirMessage) {
     ASSERT_TRUE(waitUntil([&] { return stateIs<ReportFieldVisibilityUpdateError>(screen->cubits().visibility.state()); }));
     EXPECT_EQ(toastText(screen), QStringLiteral("لا تملك صلاحية تعديل أعمدة هذا التقرير"));
     EXPECT_FALSE(screen->cubits().visibility.getChosenFieldsValues().contains("bond_num"));
+
+    // An unreachable server: the fixed text in the toast and in place of the results.
+    stand.stop();
+    screen->action(0)->click();
+    ASSERT_TRUE(waitUntil([&] { return stateIs<ReportContentError>(screen->cubits().report.state()); }));
+    EXPECT_EQ(toastText(screen), failure::kSomethingWentWrong);
+    message = screen->findChild<QLabel*>("reportMessageText");
+    ASSERT_TRUE(message);
+    EXPECT_EQ(message->text(), failure::kSomethingWentWrong);
 }
 
 TEST(ReportDefaults, DefaultDates) {
