@@ -15,6 +15,7 @@
 #include "business_logic/cubit/section_flag/section_flag_cubit.h"
 #include "data/repos/report_repo.h"
 #include "support/json_walk.h"
+#include "support/median.h"
 #include "widgets/report/report_content_builder.h"
 
 namespace {
@@ -83,14 +84,6 @@ ReportData decode(const QString& body) {
     return {result::entry<QList<ReportHesab>>(map, "reportHesabs"), result::entry<ReportHesab>(map, "totals")};
 }
 
-template <class Fn>
-double median(int rounds, Fn run) {
-    std::vector<double> times;
-    for (int r = 0; r < rounds; ++r) times.push_back(run());
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -119,9 +112,7 @@ int main(int argc, char** argv) {
         decodeTimes.push_back(timer.nsecsElapsed() / 1e6);  // the rows are freed outside the time
         sink += size_t(decoded.reportHesabs.size());
     }
-    std::sort(walkTimes.begin(), walkTimes.end());
-    std::sort(decodeTimes.begin(), decodeTimes.end());
-    const double w = walkTimes[walkTimes.size() / 2], d = decodeTimes[decodeTimes.size() / 2];
+    const double w = bench::median(walkTimes), d = bench::median(decodeTimes);
 
     // From the decoded rows to the first painted cards.
     ReportType report;
@@ -156,18 +147,12 @@ int main(int argc, char** argv) {
     };
     show(small);  // warm the fonts and the style
     show(large);
-    double show100 = 0, show10000 = 0;
-    {
-        std::vector<double> a, b;
-        for (int i = 0; i < 9; ++i) {
-            a.push_back(show(small));
-            b.push_back(show(large));
-        }
-        std::sort(a.begin(), a.end());
-        std::sort(b.begin(), b.end());
-        show100 = a[a.size() / 2];
-        show10000 = b[b.size() / 2];
+    std::vector<double> smallTimes, largeTimes;
+    for (int i = 0; i < 9; ++i) {  // alternating, as for the decoding
+        smallTimes.push_back(show(small));
+        largeTimes.push_back(show(large));
     }
+    const double show100 = bench::median(smallTimes), show10000 = bench::median(largeTimes);
 
     const double ratio = d / w;
     const double showRatio = std::max(show10000, show100) / std::min(show10000, show100);

@@ -15,13 +15,9 @@
 #include "data/models/sale.h"
 #include "platform/json_reader.h"
 #include "support/json_walk.h"
+#include "support/median.h"
 
 namespace {
-
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
 
 // Resident memory of the process in bytes: now, and the peak since the last reset.
 size_t statusKiB(const char* field) {
@@ -188,7 +184,7 @@ int main() {
         decodeTimes.push_back(timer.nsecsElapsed() / 1e6);
     }
 
-    const double w = median(walkTimes), t = median(treeTimes), d = median(decodeTimes);
+    const double w = bench::median(walkTimes), t = bench::median(treeTimes), d = bench::median(decodeTimes);
     const double size = double(bytes.size());
     std::printf("page of 1000 rows, answer size:            %.1f KiB\n", size / 1024.0);
     std::printf("bare simdjson walk over every field:       median %.2f ms\n", w);

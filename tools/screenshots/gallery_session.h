@@ -10,20 +10,30 @@
 
 namespace gallery {
 
-inline void silentSession() {
+// The port of a loopback server that accepts connections and never answers.
+inline quint16 silentPort() {
     static QTcpServer* silent = nullptr;
     if (!silent) {
         silent = new QTcpServer;
         silent->listen(QHostAddress::LocalHost, 0);
     }
-    if (di::sl().isEmpty()) di::setup();
+    return silent->serverPort();
+}
+
+// The demo tenant, on the silent server, as the current tenant.
+inline void useSilentTenant() {
     auto& tenants = di::sl().get<TenantCubit>();
     Tenant tenant;
     tenant.id = QStringLiteral("1");
     tenant.name = QStringLiteral("Demo");
-    tenant.domain = QStringLiteral("127.0.0.1:%1").arg(silent->serverPort());
+    tenant.domain = QStringLiteral("127.0.0.1:%1").arg(silentPort());
     tenants.setCurrentTenant(tenant);
     tenants.initializeOrUpdateCurrentTenant();
+}
+
+inline void silentSession() {
+    if (di::sl().isEmpty()) di::setup();
+    useSilentTenant();
     di::sl().get<BranchCubit>().setCurrentBranchId(1);
 }
 
