@@ -7,6 +7,7 @@
 #include <QStandardPaths>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <cstdlib>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -123,6 +124,7 @@ int main(int argc, char** argv) {
     visibility.initializeVisibility(report);
     ReportSettingCubit settings;
     settings.initializeSettings();
+    settings.setExpanded(ReportSettingCubit::keyResults, true);  // the rows are shown, not folded away
     QWidget window;
     auto* layout = new QVBoxLayout(&window);
     window.resize(kWidth, kHeight);
@@ -140,6 +142,11 @@ int main(int argc, char** argv) {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
         content->rowsView()->viewport()->repaint();
         const double us = t.nsecsElapsed() / 1000.0;
+        const QRect firstCard = content->rowsView()->visualRect(content->model()->index(0, 0));
+        if (!content->rowsView()->isVisible() || !content->rowsView()->viewport()->rect().intersects(firstCard)) {
+            std::fprintf(stderr, "the results view shows no rows\n");
+            std::exit(2);
+        }
         sink += size_t(content->model()->rowCount());
         delete content;
         QCoreApplication::processEvents();
