@@ -1,8 +1,6 @@
 // The gold-lock screen's main road in the real window against the service stand-in: paging through
 // days, the statistics, a new sell lock entered by keyboard, an edit, deletions (one refused), the
 // day's print preview, and the failures that must keep what was typed.
-// Not yet green: the tab click and the keyboard create road fail here and are being worked on, so
-// these cases are disabled until they pass (run them with --gtest_also_run_disabled_tests).
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -59,9 +57,10 @@ protected:
     T* named(const QString& name) {
         return screen()->findChild<T*>(name);
     }
+    // Clicks a widget once it is laid out: a person cannot click what has no size yet.
     void click(QWidget* widget) {
         ASSERT_NE(widget, nullptr);
-        ASSERT_TRUE(waitUntil([&] { return widget->isVisible(); }));
+        ASSERT_TRUE(waitUntil([&] { return widget->isVisible() && !widget->rect().isEmpty(); }));
         QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
     }
     QString snackText() {
@@ -84,7 +83,11 @@ protected:
         typeText(picker, search);
         ASSERT_TRUE(waitUntil([&] { return picker->isPopupOpen() && picker->searchBox()->text() == search; }));
         ASSERT_TRUE(waitUntil([&] { return picker->listView()->model()->rowCount() == 1; }));
+        // Let the popup take the keyboard as a window system would before the next key.
+        QCoreApplication::processEvents();
         key(picker->searchBox(), Qt::Key_Return);
+        ASSERT_TRUE(waitUntil([&] { return !picker->isPopupOpen(); }));
+        QCoreApplication::processEvents();
     }
 
     nuvarel::Nuvarel* root = nullptr;
@@ -92,7 +95,7 @@ protected:
 
 }  // namespace
 
-TEST_F(GoldLockWindowTest, DISABLED_PagesThroughDaysAndReadsTheStatistics) {
+TEST_F(GoldLockWindowTest, PagesThroughDaysAndReadsTheStatistics) {
     ASSERT_TRUE(showsDay("2024-05-05", 3));
     EXPECT_EQ(named<QLabel>("locksCount")->text(), "3");
     // Server locks start collapsed, showing their chips.
@@ -138,7 +141,7 @@ TEST_F(GoldLockWindowTest, DISABLED_PagesThroughDaysAndReadsTheStatistics) {
     EXPECT_TRUE(named("goldlockTotalsCard"));
 }
 
-TEST_F(GoldLockWindowTest, DISABLED_CreatesASellLockByKeyboardAndReloadsTheDay) {
+TEST_F(GoldLockWindowTest, CreatesASellLockByKeyboardAndReloadsTheDay) {
     ASSERT_TRUE(showsDay("2024-05-05", 3));
     click(named("newSellButton"));
     ASSERT_TRUE(waitUntil([&] { return screen() && screen()->isStandaloneCreate(); }));
@@ -183,13 +186,17 @@ TEST_F(GoldLockWindowTest, DISABLED_CreatesASellLockByKeyboardAndReloadsTheDay) 
     ASSERT_TRUE(waitUntil([&] { return content()->card(0) && content()->card(0)->rowOptions() &&
                                        content()->card(0)->rowOptions()->buttons().first()->objectName() == "rowCreate"; }));
     card = content()->card(0);
+    // The keyboard is back where the save was pressed.
+    ASSERT_TRUE(waitUntil([&] { return focused() == card->premiumField()->lineEdit(); }));
     EXPECT_EQ(card->statementField()->text(), "Counter sale");
     EXPECT_FALSE(card->quantityField()->isReadOnly());
-    card->quantityField()->lineEdit()->setFocus();
+    key(focused(), Qt::Key_Backtab);
+    key(focused(), Qt::Key_Backtab);
+    ASSERT_EQ(focused(), card->quantityField()->lineEdit());
     card->quantityField()->lineEdit()->selectAll();
-    typeText(card->quantityField()->lineEdit(), "3");
+    typeText(focused(), "3");
     EXPECT_EQ(card->totalField()->text(), "630.72");
-    key(card->quantityField()->lineEdit(), Qt::Key_S, Qt::ControlModifier);
+    key(focused(), Qt::Key_S, Qt::ControlModifier);
 
     // Stored: the create page closes, the list says so and shows the day with the new lock.
     ASSERT_TRUE(waitUntil([&] { return screen() && !screen()->isStandaloneCreate(); }));
@@ -201,7 +208,7 @@ TEST_F(GoldLockWindowTest, DISABLED_CreatesASellLockByKeyboardAndReloadsTheDay) 
     EXPECT_EQ(locks.last().statement, "Counter sale");
 }
 
-TEST_F(GoldLockWindowTest, DISABLED_EditsDeletesAndPrints) {
+TEST_F(GoldLockWindowTest, EditsDeletesAndPrints) {
     ASSERT_TRUE(showsDay("2024-05-05", 3));
     // Edit lock 1: expand, edit, change the price, save.
     GoldLockEntryCard* card = content()->card(0);
@@ -257,7 +264,7 @@ TEST_F(GoldLockWindowTest, DISABLED_EditsDeletesAndPrints) {
     EXPECT_TRUE(waitUntil([&] { return root->findChild<QWidget*>("webViewDialog") != nullptr; }));
 }
 
-TEST_F(GoldLockWindowTest, DISABLED_AnUnreachableServerSaysSo) {
+TEST_F(GoldLockWindowTest, AnUnreachableServerSaysSo) {
     ASSERT_TRUE(showsDay("2024-05-05", 3));
     stand.stop();
     click(named("nextPageButton"));

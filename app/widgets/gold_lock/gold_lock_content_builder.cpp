@@ -308,6 +308,9 @@ GoldLockEntryCard::GoldLockEntryCard(const GoldLockCardContext* context, QWidget
 
 GoldLockEntryCard::~GoldLockEntryCard() {
     for (const auto& c : _modelConnections) disconnect(c);
+    // The fields are bound to the card's focus nodes, which were made first and so would die first:
+    // the widgets (details waiting for deletion included) go before them.
+    qDeleteAll(findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly));
 }
 
 QString GoldLockEntryCard::bondNum() const {
