@@ -216,6 +216,19 @@ TEST_F(GoldLockWindowTest, EditsDeletesAndPrints) {
     ASSERT_TRUE(card->isExpanded());
     click(card->rowOptions()->buttons().first());
     ASSERT_TRUE(waitUntil([&] { return !card->priceField()->isReadOnly(); }));
+    // Refused (quantity 0): the row stays in edit mode with what was typed and the server's message.
+    card->quantityField()->lineEdit()->setFocus();
+    card->quantityField()->lineEdit()->selectAll();
+    typeText(card->quantityField()->lineEdit(), "0");
+    key(card->quantityField()->lineEdit(), Qt::Key_S, Qt::ControlModifier);
+    ASSERT_TRUE(snackShows(QString::fromUtf8("الكمية يجب أن تكون أكبر من صفر")));
+    ASSERT_TRUE(waitUntil([&] { return card->quantityField()->isVisible() && !card->quantityField()->isReadOnly(); }));
+    EXPECT_EQ(screen()->rowMode(0), InvoiceMode::Edit);
+    EXPECT_EQ(card->quantityField()->text(), "0");
+    EXPECT_EQ(card->rowOptions()->buttons().first()->objectName(), "rowSaveEdit");
+    EXPECT_EQ(focused(), card->quantityField()->lineEdit());
+    card->quantityField()->lineEdit()->selectAll();
+    typeText(focused(), "10");
     card->priceField()->lineEdit()->setFocus();
     card->priceField()->lineEdit()->selectAll();
     typeText(card->priceField()->lineEdit(), "205");
