@@ -155,19 +155,16 @@ TEST_F(GoldLockWindowTest, CreatesASellLockByKeyboardAndReloadsTheDay) {
     EXPECT_EQ(card->badges(), QStringList{tx("goldlock.new_label")});
     EXPECT_EQ(card->rowOptions()->buttons().first()->objectName(), "rowCreate");
 
-    // Nothing chosen: only the account message, nothing sent.
-    card->accountPicker()->setFocus();
-    ASSERT_TRUE(waitUntil([&] { return card->accountPicker()->hasFocus(); }));
-    key(card->accountPicker(), Qt::Key_S, Qt::ControlModifier);
+    // The page opens with the keyboard in the account picker. Nothing chosen: only the account
+    // message, nothing sent.
+    ASSERT_TRUE(waitUntil([&] { return focused() == card->accountPicker(); }));
+    key(focused(), Qt::Key_S, Qt::ControlModifier);
     EXPECT_TRUE(snackShows(tx("goldlock.select_valid_account")));
     EXPECT_TRUE(screen() == create);
 
-    // The account and the item by keyboard, then the four fields in their order.
-    card->accountPicker()->setFocus();
+    // The account and the item by keyboard (each pick moves on), then the four fields in their order.
     pickByKeyboard(card->accountPicker(), "1201003");
-    card->itemPicker()->setFocus();
     pickByKeyboard(card->itemPicker(), "3101002");
-    card->statementField()->lineEdit()->setFocus();
     ASSERT_TRUE(waitUntil([&] { return focused() == card->statementField()->lineEdit(); }));
     typeText(focused(), "Counter sale");
     key(focused(), Qt::Key_Return);
@@ -275,6 +272,66 @@ TEST_F(GoldLockWindowTest, EditsDeletesAndPrints) {
     // The day's print opens the preview.
     key(screen(), Qt::Key_P, Qt::ControlModifier);
     EXPECT_TRUE(waitUntil([&] { return root->findChild<QWidget*>("webViewDialog") != nullptr; }));
+}
+
+// Without the mouse: open a card, edit it, reach its pickers and buttons with Tab, close a popup with
+// Escape, save; then edit again and cancel from the keyboard.
+TEST_F(GoldLockWindowTest, EditsALockByKeyboardAlone) {
+    ASSERT_TRUE(showsDay("2024-05-05", 3));
+    GoldLockEntryCard* card = content()->card(0);
+    auto* chevron = card->findChild<QToolButton*>("cardChevron");
+    chevron->setFocus();
+    ASSERT_TRUE(waitUntil([&] { return chevron->hasFocus(); }));
+    key(chevron, Qt::Key_Space);
+    ASSERT_TRUE(card->isExpanded());
+    key(chevron, Qt::Key_E, Qt::ControlModifier);
+    ASSERT_TRUE(waitUntil([&] { return focused() == card->statementField()->lineEdit(); }));
+
+    // Back to the pickers, a new account typed and picked; the item popup closed with Escape.
+    key(focused(), Qt::Key_Backtab);
+    ASSERT_EQ(focused(), card->itemPicker());
+    key(focused(), Qt::Key_Backtab);
+    ASSERT_EQ(focused(), card->accountPicker());
+    pickByKeyboard(card->accountPicker(), "1201002");
+    ASSERT_TRUE(waitUntil([&] { return focused() == card->itemPicker(); }));
+    typeText(card->itemPicker(), "3101");
+    ASSERT_TRUE(waitUntil([&] { return card->itemPicker()->isPopupOpen(); }));
+    QCoreApplication::processEvents();
+    key(card->itemPicker()->searchBox(), Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil([&] { return !card->itemPicker()->isPopupOpen(); }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(screen()->rowMode(0), InvoiceMode::Edit);
+    EXPECT_EQ(card->accountPicker()->currentKey(), "102");
+    EXPECT_EQ(card->itemPicker()->currentKey(), "2");
+
+    // Tab walks the fields to the row's buttons; Enter presses save.
+    ASSERT_TRUE(waitUntil([&] { return focused() == card->itemPicker(); }));
+    for (CustomFormInput* input : {card->statementField(), card->quantityField(), card->priceField(), card->premiumField()}) {
+        key(focused(), Qt::Key_Tab);
+        ASSERT_EQ(focused(), input->lineEdit());
+    }
+    key(focused(), Qt::Key_Tab);
+    ASSERT_EQ(focused(), card->rowOptions()->buttons().first());
+    EXPECT_EQ(focused()->objectName(), "rowSaveEdit");
+    key(focused(), Qt::Key_Return);
+    EXPECT_TRUE(snackShows(tx("message.save_success")));
+    ASSERT_TRUE(waitUntil([&] { return screen()->model()->goldlocks.value(0).accountGuideId == "102"; }));
+    ASSERT_TRUE(showsDay("2024-05-05", 3));
+
+    // Edit again, type, then cancel from the keyboard: the lock shows as stored.
+    card = content()->card(0);
+    ASSERT_TRUE(card->isExpanded());
+    card->findChild<QToolButton*>("cardChevron")->setFocus();
+    key(focused(), Qt::Key_E, Qt::ControlModifier);
+    ASSERT_TRUE(waitUntil([&] { return focused() == card->statementField()->lineEdit(); }));
+    typeText(focused(), "draft");
+    QCoreApplication::processEvents();
+    for (int i = 0; i < 5; ++i) key(focused(), Qt::Key_Tab);
+    ASSERT_EQ(focused()->objectName(), "rowCancel");
+    key(focused(), Qt::Key_Space);
+    ASSERT_TRUE(waitUntil([&] { return screen()->rowMode(0) == InvoiceMode::View; }));
+    ASSERT_TRUE(showsDay("2024-05-05", 3));
+    EXPECT_EQ(content()->card(0)->statementField()->text(), QString::fromUtf8("بيع سبائك للعميل النقدي"));
 }
 
 TEST_F(GoldLockWindowTest, AnUnreachableServerSaysSo) {
