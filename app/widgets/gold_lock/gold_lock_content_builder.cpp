@@ -572,8 +572,11 @@ void GoldLockEntryCard::buildDetails() {
     pair(_quantity, _price);
     _premium = field("premiumField", "field.premium", _model->premiumControllers[_index], _premiumFocusNode, 4, true, true);
     _total = field("totalField", "field.total", _model->totalPriceControllers[_index], nullptr, std::nullopt, true, false);
-    _total->setStyleSheet(QStringLiteral("CustomFormInput#totalField { background: %1; border-radius: 8px; }")
-                              .arg(AppColors::surfaceMuted.name()));
+    // A tinted box: the field paints its box in its Base colour; the editor inside lets it show.
+    QPalette tinted = _total->palette();
+    tinted.setColor(QPalette::Base, AppColors::surfaceMuted);
+    _total->setPalette(tinted);
+    _total->lineEdit()->setStyleSheet(QStringLiteral("background: transparent;"));
     pair(_premium, _total);
 
     _layout->addWidget(_details);
