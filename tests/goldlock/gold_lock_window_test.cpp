@@ -236,14 +236,27 @@ TEST_F(GoldLockWindowTest, EditsDeletesAndPrints) {
     ASSERT_TRUE(showsDay("2024-05-05", 3));
     EXPECT_EQ(field("salesTab", 2), "2772.41 " + tx("unit.riyal"));
 
-    // Delete lock 3 (the purchase): delete, confirm, then yes in the dialog.
+    // Delete lock 3 (the purchase): delete, confirm; Escape closes the dialog and keeps the lock;
+    // confirm again, then yes in the dialog.
     card = content()->card(2);
     click(card->findChild<QToolButton*>("cardChevron"));
     click(card->rowOptions()->buttons().at(1));
     ASSERT_TRUE(waitUntil([&] { return content()->card(2)->rowOptions()->buttons().first()->objectName() == "rowConfirmDelete"; }));
+    auto dialogButton = [&]() -> QPushButton* {
+        for (auto* b : root->findChildren<QPushButton*>("confirmButton"))
+            if (b->isVisible()) return b;
+        return nullptr;
+    };
     click(content()->card(2)->rowOptions()->buttons().first());
-    ASSERT_TRUE(waitUntil([&] { return root->findChild<QPushButton*>("confirmButton") != nullptr; }));
-    click(root->findChild<QPushButton*>("confirmButton"));
+    ASSERT_TRUE(waitUntil([&] { return dialogButton(); }));
+    key(dialogButton(), Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil([&] { return !dialogButton(); }));
+    QTest::qWait(100);
+    EXPECT_EQ(content()->cards().size(), 3);
+    EXPECT_EQ(screen()->model()->rowCount(), 3);
+    click(content()->card(2)->rowOptions()->buttons().first());
+    ASSERT_TRUE(waitUntil([&] { return dialogButton(); }));
+    click(dialogButton());
     EXPECT_TRUE(snackShows(tx("message.delete_success")));
     ASSERT_TRUE(showsDay("2024-05-05", 2));
 
