@@ -14,13 +14,10 @@
 
 #include "data/models/sale.h"
 #include "platform/json_reader.h"
+#include "support/json_walk.h"
+#include "support/median.h"
 
 namespace {
-
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
 
 // Resident memory of the process in bytes: now, and the peak since the last reset.
 size_t statusKiB(const char* field) {
@@ -130,30 +127,6 @@ SaleList decodePage(QByteArrayView bytes) {
     return sales;
 }
 
-// The floor: simdjson visiting every key and every value of the answer once, nothing kept.
-size_t walk(simdjson::ondemand::value value) {
-    using simdjson::ondemand::json_type;
-    size_t seen = 0;
-    switch (value.type().value_unsafe()) {
-    case json_type::object:
-        for (auto field : value.get_object()) {
-            seen += field.key().value_unsafe().raw()[0] != 0;
-            seen += walk(field.value());
-        }
-        break;
-    case json_type::array:
-        for (auto element : value.get_array()) seen += walk(element.value_unsafe());
-        break;
-    default: seen += value.raw_json_token().size(); break;
-    }
-    return seen;
-}
-
-size_t bareWalk(simdjson::ondemand::parser& parser, const simdjson::padded_string& bytes) {
-    simdjson::ondemand::document doc = parser.iterate(bytes).value_unsafe();
-    return walk(doc.get_value().value_unsafe());
-}
-
 }  // namespace
 
 int main() {
@@ -193,7 +166,7 @@ int main() {
     simdjson::ondemand::parser parser;
     size_t sink = 0;
     for (int i = 0; i < 3; ++i) {
-        sink += bareWalk(parser, padded);
+        sink += bench::bareWalk(parser, padded);
         sink += Json::parse(text).size();
         sink += size_t(decodePage(bytes).size());
     }
@@ -201,7 +174,7 @@ int main() {
     QElapsedTimer timer;
     for (int i = 0; i < 30; ++i) {
         timer.start();
-        sink += bareWalk(parser, padded);
+        sink += bench::bareWalk(parser, padded);
         walkTimes.push_back(timer.nsecsElapsed() / 1e6);
         timer.start();
         sink += Json::parse(text).size();
@@ -211,7 +184,7 @@ int main() {
         decodeTimes.push_back(timer.nsecsElapsed() / 1e6);
     }
 
-    const double w = median(walkTimes), t = median(treeTimes), d = median(decodeTimes);
+    const double w = bench::median(walkTimes), t = bench::median(treeTimes), d = bench::median(decodeTimes);
     const double size = double(bytes.size());
     std::printf("page of 1000 rows, answer size:            %.1f KiB\n", size / 1024.0);
     std::printf("bare simdjson walk over every field:       median %.2f ms\n", w);

@@ -4,102 +4,33 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
-#include <QCoreApplication>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
-#include <QToolButton>
 
 #include "business_logic/cubit/branch/branch_cubit.h"
 #include "business_logic/cubit/user/user_cubit.h"
 #include "business_logic/helper/di.h"
-#include "main.h"
-#include "nuvarel.h"
 #include "platform/localization.h"
 #include "platform/preferences.h"
-#include "platform/secure_store.h"
-#include "platform/server_access.h"
-#include "support/app_session.h"
 #include "support/await.h"
-#include "support/double_process.h"
+#include "support/real_window.h"
 #include "widgets/branch/custom_bottom_sheet.h"
 #include "widgets/drawer/feature_row.h"
 #include "widgets/drawer/scaffold.h"
-#include "widgets/feedback/snack_bar.h"
 #include "widgets/feedback/toast.h"
 
 namespace {
-class EndToEnd : public ::testing::Test {
+// One device across the restarts below: each start finds what the run before it stored.
+class EndToEnd : public RealWindowTest {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(standIn.start()) << standIn.errorOutput().toStdString();
-        ASSERT_TRUE(ServerAccess::trustCaFile(standIn.caFile()));
-        qputenv("NUVAREL_DIRECTORY_URL", standIn.directoryUrl().toUtf8());
-        // A fresh preference store and credential store, kept across the restarts below.
-        resetDevice();
-    }
-    void TearDown() override {
-        closeApp();
-        standIn.stop();
-    }
-
-    void startApp() {
-        root = startApplication();
-        ASSERT_NE(root, nullptr);
-    }
-    // Quits as the user closing the window does; the next start finds what this run stored.
-    void closeApp() {
-        if (root) root->close();
-        root = nullptr;
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        di::sl().reset();
-    }
     void restart() {
         closeApp();
         Preferences::instance().reload();
         startApp();
     }
 
-    QStringList names() { return root->navigator().names(); }
-    bool reaches(const QStringList& expected, int timeoutMs = 10000) {
-        return waitUntil([&] { return names() == expected; }, timeoutMs);
-    }
-    // A widget of the screen on top (pages that are going away may still exist for a moment).
-    template <class T>
-    T* on(const QString& name) {
-        QWidget* screen = root->navigator().currentScreen();
-        return screen ? screen->findChild<T*>(name) : nullptr;
-    }
-    void click(QWidget* widget) {
-        ASSERT_NE(widget, nullptr);
-        ASSERT_TRUE(widget->isEnabled());
-        QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
-    }
-    QString snackText() {
-        const auto bars = root->findChildren<SnackBar*>();
-        for (auto it = bars.rbegin(); it != bars.rend(); ++it)
-            if ((*it)->isVisible()) return (*it)->message();
-        return {};
-    }
-    Scaffold* page() { return qobject_cast<Scaffold*>(root->navigator().currentScreen()); }
-    FeatureRow* openDrawerAt(const QString& row) {
-        click(page()->findChild<QToolButton*>("menuButton"));
-        FeatureRow* found = nullptr;
-        waitUntil([&] { return page()->drawer() && (found = page()->drawer()->findChild<FeatureRow*>(row)); }, 3000);
-        return found;
-    }
-    void signIn(const QString& password) {
-        auto* user = on<QLineEdit>("userCodeField");
-        auto* tenant = on<QLineEdit>("tenantField");
-        auto* secret = on<QLineEdit>("passwordField");
-        ASSERT_TRUE(user && tenant && secret);
-        for (QLineEdit* field : {user, tenant, secret}) field->clear();
-        QTest::keyClicks(user, "admin");
-        QTest::keyClicks(tenant, "demo");
-        QTest::keyClicks(secret, password);
-        click(on<QPushButton>("signInButton"));
-    }
+    Scaffold* page() { return qobject_cast<Scaffold*>(top()); }
     void chooseEnglishAndGoThroughOnboarding() {
         click(on<QAbstractButton>("languageOptionEn"));
         click(on<QPushButton>("continueButton"));
@@ -114,9 +45,6 @@ protected:
         click(next);
         ASSERT_TRUE(reaches({"/login-screen"}));
     }
-
-    DoubleProcess standIn;
-    nuvarel::Nuvarel* root = nullptr;
 };
 }  // namespace
 
@@ -143,7 +71,7 @@ TEST_F(EndToEnd, ANewUserFromFirstStartToSignOutAndBack) {
     EXPECT_EQ(di::sl().get<BranchCubit>().currentBranchId(), 1);  // the user's default branch
 
     // The drawer's branch chooser: the user's branches from the server; a choice and its toast.
-    FeatureRow* branches = openDrawerAt("drawer.branches");
+    FeatureRow* branches = drawerRow("drawer.branches");
     click(branches);
     QComboBox* combo = nullptr;
     ASSERT_TRUE(waitUntil([&] { return (combo = root->findChild<QComboBox*>("branchCombo")) != nullptr; }));
@@ -159,7 +87,7 @@ TEST_F(EndToEnd, ANewUserFromFirstStartToSignOutAndBack) {
     ASSERT_TRUE(waitUntil([&] { return root->findChild<CustomBottomSheet*>() == nullptr; }, 3000));
 
     // Arabic from the drawer: every text and the direction at once, the drawer still open.
-    openDrawerAt("drawer.logout");
+    drawerRow("drawer.logout");
     click(page()->drawer()->findChild<QPushButton*>("language_ar"));
     EXPECT_EQ(root->layoutDirection(), Qt::RightToLeft);
     EXPECT_EQ(on<QLabel>("homeTitle")->text(), tx("app_name"));

@@ -4,86 +4,34 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QCoreApplication>
-#include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
 
-#include "business_logic/helper/di.h"
 #include "data/models/sale_invoice_data.h"
-#include "main.h"
-#include "nuvarel.h"
-#include "platform/localization.h"
-#include "platform/preferences.h"
-#include "platform/server_access.h"
 #include "presentation/screens/sale/sales_screen.h"
-#include "support/app_session.h"
 #include "support/await.h"
-#include "support/double_process.h"
+#include "support/real_window.h"
 #include "widgets/drawer/feature_row.h"
-#include "widgets/feedback/snack_bar.h"
 #include "widgets/form/custom_form_input.h"
 #include "widgets/invoice/document_bars.h"
 #include "widgets/sale/products_invoice_builder.h"
 #include "widgets/webview/webview_dialog.h"
 
 namespace {
-class SalesEndToEnd : public ::testing::Test {
+class SalesEndToEnd : public RealWindowTest {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(standIn.start()) << standIn.errorOutput().toStdString();
-        ASSERT_TRUE(ServerAccess::trustCaFile(standIn.caFile()));
-        qputenv("NUVAREL_DIRECTORY_URL", standIn.directoryUrl().toUtf8());
-        resetDevice();
+        RealWindowTest::SetUp();
+        if (HasFatalFailure()) return;
         // A device that has chosen English and seen the onboarding: the splash leads to the login.
-        Preferences::instance().setString("locale", "en");
-        Preferences::instance().setBool("onboarding_complete", true);
-        root = startApplication();
-        ASSERT_NE(root, nullptr);
-        root->resize(1280, 860);
-    }
-    void TearDown() override {
-        if (root) root->close();
-        root = nullptr;
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        di::sl().reset();
-        standIn.stop();
+        seenOnboarding("en");
+        startApp({1280, 860});
     }
 
-    QStringList names() { return root->navigator().names(); }
-    bool reaches(const QStringList& expected, int timeoutMs = 10000) {
-        return waitUntil([&] { return names() == expected; }, timeoutMs);
-    }
-    template <class T>
-    T* on(const QString& name) {
-        QWidget* screen = root->navigator().currentScreen();
-        return screen ? screen->findChild<T*>(name) : nullptr;
-    }
-    SalesScreen* sales() { return qobject_cast<SalesScreen*>(root->navigator().currentScreen()); }
-    void click(QWidget* widget) {
-        ASSERT_NE(widget, nullptr);
-        ASSERT_TRUE(widget->isEnabled());
-        QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
-    }
-    QString snackText() {
-        const auto bars = root->findChildren<SnackBar*>();
-        for (auto it = bars.rbegin(); it != bars.rend(); ++it)
-            if ((*it)->isVisible()) return (*it)->message();
-        return {};
-    }
-    bool snackShows(const QString& text) { return waitUntil([&] { return snackText() == text; }); }
+    SalesScreen* sales() { return qobject_cast<SalesScreen*>(top()); }
     QString badge() { return on<NumberBadge>("bondNumberBadge")->text(); }
-    // The key goes where the focus is, as typing does.
-    void key(int k, Qt::KeyboardModifiers modifiers = {}) {
-        QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : root;
-        QTest::keyClick(target, Qt::Key(k), modifiers);
-        QTest::qWait(30);
-    }
-    void type(const QString& text) {
-        QTest::keyClicks(QApplication::focusWidget(), text);
-        QTest::qWait(30);
-    }
     // Tab until the focus is in the cell of that row and column, at most `limit` presses.
     bool tabTo(int row, const QString& column, int limit = 10) {
         for (int i = 0; i <= limit; ++i) {
@@ -110,18 +58,12 @@ protected:
                  focused ? focused->objectName() + "/" + (focused->parentWidget() ? focused->parentWidget()->objectName() : "") : "")
             .toStdString();
     }
-
-    DoubleProcess standIn;
-    nuvarel::Nuvarel* root = nullptr;
 };
 }  // namespace
 
 TEST_F(SalesEndToEnd, ASalesInvoiceFromTheHomePageToItsDeletion) {
     ASSERT_TRUE(reaches({"/login-screen"}, 8000));
-    QTest::keyClicks(on<QLineEdit>("userCodeField"), "admin");
-    QTest::keyClicks(on<QLineEdit>("tenantField"), "demo");
-    QTest::keyClicks(on<QLineEdit>("passwordField"), "demo123");
-    click(on<QPushButton>("signInButton"));
+    signIn();
     ASSERT_TRUE(reaches({"/"}));
 
     // The home page opens the sales invoices on the oldest invoice of the branch.

@@ -10,19 +10,14 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStackedWidget>
+#include <QTest>
 #include <QToolButton>
 
-#include "business_logic/helper/di.h"
 #include "kashf_hesab/screen_helpers.h"
-#include "nuvarel.h"
-#include "platform/localization.h"
-#include "platform/preferences.h"
-#include "platform/server_access.h"
 #include "presentation/screens/balance_inquiry/balance_inquiry_screen.h"
 #include "presentation/screens/kashf_hesab/kashf_hesab_content.h"
 #include "presentation/screens/kashf_hesab/kashf_hesab_screen.h"
-#include "support/app_session.h"
-#include "support/double_process.h"
+#include "support/real_window.h"
 #include "widgets/card/section_card.h"
 #include "widgets/date/custom_date_picker.h"
 #include "widgets/drawer/feature_row.h"
@@ -34,60 +29,26 @@ using namespace kashf_test;
 
 namespace {
 
-class MainRoad : public ::testing::Test {
+class MainRoad : public RealWindowTest {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(standIn.start()) << standIn.errorOutput().toStdString();
-        ASSERT_TRUE(ServerAccess::trustCaFile(standIn.caFile()));
-        qputenv("NUVAREL_DIRECTORY_URL", standIn.directoryUrl().toUtf8());
-        resetDevice();
-        Preferences::instance().setString("locale", "en");
-        Preferences::instance().setBool("onboarding_complete", true);
-        Localization::instance().setLocale("en");
-        root = startApplication();
-        ASSERT_NE(root, nullptr);
-        root->resize(1280, 860);
+        RealWindowTest::SetUp();
+        if (HasFatalFailure()) return;
+        seenOnboarding("en");
+        startApp({1280, 860});
+        if (HasFatalFailure()) return;
         ASSERT_TRUE(reaches({"/login-screen"}));
-        auto* user = on<QLineEdit>("userCodeField");
-        auto* tenant = on<QLineEdit>("tenantField");
-        auto* secret = on<QLineEdit>("passwordField");
-        ASSERT_TRUE(user && tenant && secret);
-        QTest::keyClicks(user, "admin");
-        QTest::keyClicks(tenant, "demo");
-        QTest::keyClicks(secret, "demo123");
-        click(on<QPushButton>("signInButton"));
+        signIn();
         ASSERT_TRUE(reaches({"/"}));
     }
     void TearDown() override {
         clearMessages();
-        if (root) root->close();
-        delete root;
-        root = nullptr;
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        di::sl().reset();
-        standIn.stop();
+        RealWindowTest::TearDown();
     }
 
-    QStringList names() { return root->navigator().names(); }
-    bool reaches(const QStringList& expected, int timeoutMs = 15000) {
-        return waitUntil([&] { return names() == expected; }, timeoutMs);
-    }
-    template <class T>
-    T* on(const QString& name) {
-        QWidget* screen = root->navigator().currentScreen();
-        return screen ? screen->findChild<T*>(name) : nullptr;
-    }
-    void click(QWidget* widget) {
-        ASSERT_NE(widget, nullptr);
-        ASSERT_TRUE(widget->isEnabled());
-        QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
-    }
     void openFromDrawer(const QString& row) {
-        auto* page = qobject_cast<Scaffold*>(root->navigator().currentScreen());
-        ASSERT_NE(page, nullptr);
-        click(page->findChild<QToolButton*>("menuButton"));
-        FeatureRow* found = nullptr;
-        ASSERT_TRUE(waitUntil([&] { return page->drawer() && (found = page->drawer()->findChild<FeatureRow*>(row)); }, 3000));
+        FeatureRow* found = drawerRow(row);
+        ASSERT_NE(found, nullptr);
         click(found);
     }
     // Opens the date field's calendar, moves to the day and picks it with Enter.
@@ -104,9 +65,6 @@ protected:
         QTest::keyClick(grid, Qt::Key_Return);
         ASSERT_TRUE(waitUntil([&] { return picker->openCalendar() == nullptr; }, 3000));
     }
-
-    DoubleProcess standIn;
-    nuvarel::Nuvarel* root = nullptr;
 };
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "data/models/report.h"
+#include "data/repos/report_repo.h"
 #include "platform/json_reader.h"
 
 namespace {
@@ -152,4 +153,30 @@ TEST(ReportRows, KeptKeysAliasesAndExactCase) {
     EXPECT_EQ(getReportFieldValue(row, "account_name"), "");
     EXPECT_EQ(getReportFieldValue(row, "ACCOUNT_NAME"), "");
     EXPECT_EQ(getReportFieldValue(row, "Account_Name"), "x");
+}
+
+// The rows of one answer usually repeat their keys in one order; rows that differ from the row
+// before (other keys, another order, fewer or more keys, a key twice) still read their own values.
+TEST(ReportRows, RowsOfOneAnswerWithDifferingKeys) {
+    const auto map = ReportRepo::decodeContent(result::success(QStringLiteral(R"({"kashf": [
+        {"row_num": 1, "account_name": "A", "x": "1"},
+        {"account_name": "B", "row_num": 2, "x": "2", "state": "s"},
+        {"row_num": 3, "x": "3"},
+        {"row_num": 4, "account_name": "D", "account_name": "D2", "y": "4"}],
+        "totals": {"x": "6", "account_name": ""}})")));
+    ASSERT_TRUE(result::ok(map));
+    const auto rows = result::entry<QList<ReportHesab>>(map, "reportHesabs");
+    ASSERT_EQ(rows.size(), 4);
+    const std::vector<std::tuple<int, const char*, const char*, const char*, const char*>> cases{
+        {0, "1", "A", "1", ""}, {1, "2", "B", "2", "s"}, {2, "3", "", "3", ""}, {3, "4", "D2", "", ""}};
+    for (const auto& [i, rowNum, account, x, state] : cases) {
+        EXPECT_EQ(rows[i].rowNum(), rowNum) << i;
+        EXPECT_EQ(rows[i].accountName(), account) << i;
+        EXPECT_EQ(getReportFieldValue(rows[i], "x"), x) << i;
+        EXPECT_EQ(rows[i].state(), state) << i;
+    }
+    EXPECT_EQ(rows[1].rawJson().first().first, "account_name");
+    EXPECT_EQ(rows[3].rawJson().size(), 4);
+    EXPECT_EQ(getReportFieldValue(rows[3], "y"), "4");
+    EXPECT_EQ(getReportFieldValue(result::entry<ReportHesab>(map, "totals"), "x"), "6");
 }

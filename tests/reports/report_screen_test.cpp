@@ -2,6 +2,7 @@
 // choose and order fields by keyboard, save, read the conditions, print, and the date checks.
 #include <QComboBox>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTest>
@@ -58,10 +59,19 @@ TEST_F(InvoiceReportRoad, ViewChooseFieldsSaveConditionsAndPrint) {
     EXPECT_EQ(types->count(), 5);
     EXPECT_EQ(types->currentText(), QStringLiteral("تقرير المبيعات الإجمالي"));
 
+    // Opened today, the default range (the last month) holds the stand-in's recent invoices.
+    const auto [defaultFrom, defaultTo] = InvoiceReportScreen::defaultDates(QDate::currentDate());
+    EXPECT_EQ(screen->dateFromController().text(), defaultFrom);
+    EXPECT_EQ(screen->dateToController().text(), defaultTo);
+    screen->action(0)->click();
+    ASSERT_TRUE(waitUntil([&] { return screen->content() != nullptr; }));
+    EXPECT_GT(screen->content()->model()->rowCount(), 0);
+
+    QPointer<ReportContentBuilder> previous = screen->content();
     screen->dateFromController().setText(QStringLiteral("2025/01/01"));
     screen->dateToController().setText(QStringLiteral("٢٠٢٥/٠١/٣١"));
     screen->action(0)->click();
-    ASSERT_TRUE(waitUntil([&] { return screen->content() != nullptr; }));
+    ASSERT_TRUE(waitUntil([&] { return !previous && screen->content() != nullptr; }));
     ReportContentBuilder* content = screen->content();
     EXPECT_EQ(content->model()->rowCount(), 3);
     EXPECT_EQ(content->badgeText(), "3");
@@ -148,6 +158,15 @@ TEST_F(InvoiceReportRoad, DateChecksSendNothingAndRefusalsShowTheirMessage) {
     ASSERT_TRUE(waitUntil([&] { return stateIs<ReportFieldVisibilityUpdateError>(screen->cubits().visibility.state()); }));
     EXPECT_EQ(toastText(screen), QStringLiteral("لا تملك صلاحية تعديل أعمدة هذا التقرير"));
     EXPECT_FALSE(screen->cubits().visibility.getChosenFieldsValues().contains("bond_num"));
+
+    // An unreachable server: the fixed text in the toast and in place of the results.
+    stand.stop();
+    screen->action(0)->click();
+    ASSERT_TRUE(waitUntil([&] { return stateIs<ReportContentError>(screen->cubits().report.state()); }));
+    EXPECT_EQ(toastText(screen), failure::kSomethingWentWrong);
+    message = screen->findChild<QLabel*>("reportMessageText");
+    ASSERT_TRUE(message);
+    EXPECT_EQ(message->text(), failure::kSomethingWentWrong);
 }
 
 TEST(ReportDefaults, DefaultDates) {

@@ -3,14 +3,21 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <QStackedWidget>
+
+#include "business_logic/cubit/branch/branch_cubit.h"
 #include "business_logic/cubit/report/report_cubit.h"
 #include "business_logic/cubit/tenant/tenant_cubit.h"
 #include "business_logic/helper/di.h"
 #include "data/repos/report_repo.h"
 #include "data/services/session_access.h"
+#include "data/models/account_guide.h"
 #include "platform/localization.h"
+#include "platform/navigator.h"
 #include "platform/preferences.h"
 #include "platform/server_access.h"
+#include "presentation/screens/report/report_screen.h"
+#include "routes.h"
 #include "support/await.h"
 #include "support/test_https_server.h"
 
@@ -307,4 +314,87 @@ TEST_F(ReportStateTest, TheColumnSaveUpdatesTheGivenReportInPlace) {
     awaitFuture(visibility.saveVisibilitySettings({{"a", true}}, report));
     EXPECT_EQ(server.requests.size(), sent);
     EXPECT_EQ(stateAs<ReportFieldVisibilityUpdateError>(visibility.state())->msg, tx("message.settings_save_failed"));
+}
+
+// "/report-screen" as the statement pushes it: the handed-over values go into the query as they are;
+// a value of another type, or arguments that are not a map, count as none.
+class ReportScreenArgumentsTest : public ReportServiceTest {
+protected:
+    void SetUp() override {
+        ReportServiceTest::SetUp();
+        di::sl().get<BranchCubit>().setCurrentBranchId(2);
+        server.setHandler([](const RecordedRequest& request) {
+            if (request.target.contains("/default/show_reports"))
+                return ScriptedAnswer::json(200, R"({"reports": [{"id": 11, "name": "أرصدة", "type": 1, "sort": "bond_num",
+                    "sort_direction": "ASC", "group": "", "where_conditions": "", "orwhere_conditions": "",
+                    "chosen_columns": "[\"اسم الحساب\"]", "chosen_columns_values": "[\"account_name\"]"}]})");
+            return ScriptedAnswer::json(200, R"({"kashf": [{"row_num": 1, "account_name": "صندوق"}], "totals": {}})");
+        });
+        navigator = std::make_unique<Navigator>(&window, [](const RouteSettings& s) { return Routes().generateRoutes(s); });
+        window.resize(1000, 760);
+        window.show();
+    }
+    void TearDown() override {
+        navigator.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ReportServiceTest::TearDown();
+    }
+    static AccountGuide account(const char* code) {
+        AccountGuide a;
+        a.totalCode = QString::fromLatin1(code);
+        return a;
+    }
+    // Pushes the route with the arguments, views, and gives the query the server received.
+    QByteArray viewWith(const QVariant& arguments) {
+        if (!navigator->pushNamed(QStringLiteral("/report-screen"), arguments)) return "not pushed";
+        auto* screen = qobject_cast<ReportScreen*>(navigator->currentScreen());
+        if (!screen || !waitUntil([&] { return screen->selectedReportType() != nullptr; })) return "no catalogue";
+        const auto before = server.requests.size();
+        screen->action(0)->click();
+        if (!waitUntil([&] { return screen->content() != nullptr; })) return "no results";
+        if (server.requests.size() != before + 1) return "not one request";
+        const QByteArray target = server.requests.last().target;
+        navigator->pop();
+        return target.mid(target.indexOf('?') + 1);
+    }
+    static QByteArray expectedQuery(const QByteArray& accountsDatesCurrencyFlag) {
+        return "page_index=0&page_id_arr=%5B%5D&" + accountsDatesCurrencyFlag +
+               "&without_ifttahy=0&report_id=11&report_type=1&item_id" + emptySlots() +
+               "&branch=2&group_by_value&rows_count=30&item_code_search_start&item_code_search_end&item_kind"
+               "&sort=bond_num&sort_direction=ASC&accounts_filter=last_level&cost_center_id_1";
+    }
+
+    QStackedWidget window;
+    std::unique_ptr<Navigator> navigator;
+};
+
+TEST_F(ReportScreenArgumentsTest, ViewSendsTheHandedOverValues) {
+    const QVariantMap handed{{"accountFrom", QVariant::fromValue(account("110101"))},
+                             {"accountTo", QVariant::fromValue(account("1201 002"))},
+                             {"dateFrom", QStringLiteral("٢٠٢٤/٠١/٠١")},
+                             {"dateTo", QStringLiteral("2024/06/30")},
+                             {"currencyId", qint64(3)},
+                             {"withoutIfttahy", 1}};
+    EXPECT_EQ(viewWith(handed),
+              expectedQuery("account_from=110101&account_to=1201+002&date_from=2024%2F01%2F01&date_to=2024%2F06%2F30"
+                            "&currency_id=3&kashf_hesab_without_ifttahy=1"));
+}
+
+TEST_F(ReportScreenArgumentsTest, ValuesOfAnotherTypeCountAsNone) {
+    const QByteArray none = expectedQuery("account_from&account_to&date_from&date_to&currency_id&kashf_hesab_without_ifttahy=0");
+    const std::vector<std::pair<const char*, QVariant>> cases{
+        {"no arguments", QVariant()},
+        {"not a map", QVariant(QStringLiteral("110101"))},
+        {"every value of another type",
+         QVariantMap{{"accountFrom", QStringLiteral("110101")}, {"accountTo", 110103},
+                     {"dateFrom", QDate(2024, 1, 1)}, {"dateTo", QByteArray("2024/06/30")},
+                     {"currencyId", QStringLiteral("3")}, {"withoutIfttahy", true}}},
+    };
+    for (const auto& [name, arguments] : cases) EXPECT_EQ(viewWith(arguments), none) << name;
+
+    // One value of another type leaves the others as handed over.
+    EXPECT_EQ(viewWith(QVariantMap{{"dateFrom", QStringLiteral("2024/01/01")}, {"dateTo", QDate(2024, 6, 30)},
+                                   {"currencyId", 2.0}}),
+              expectedQuery("account_from&account_to&date_from=2024%2F01%2F01&date_to&currency_id"
+                            "&kashf_hesab_without_ifttahy=0"));
 }

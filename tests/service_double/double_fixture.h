@@ -16,9 +16,7 @@
 class DoubleFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(stand.start()) << stand.errorOutput().toStdString();
-        ASSERT_TRUE(ServerAccess::trustCaFile(stand.caFile()));
-        qputenv("NUVAREL_DIRECTORY_URL", stand.directoryUrl().toUtf8());
+        ASSERT_TRUE(serveDirectoryFrom(stand)) << stand.errorOutput().toStdString();
         resetDevice();
         di::setup();
     }

@@ -9,6 +9,7 @@
 #include "platform/secure_store.h"
 #include "platform/server_access.h"
 #include "support/await.h"
+#include "support/double_process.h"
 #include "support/test_https_server.h"
 
 // Empty preference and credential stores and an empty container; the credential store is returned
@@ -36,5 +37,12 @@ inline nuvarel::Nuvarel* startApplication() {
 inline bool serveDirectoryFrom(TestHttpsServer& server) {
     if (!ServerAccess::trustCaFile(TestCertificates::get().caFile) || !server.start()) return false;
     qputenv("NUVAREL_DIRECTORY_URL", (server.origin() + QStringLiteral("/api")).toUtf8());
+    return true;
+}
+
+// Starts the service stand-in, trusts its CA and makes it the directory the client looks tenants up in.
+inline bool serveDirectoryFrom(DoubleProcess& standIn) {
+    if (!standIn.start() || !ServerAccess::trustCaFile(standIn.caFile())) return false;
+    qputenv("NUVAREL_DIRECTORY_URL", standIn.directoryUrl().toUtf8());
     return true;
 }

@@ -1,34 +1,14 @@
 // Gallery entries of the account statement and the balance inquiry: their states arrive from the
 // gallery, while the tenant's server accepts connections and never answers.
-#include <QTcpServer>
 #include <QTimer>
 
-#include "business_logic/cubit/branch/branch_cubit.h"
 #include "business_logic/cubit/section_flag/section_flag_cubit.h"
-#include "business_logic/cubit/tenant/tenant_cubit.h"
-#include "business_logic/helper/di.h"
 #include "gallery_registry.h"
+#include "gallery_session.h"
 #include "presentation/screens/balance_inquiry/balance_inquiry_screen.h"
 #include "presentation/screens/kashf_hesab/kashf_hesab_screen.h"
 
 namespace {
-
-void silentSession() {
-    static QTcpServer* silent = nullptr;
-    if (!silent) {
-        silent = new QTcpServer;
-        silent->listen(QHostAddress::LocalHost, 0);
-    }
-    if (di::sl().isEmpty()) di::setup();
-    auto& tenants = di::sl().get<TenantCubit>();
-    Tenant tenant;
-    tenant.id = QStringLiteral("1");
-    tenant.name = QStringLiteral("Demo");
-    tenant.domain = QStringLiteral("127.0.0.1:%1").arg(silent->serverPort());
-    tenants.setCurrentTenant(tenant);
-    tenants.initializeOrUpdateCurrentTenant();
-    di::sl().get<BranchCubit>().setCurrentBranchId(1);
-}
 
 std::shared_ptr<const InitKashfHesabData> choices() {
     auto data = std::make_shared<InitKashfHesabData>();
@@ -106,7 +86,7 @@ std::shared_ptr<const KashfHesabData> sampleLines() {
 
 // The statement screen with its state holders, which it owns for the picture.
 QWidget* statement(bool resultsExpanded) {
-    silentSession();
+    gallery::silentSession();
     auto* cubit = new GalleryKashfHesabCubit;
     auto* selection = new KashfHesabSelectionCubit;
     auto* settings = new KashfHesabSettingCubit;
@@ -146,7 +126,7 @@ BalanceInquiryResult sampleBalance() {
 }
 
 QWidget* balance(std::optional<BalanceInquiryResult> result) {
-    silentSession();
+    gallery::silentSession();
     auto* cubit = new GalleryBalanceCubit;
     auto* screen = new BalanceInquiryScreen(*cubit, std::make_shared<ScaffoldKey>());
     cubit->setParent(screen);

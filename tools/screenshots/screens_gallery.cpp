@@ -1,13 +1,12 @@
 // Gallery entries of the entry screens, the home page, the drawer and the branch chooser.
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QTcpServer>
 #include <QTimer>
 
 #include "business_logic/cubit/branch/branch_cubit.h"
-#include "business_logic/cubit/tenant/tenant_cubit.h"
 #include "business_logic/helper/di.h"
 #include "gallery_registry.h"
+#include "gallery_session.h"
 #include "presentation/screens/auth/login_screen.h"
 #include "presentation/screens/home/homepage_screen.h"
 #include "presentation/screens/onboarding/language_selection_screen.h"
@@ -26,20 +25,13 @@ public:
 // The session the screens need, once: a tenant whose server accepts connections and never
 // answers, so a branch list request stays under way while the picture is taken.
 void ensureSession() {
-    static QTcpServer* silent = nullptr;
-    if (silent) return;
-    silent = new QTcpServer;
-    silent->listen(QHostAddress::LocalHost, 0);
+    static bool made = false;
+    if (made) return;
+    made = true;
     di::sl().reset();
     di::setup();
     di::sl().registerLazySingleton<BranchCubit>([] { return new GalleryBranchCubit; });
-    auto& tenants = di::sl().get<TenantCubit>();
-    Tenant tenant;
-    tenant.id = QStringLiteral("1");
-    tenant.name = QStringLiteral("Demo");
-    tenant.domain = QStringLiteral("127.0.0.1:%1").arg(silent->serverPort());
-    tenants.setCurrentTenant(tenant);
-    tenants.initializeOrUpdateCurrentTenant();
+    gallery::useSilentTenant();
 }
 
 BranchList sampleBranches() {

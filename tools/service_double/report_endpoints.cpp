@@ -4,6 +4,9 @@
 // columns. A report's "_source" says where its rows come from ("accounts", an invoice kind,
 // "sales-details" / "purchases-details" for one row per line, "large" for 2,000 rows);
 // "_refuse_query" and "_refuse_save" make the stand-in refuse that report with the text given.
+// Besides the stored invoices (all in January 2025), the reports read a copy of each dated within the
+// four weeks before the stand-in started, so that a report opened on its default range (the last
+// month) has rows on any day.
 #include <QDate>
 #include <QHash>
 #include <QStringList>
@@ -58,6 +61,42 @@ QString staffName(const Store& store, const Json& id) {
     return {};
 }
 
+// The day the stand-in started.
+QDate& recentDay() {
+    static QDate day;
+    return day;
+}
+
+// The recent copies, made once when the endpoints are added: numbered 500 after their original,
+// dated 1 to 26 days before that day.
+QHash<QString, std::vector<Invoice>>& recentInvoices() {
+    static QHash<QString, std::vector<Invoice>> recent;
+    return recent;
+}
+
+void makeRecentInvoices(Store& store, const QDate& today) {
+    static const int daysBefore[] = {1, 4, 8, 12, 17, 21, 26};
+    auto& recent = recentInvoices();
+    recent.clear();
+    for (const QString& kind :
+         {QStringLiteral("sales"), QStringLiteral("purchases"), QStringLiteral("sales-back"), QStringLiteral("purchases-back")}) {
+        int n = 0;
+        for (const Invoice& original : store.invoices(kind)) {
+            Invoice copy = original;
+            copy.bondNum = original.bondNum.is_number_integer() ? Json(original.bondNum.get<qint64>() + 500) : original.bondNum;
+            copy.header["bond_date"] = json::utf8(today.addDays(-daysBefore[n++ % 7]).toString(QStringLiteral("yyyy/MM/dd")));
+            recent[kind].push_back(std::move(copy));
+        }
+    }
+}
+
+// Calls fn for every invoice of the kind the reports read: the stored ones, then the recent copies.
+template <class Fn>
+void forEachReportInvoice(Store& store, const QString& kind, Fn fn) {
+    for (const Invoice& inv : store.invoices(kind)) fn(inv);
+    for (const Invoice& inv : recentInvoices().value(kind)) fn(inv);
+}
+
 struct Query {
     QDate from, to;
     qint64 branch = -1;
@@ -80,7 +119,7 @@ std::pair<Json, Json> reportRows(Store& store, const Json& report, const Query& 
             const double total = 1000 + (i * 37) % 9000;
             sum += total;
             rows.push_back({{"row_num", i}, {"bond_num", 20000 + i},
-                            {"bond_date", QDate(2025, 1, 1).addDays(i % 365).toString("yyyy/MM/dd").toStdString()},
+                            {"bond_date", recentDay().addDays(-(i % 365)).toString("yyyy/MM/dd").toStdString()},
                             {"client_name", "عميل رقم " + std::to_string(i)}, {"total_weight", fixed3(i % 50 + 1.25).toStdString()},
                             {"total_without_tax", fixed3(total).toStdString()}});
         }
@@ -90,13 +129,13 @@ std::pair<Json, Json> reportRows(Store& store, const Json& report, const Query& 
     if (source == QLatin1String("accounts")) {
         QHash<QString, std::pair<double, double>> moves;  // account id -> debit, credit
         for (const QString& kind : {QStringLiteral("sales"), QStringLiteral("purchases")}) {
-            for (const Invoice& inv : store.invoices(kind)) {
-                if (!q.inBranch(inv.branch) || !q.inDates(text(inv.header["bond_date"]))) continue;
+            forEachReportInvoice(store, kind, [&](const Invoice& inv) {
+                if (!q.inBranch(inv.branch) || !q.inDates(text(inv.header["bond_date"]))) return;
                 double total = 0;
                 for (const Json& line : inv.lines) total += number(line["quantity"]) * number(line["selling_price"]);
                 auto& m = moves[text(inv.header["parent_account_guide_id"])];
                 (kind == QLatin1String("sales") ? m.first : m.second) += total;
-            }
+            });
         }
         double debit = 0, credit = 0;
         int n = 0;
@@ -122,8 +161,8 @@ std::pair<Json, Json> reportRows(Store& store, const Json& report, const Query& 
     const QString kind = details ? source.chopped(8) : source;
     double weight = 0, net = 0, vat = 0;
     int n = 0;
-    for (const Invoice& inv : store.invoices(kind)) {
-        if (!q.inBranch(inv.branch) || !q.inDates(text(inv.header["bond_date"]))) continue;
+    forEachReportInvoice(store, kind, [&](const Invoice& inv) {
+        if (!q.inBranch(inv.branch) || !q.inDates(text(inv.header["bond_date"]))) return;
         double invWeight = 0, invNet = 0, invVat = 0;
         for (const Json& line : inv.lines) {
             const double qty = number(line["quantity"]);
@@ -150,7 +189,7 @@ std::pair<Json, Json> reportRows(Store& store, const Json& report, const Query& 
                             {"total_with_tax", fixed3(invNet + invVat).toStdString()},
                             {"seller", staffName(store, inv.header["staff_user_id"]).toStdString()}});
         }
-    }
+    });
     if (details) totals = {{"quantity", fixed3(weight).toStdString()}, {"total", fixed3(net).toStdString()}};
     else
         totals = {{"total_weight", fixed3(weight).toStdString()}, {"total_without_tax", fixed3(net).toStdString()},
@@ -207,6 +246,8 @@ QByteArray printPage(Store& store, const Json& report, const Query& q) {
 }  // namespace
 
 void addReportEndpoints(Router& router, Store& store) {
+    recentDay() = QDate::currentDate();
+    makeRecentInvoices(store, recentDay());
     router.add("GET", "/api/v1/default/show_reports", Guard::Bearer, [&store](const Request& request) {
         const QString type = request.queryValue("type");
         Json reports = Json::array();

@@ -1,6 +1,9 @@
 #include "data/models/report.h"
 
 #include <QHash>
+#include <limits>
+#include <string>
+#include <vector>
 
 #include "platform/json_reader.h"
 #include "platform/localization.h"
@@ -256,16 +259,53 @@ std::optional<ReportHesab::Field> ReportHesab::fieldOf(const QString& key) {
     return Field(*it);
 }
 
+namespace {
+
+// The keys of the rows read last on this thread, by position: the rows of an answer repeat their
+// keys in the same order, so a key's name and field are made once per answer rather than per row.
+struct RowKey {
+    std::string utf8;
+    QString name;
+    int field = -1;
+};
+constexpr std::size_t kRememberedKeys = 512;
+thread_local std::vector<RowKey> lastRowKeys;
+thread_local qsizetype lastRowSize = 0;
+
+const RowKey& rowKey(std::size_t position, std::string_view key) {
+    if (position < lastRowKeys.size() && lastRowKeys[position].utf8 == key) return lastRowKeys[position];
+    static thread_local RowKey spare;
+    RowKey& entry = position < kRememberedKeys ? (position < lastRowKeys.size() ? lastRowKeys[position]
+                                                                               : lastRowKeys.emplace_back())
+                                               : spare;
+    entry.utf8.assign(key);
+    entry.name = QString::fromUtf8(key.data(), qsizetype(key.size()));
+    const auto field = ReportHesab::fieldOf(entry.name);
+    entry.field = field ? int(*field) : -1;
+    return entry;
+}
+
+}  // namespace
+
+const QString& ReportHesab::emptyText() {
+    static const QString empty;
+    return empty;
+}
+
 ReportHesab ReportHesab::fromJson(const json::Value& value) {
     ReportHesab row;
+    row._rawJson.reserve(lastRowSize);
+    std::size_t position = 0;
     value.forEachField([&](std::string_view key, const json::Value& v) {
-        const QString name = QString::fromUtf8(key.data(), qsizetype(key.size()));
+        const RowKey& k = rowKey(position++, key);
         QString text;
         if (v.isArray() || v.isObject()) text = json::reportTextForm(v.toJson());
         else text = v.text();
-        if (auto field = fieldOf(name)) row._fields[std::size_t(*field)] = text;
-        row._rawJson.append({name, std::move(text)});
+        if (k.field >= 0 && row._rawJson.size() <= std::numeric_limits<qint16>::max())
+            row._fieldAt[std::size_t(k.field)] = qint16(row._rawJson.size());
+        row._rawJson.append({k.name, std::move(text)});
     });
+    lastRowSize = row._rawJson.size();
     return row;
 }
 

@@ -192,9 +192,12 @@ public:
 
     static ReportHesab fromJson(const json::Value& value);
 
-    const QString& field(Field f) const { return _fields[std::size_t(f)]; }
+    const QString& field(Field f) const {
+        const qint16 at = _fieldAt[std::size_t(f)];
+        return at < 0 ? emptyText() : _rawJson[at].second;
+    }
 #define NUVAREL_REPORT_FIELD_GETTER(name, key) \
-    const QString& name() const { return _fields[std::size_t(Field::name)]; }
+    const QString& name() const { return field(Field::name); }
     NUVAREL_REPORT_HESAB_KEYS(NUVAREL_REPORT_FIELD_GETTER)
 #undef NUVAREL_REPORT_FIELD_GETTER
 
@@ -204,9 +207,18 @@ public:
     QString rawText(const QString& key) const;
 
 private:
-    std::array<QString, FieldCount> _fields;
+    static const QString& emptyText();
+    // Where each field's value is in the row (its last occurrence), -1 when the row lacks it: a row
+    // keeps its texts once, and moves as cheaply as a list.
+    std::array<qint16, FieldCount> _fieldAt = emptyFieldAt();
     QList<std::pair<QString, QString>> _rawJson;
+    static std::array<qint16, FieldCount> emptyFieldAt() {
+        std::array<qint16, FieldCount> at;
+        at.fill(-1);
+        return at;
+    }
 };
+Q_DECLARE_TYPEINFO(ReportHesab, Q_RELOCATABLE_TYPE);
 
 // The text of one column of a row: three column keys are spelled differently from the row keys
 // that hold them ("work_phone_2", "mobile_phone_1", "mobile_phone_2"); other kept keys give their

@@ -33,8 +33,13 @@ ReportFieldList::ReportFieldList(QWidget* parent) : QListWidget(parent) {
     setSelectionMode(QAbstractItemView::SingleSelection);
     setFrameShape(QFrame::NoFrame);
     setSpacing(1);
-    setStyleSheet(QStringLiteral("QListWidget::item { border-bottom: 1px solid %1; padding: 8px 4px; }")
-                      .arg(AppColors::divider.name()));
+    // The current field keeps its text readable: a light tint, the text colour unchanged.
+    QColor current = AppColors::primary;
+    current.setAlphaF(0.08);
+    setStyleSheet(QStringLiteral("QListWidget { outline: 0; show-decoration-selected: 1; }"
+                                 "QListWidget::item { border-bottom: 1px solid %1; padding: 8px 4px; }"
+                                 "QListWidget::item:selected { background: %2; color: %3; }")
+                      .arg(AppColors::divider.name(), current.name(QColor::HexArgb), AppColors::text.name()));
     connect(this, &QListWidget::itemChanged, this, [this](QListWidgetItem* item) {
         item->setForeground(item->checkState() == Qt::Checked ? AppColors::text : AppColors::textMuted);
         emit workingChanged();

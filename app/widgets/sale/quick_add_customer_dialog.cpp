@@ -18,6 +18,7 @@
 #include "widgets/feedback/snack_bar.h"
 #include "widgets/form/custom_form_input.h"
 #include "widgets/loading/progress_spinner.h"
+#include "widgets/record/record_page_parts.h"
 #include "widgets/theme/theme.h"
 
 namespace {
@@ -113,11 +114,7 @@ QuickAddCustomerDialog::QuickAddCustomerDialog(qint64 branchId, bool isSupplier,
 
     _body = new QStackedWidget(this);
     _body->setObjectName(QStringLiteral("quickAddBody"));
-    auto* loading = new QWidget(_body);
-    loading->setObjectName(QStringLiteral("quickAddLoading"));
-    auto* loadingLayout = new QVBoxLayout(loading);
-    loadingLayout->addWidget(new ProgressSpinner(44, loading), 0, Qt::AlignCenter);
-    _body->addWidget(loading);
+    _body->addWidget(record_page::loadingPage(QStringLiteral("quickAddLoading"), _body));
     _body->addWidget(_buildForm());
     auto* errorView = new QWidget(_body);
     auto* errorLayout = new QVBoxLayout(errorView);

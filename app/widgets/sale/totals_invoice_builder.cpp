@@ -1,16 +1,13 @@
 #include "widgets/sale/totals_invoice_builder.h"
 
 #include <array>
-#include <QApplication>
 #include <QEvent>
 #include <QFocusEvent>
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPainter>
 #include <QPushButton>
-#include <QStyledItemDelegate>
 #include <QTabBar>
 #include <QVBoxLayout>
 #include <QVariantAnimation>
@@ -24,6 +21,7 @@
 #include "platform/localization.h"
 #include "widgets/card/section_card.h"
 #include "widgets/dropdown/searchable_dropdown.h"
+#include "widgets/dropdown/two_text_delegate.h"
 #include "widgets/form/custom_form_input.h"
 #include "widgets/form/field_rows.h"
 #include "widgets/form/focus_node.h"
@@ -63,53 +61,6 @@ protected:
 
 private:
     std::function<void()> _fn;
-};
-
-// An account row of the payment account picker: the name in bold, cut with an ellipsis, then the
-// account's total code.
-class AccountRowDelegate : public QStyledItemDelegate {
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-
-    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const override {
-        return {std::max(200, option.rect.width()), QFontMetrics(Theme::font(0, true)).height() + 16};
-    }
-
-    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
-        QStyleOptionViewItem base = option;
-        initStyleOption(&base, index);
-        base.text.clear();
-        const QWidget* view = option.widget;
-        QStyle* style = view ? view->style() : QApplication::style();
-        style->drawControl(QStyle::CE_ItemViewItem, &base, painter, view);
-
-        const auto account = index.data(DropdownModel::ValueRole).value<AccountGuide>();
-        const QString name = TotalsInvoiceBuilder::accountName(account);
-        const QFont codeFont = Theme::font(Theme::kBaseFontPointSize - 1);
-        const QFontMetrics codeMetrics(codeFont);
-        const QRect inner = option.rect.adjusted(10, 0, -10, 0);
-        const int codeWidth = account.totalCode.isEmpty() ? 0 : codeMetrics.horizontalAdvance(account.totalCode) + 12;
-        const QRect nameLogical(inner.left(), inner.top(), std::max(0, inner.width() - codeWidth), inner.height());
-        const QRect codeLogical(inner.right() - codeWidth + 1, inner.top(), codeWidth, inner.height());
-        const bool selected = option.state & QStyle::State_Selected;
-        painter->save();
-        painter->setFont(Theme::font(0, true));
-        painter->setPen(selected ? option.palette.color(QPalette::HighlightedText) : AppColors::text);
-        const QRect nameRect = QStyle::visualRect(option.direction, option.rect, nameLogical);
-        painter->drawText(nameRect, int(Qt::AlignVCenter | QStyle::visualAlignment(option.direction, Qt::AlignLeading)),
-                          painter->fontMetrics().elidedText(name, Qt::ElideRight, nameRect.width()));
-        if (codeWidth > 0) {
-            painter->setFont(codeFont);
-            painter->setPen(selected ? option.palette.color(QPalette::HighlightedText) : AppColors::textMuted);
-            // The code is digits: always written left to right.
-            painter->setLayoutDirection(Qt::LeftToRight);
-            painter->drawText(QStyle::visualRect(option.direction, option.rect, codeLogical),
-                              Qt::AlignAbsolute | Qt::AlignVCenter |
-                                  (option.direction == Qt::RightToLeft ? Qt::AlignLeft : Qt::AlignRight),
-                              account.totalCode);
-        }
-        painter->restore();
-    }
 };
 
 QLabel* heading(const QString& text, QWidget* parent = nullptr) {
@@ -674,7 +625,11 @@ QWidget* TotalsInvoiceBuilder::_accountGuidesDropdown(int slot) {
     picker->setHint(tx(QStringLiteral("field.accounts")));
     picker->setClearable(true);
     picker->setReadOnly(_inputs.readOnly);
-    picker->setItemDelegate(new AccountRowDelegate);
+    // A row: the account's name in bold, then its total code.
+    picker->setItemDelegate(new TwoTextDelegate(
+        [](const QModelIndex& i) { return accountName(i.data(DropdownModel::ValueRole).value<AccountGuide>()); },
+        [](const QModelIndex& i) { return i.data(DropdownModel::ValueRole).value<AccountGuide>().totalCode; },
+        TwoTextDelegate::SecondText::LeftToRight));
     picker->setCurrentKey(slotKey(_cubits.selection.state()->paymentAccountGuides[slot]));
     connect(picker, &SearchableDropdown::picked, this, [this, slot](const QString& key) {
         _cubits.selection.updatePaymentAccountGuides(slot, numfmt::wholeNumber(key));

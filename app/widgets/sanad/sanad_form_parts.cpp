@@ -1,14 +1,13 @@
 #include "widgets/sanad/sanad_form_parts.h"
 
-#include <QApplication>
 #include <QLabel>
-#include <QPainter>
 #include <QResizeEvent>
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
 #include "platform/localization.h"
 #include "widgets/dropdown/searchable_dropdown.h"
+#include "widgets/dropdown/two_text_delegate.h"
 #include "widgets/theme/plain_text.h"
 #include "widgets/theme/theme.h"
 
@@ -94,41 +93,3 @@ void ResponsivePair::arrange(int width) {
 }
 
 void QuietComboBox::wheelEvent(QWheelEvent* event) { event->ignore(); }
-
-TwoTextDelegate::TwoTextDelegate(TextFn first, TextFn second, QObject* parent)
-    : QStyledItemDelegate(parent), _first(std::move(first)), _second(std::move(second)) {}
-
-QSize TwoTextDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const {
-    return {std::max(200, option.rect.width()), QFontMetrics(Theme::font(0, true)).height() + 16};
-}
-
-void TwoTextDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
-    QStyleOptionViewItem base = option;
-    initStyleOption(&base, index);
-    base.text.clear();
-    const QWidget* view = option.widget;
-    QStyle* style = view ? view->style() : QApplication::style();
-    style->drawControl(QStyle::CE_ItemViewItem, &base, painter, view);
-
-    const QString first = _first(index);
-    const QString second = _second(index);
-    const QFont secondFont = Theme::font(Theme::kBaseFontPointSize - 1);
-    const int secondWidth = second.isEmpty() ? 0 : QFontMetrics(secondFont).horizontalAdvance(second) + 12;
-    const QRect inner = option.rect.adjusted(10, 0, -10, 0);
-    const QRect firstLogical(inner.left(), inner.top(), std::max(0, inner.width() - secondWidth), inner.height());
-    const QRect secondLogical(inner.right() - secondWidth + 1, inner.top(), secondWidth, inner.height());
-    const bool selected = option.state & QStyle::State_Selected;
-    painter->save();
-    painter->setFont(Theme::font(0, true));
-    painter->setPen(selected ? option.palette.color(QPalette::HighlightedText) : AppColors::text);
-    const QRect firstRect = QStyle::visualRect(option.direction, option.rect, firstLogical);
-    painter->drawText(firstRect, int(Qt::AlignVCenter | QStyle::visualAlignment(option.direction, Qt::AlignLeading)),
-                      painter->fontMetrics().elidedText(first, Qt::ElideRight, firstRect.width()));
-    if (secondWidth > 0) {
-        painter->setFont(secondFont);
-        painter->setPen(selected ? option.palette.color(QPalette::HighlightedText) : AppColors::textMuted);
-        painter->drawText(QStyle::visualRect(option.direction, option.rect, secondLogical),
-                          int(Qt::AlignVCenter | QStyle::visualAlignment(option.direction, Qt::AlignTrailing)), second);
-    }
-    painter->restore();
-}

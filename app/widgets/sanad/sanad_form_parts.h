@@ -3,9 +3,7 @@
 // of the reference data (one per list, shared by every picker of the form), and small layout pieces.
 #include <QBoxLayout>
 #include <QComboBox>
-#include <QStyledItemDelegate>
 #include <QWidget>
-#include <functional>
 
 #include "data/models/sanad.h"
 
@@ -65,17 +63,4 @@ public:
 
 protected:
     void wheelEvent(QWheelEvent* event) override;
-};
-
-// A popup row of two texts: the first in bold (cut with an ellipsis), the second in grey after it.
-class TwoTextDelegate : public QStyledItemDelegate {
-public:
-    using TextFn = std::function<QString(const QModelIndex&)>;
-    TwoTextDelegate(TextFn first, TextFn second, QObject* parent = nullptr);
-    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
-    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
-
-private:
-    TextFn _first;
-    TextFn _second;
 };

@@ -21,9 +21,8 @@
 #include "widgets/dialog/page_app_bar.h"
 #include "widgets/drawer/custom_drawer.h"
 #include "widgets/feedback/snack_bar.h"
-#include "widgets/loading/progress_spinner.h"
+#include "widgets/record/record_page_parts.h"
 #include "widgets/sale/quick_add_customer_dialog.h"
-#include "widgets/theme/material_icons.h"
 #include "widgets/theme/plain_text.h"
 #include "widgets/theme/theme.h"
 
@@ -86,11 +85,7 @@ CustomerManagementScreen::CustomerManagementScreen(bool isSupplier, QWidget* par
     layout->addWidget(bar);
 
     _body = new QStackedWidget(page);
-    auto* loading = new QWidget(_body);
-    loading->setObjectName(QStringLiteral("customersLoading"));
-    auto* loadingLayout = new QVBoxLayout(loading);
-    loadingLayout->addWidget(new ProgressSpinner(44, loading), 0, Qt::AlignCenter);
-    _body->addWidget(loading);
+    _body->addWidget(record_page::loadingPage(QStringLiteral("customersLoading"), _body));
 
     auto* content = new QWidget(_body);
     auto* contentLayout = new QVBoxLayout(content);
@@ -144,15 +139,8 @@ qint64 CustomerManagementScreen::_branchId() const {
     return di::sl().get<BranchCubit>().currentBranchId().value_or(0);
 }
 
-QToolButton* CustomerManagementScreen::_navButton(const QString& icon, const QString& name, const QString& tipKey,
-                                                  std::function<void()> action) {
-    auto* button = new QToolButton;
-    button->setObjectName(name);
-    button->setIcon(MaterialIcons::icon(icon, AppColors::primary));
-    button->setIconSize(QSize(26, 26));
-    button->setAutoRaise(true);
-    button->setCursor(Qt::PointingHandCursor);
-    if (!tipKey.isEmpty()) button->setToolTip(tx(tipKey));
+QToolButton* CustomerManagementScreen::_navButton(const QString& icon, const QString& name, std::function<void()> action) {
+    QToolButton* button = record_page::navButton(icon, name);
     connect(button, &QToolButton::clicked, this, std::move(action));
     return button;
 }
@@ -166,20 +154,20 @@ QWidget* CustomerManagementScreen::_buildNavBar() {
     layout->addStretch(1);
     // The arrows point the way the page reads: in Arabic "first" stands at the right.
     const bool rtl = layoutDirection() == Qt::RightToLeft;
-    layout->addWidget(_navButton(rtl ? QStringLiteral("last_page") : QStringLiteral("first_page"), "navFirst", {},
+    layout->addWidget(_navButton(rtl ? QStringLiteral("last_page") : QStringLiteral("first_page"), "navFirst",
                                  [this] { _navigate(QStringLiteral("first")); }));
-    layout->addWidget(_navButton(rtl ? QStringLiteral("chevron_right") : QStringLiteral("chevron_left"), "navPrevious", {},
+    layout->addWidget(_navButton(rtl ? QStringLiteral("chevron_right") : QStringLiteral("chevron_left"), "navPrevious",
                                  [this] { _navigate(QStringLiteral("previous")); }));
-    layout->addWidget(_navButton(QStringLiteral("search"), "navSearch", {}, [this] { _onSearch(); }));
+    layout->addWidget(_navButton(QStringLiteral("search"), "navSearch", [this] { _onSearch(); }));
     _position = new QLabel(bar);
     _position->setObjectName(QStringLiteral("navPosition"));
     _position->setFont(Theme::font(Theme::kBaseFontPointSize + 1, true));
     _position->setMinimumWidth(80);
     _position->setAlignment(Qt::AlignCenter);
     layout->addWidget(_position);
-    layout->addWidget(_navButton(rtl ? QStringLiteral("chevron_left") : QStringLiteral("chevron_right"), "navNext", {},
+    layout->addWidget(_navButton(rtl ? QStringLiteral("chevron_left") : QStringLiteral("chevron_right"), "navNext",
                                  [this] { _navigate(QStringLiteral("next")); }));
-    layout->addWidget(_navButton(rtl ? QStringLiteral("first_page") : QStringLiteral("last_page"), "navLast", {},
+    layout->addWidget(_navButton(rtl ? QStringLiteral("first_page") : QStringLiteral("last_page"), "navLast",
                                  [this] { _navigate(QStringLiteral("last")); }));
     layout->addStretch(1);
     return bar;
@@ -187,14 +175,7 @@ QWidget* CustomerManagementScreen::_buildNavBar() {
 
 QPushButton* CustomerManagementScreen::_actionBtn(const QString& icon, const QString& labelKey, const QColor& color,
                                                   void (CustomerManagementScreen::*action)()) {
-    auto* button = new QPushButton(MaterialIcons::icon(icon, Qt::white), tx(labelKey));
-    button->setObjectName(labelKey);
-    button->setMinimumHeight(42);
-    button->setCursor(Qt::PointingHandCursor);
-    button->setFont(Theme::font(Theme::kBaseFontPointSize, true));
-    button->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border: none; border-radius: 8px; }"
-                                         "QPushButton:hover { background: %2; }")
-                              .arg(color.name(), color.darker(115).name()));
+    QPushButton* button = record_page::actionButton(labelKey, color, record_page::ActionWidth::FillsRow, icon);
     connect(button, &QPushButton::clicked, this, action);
     return button;
 }

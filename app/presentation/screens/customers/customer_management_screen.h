@@ -61,7 +61,7 @@ private:
     QWidget* _infoCard(const QString& name, const QList<QWidget*>& rows);
     QWidget* _detailRow(const QString& labelKey, const QString& value);
     QPushButton* _actionBtn(const QString& icon, const QString& labelKey, const QColor& color, void (CustomerManagementScreen::*action)());
-    QToolButton* _navButton(const QString& icon, const QString& name, const QString& tipKey, std::function<void()> action);
+    QToolButton* _navButton(const QString& icon, const QString& name, std::function<void()> action);
 
     bool _isSupplier;
     std::unique_ptr<QuickAddCustomerService> _service;

@@ -21,6 +21,7 @@
 #include "widgets/feedback/snack_bar.h"
 #include "widgets/form/custom_form_input.h"
 #include "widgets/loading/progress_spinner.h"
+#include "widgets/record/record_page_parts.h"
 #include "widgets/responsive/equal_height_row.h"
 #include "widgets/theme/material_icons.h"
 #include "widgets/theme/plain_text.h"
@@ -77,11 +78,7 @@ ValueAddedTaxScreen::ValueAddedTaxScreen(QWidget* parent, BranchCubit* branchCub
     layout->addWidget(bar);
 
     _body = new QStackedWidget(page);
-    auto* loading = new QWidget(_body);
-    loading->setObjectName(QStringLiteral("vatLoading"));
-    auto* loadingLayout = new QVBoxLayout(loading);
-    loadingLayout->addWidget(new ProgressSpinner(44, loading), 0, Qt::AlignCenter);
-    _body->addWidget(loading);
+    _body->addWidget(record_page::loadingPage(QStringLiteral("vatLoading"), _body));
     _message = plainLabel(QString(), _body);
     _message->setObjectName(QStringLiteral("vatMessage"));
     _message->setAlignment(Qt::AlignCenter);
@@ -154,16 +151,6 @@ void ValueAddedTaxScreen::resizeEvent(QResizeEvent* event) {
     if ((width() >= kWideWidth) != _wide) _rebuild();
 }
 
-static QToolButton* navButton(QWidget* parent, const QString& icon, const QString& name) {
-    auto* button = new QToolButton(parent);
-    button->setObjectName(name);
-    button->setIcon(MaterialIcons::icon(icon, AppColors::primary));
-    button->setIconSize(QSize(26, 26));
-    button->setAutoRaise(true);
-    button->setCursor(Qt::PointingHandCursor);
-    return button;
-}
-
 QWidget* ValueAddedTaxScreen::_buildNavBar() {
     auto* bar = new QWidget;
     bar->setObjectName(QStringLiteral("navBar"));
@@ -192,7 +179,7 @@ QWidget* ValueAddedTaxScreen::_buildNavBar() {
             layout->addWidget(_position);
             continue;
         }
-        auto* button = navButton(bar, QString::fromLatin1(rtl ? spec.iconRtl : spec.icon), QString::fromLatin1(spec.name));
+        auto* button = record_page::navButton(QString::fromLatin1(rtl ? spec.iconRtl : spec.icon), QString::fromLatin1(spec.name), bar);
         const QString direction = QString::fromLatin1(spec.direction);
         connect(button, &QToolButton::clicked, this, [this, direction] { _navigate(direction); });
         layout->addWidget(button);
@@ -270,16 +257,7 @@ QWidget* ValueAddedTaxScreen::_buildHeaderSection() {
 }
 
 QPushButton* ValueAddedTaxScreen::_actionBtn(const QString& labelKey, const QColor& color, std::function<void()> action) {
-    auto* button = new QPushButton(tx(labelKey));
-    button->setObjectName(labelKey);
-    button->setMinimumHeight(42);
-    button->setMinimumWidth(110);
-    button->setCursor(Qt::PointingHandCursor);
-    button->setFont(Theme::font(Theme::kBaseFontPointSize, true));
-    button->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border: none; border-radius: 8px;"
-                                         " padding: 0 16px; } QPushButton:hover { background: %2; }"
-                                         " QPushButton:disabled { background: %3; }")
-                              .arg(color.name(), color.darker(115).name(), AppColors::border.name()));
+    QPushButton* button = record_page::actionButton(labelKey, color, record_page::ActionWidth::FitsText);
     connect(button, &QPushButton::clicked, this, std::move(action));
     return button;
 }

@@ -1,0 +1,46 @@
+#include "widgets/dropdown/two_text_delegate.h"
+
+#include <QApplication>
+#include <QPainter>
+
+#include "widgets/theme/theme.h"
+
+TwoTextDelegate::TwoTextDelegate(TextFn first, TextFn second, SecondText secondText, QObject* parent)
+    : QStyledItemDelegate(parent), _first(std::move(first)), _second(std::move(second)), _secondText(secondText) {}
+
+QSize TwoTextDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const {
+    return {std::max(200, option.rect.width()), QFontMetrics(Theme::font(0, true)).height() + 16};
+}
+
+void TwoTextDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
+    // The row's background, selection and focus as the style draws them, without its text.
+    QStyleOptionViewItem base = option;
+    initStyleOption(&base, index);
+    base.text.clear();
+    const QWidget* view = option.widget;
+    QStyle* style = view ? view->style() : QApplication::style();
+    style->drawControl(QStyle::CE_ItemViewItem, &base, painter, view);
+
+    const QString first = _first(index);
+    const QString second = _second(index);
+    const QFont secondFont = Theme::font(Theme::kBaseFontPointSize - 1);
+    const int secondWidth = second.isEmpty() ? 0 : QFontMetrics(secondFont).horizontalAdvance(second) + 12;
+    const QRect inner = option.rect.adjusted(10, 0, -10, 0);
+    const QRect firstLogical(inner.left(), inner.top(), std::max(0, inner.width() - secondWidth), inner.height());
+    const QRect secondLogical(inner.right() - secondWidth + 1, inner.top(), secondWidth, inner.height());
+    const bool selected = option.state & QStyle::State_Selected;
+    painter->save();
+    painter->setFont(Theme::font(0, true));
+    painter->setPen(selected ? option.palette.color(QPalette::HighlightedText) : AppColors::text);
+    const QRect firstRect = QStyle::visualRect(option.direction, option.rect, firstLogical);
+    painter->drawText(firstRect, int(Qt::AlignVCenter | QStyle::visualAlignment(option.direction, Qt::AlignLeading)),
+                      painter->fontMetrics().elidedText(first, Qt::ElideRight, firstRect.width()));
+    if (secondWidth > 0) {
+        painter->setFont(secondFont);
+        painter->setPen(selected ? option.palette.color(QPalette::HighlightedText) : AppColors::textMuted);
+        if (_secondText == SecondText::LeftToRight) painter->setLayoutDirection(Qt::LeftToRight);
+        painter->drawText(QStyle::visualRect(option.direction, option.rect, secondLogical),
+                          int(Qt::AlignVCenter | QStyle::visualAlignment(option.direction, Qt::AlignTrailing)), second);
+    }
+    painter->restore();
+}

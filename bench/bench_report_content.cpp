@@ -1,0 +1,174 @@
+// A report answer of 10,000 rows of about 40 keys and its totals, in one run: decoded by the report
+// repository into rows and totals, next to a bare simdjson walk over every field of the same bytes
+// (target: ratio <= 6.0); then, from the decoded rows to the first painted cards of the results view
+// at 1280 x 800, for 100 rows and for 10,000 rows (target: within 20 % of each other).
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QStandardPaths>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <cstdlib>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "business_logic/cubit/report/report_cubit.h"
+#include "business_logic/cubit/section_flag/section_flag_cubit.h"
+#include "data/repos/report_repo.h"
+#include "support/json_walk.h"
+#include "support/median.h"
+#include "widgets/report/report_content_builder.h"
+
+namespace {
+
+constexpr int kWidth = 1280;
+constexpr int kHeight = 800;
+
+// One row as the server sends it: kept keys of the row model, keys it reads through the raw row,
+// numbers, texts and nulls (40 keys).
+Json serverRow(int i) {
+    Json row = Json::object();
+    row["row_num"] = i + 1;
+    row["bond_num"] = 100000 + i;
+    row["bond_date"] = "2024/05/" + std::to_string(10 + i % 19);
+    row["client_name"] = "مؤسسة الخليج للمجوهرات " + std::to_string(i % 400);
+    row["account_total_code"] = "1201" + std::to_string(100 + i % 800);
+    row["account_name"] = "عميل نقدي رقم " + std::to_string(i % 400);
+    row["main_account_name"] = "العملاء";
+    row["branch_name_ar"] = "المعرض الرئيسي - الرياض";
+    row["branch_name_en"] = "Main showroom";
+    row["kayed_num"] = 700000 + i;
+    row["kayed_date"] = "2024-05-17";
+    row["kayed_type"] = "فاتورة مبيعات";
+    row["state"] = "مبيعات ذهب عيار 21 - فاتورة " + std::to_string(100000 + i);
+    row["ref_num"] = i % 5 == 0 ? Json(nullptr) : Json(50000 + i);
+    row["user"] = "admin";
+    row["staff"] = "سارة العتيبي";
+    row["ryal_debit"] = 3750.125 + i % 97;
+    row["ryal_credit"] = 0;
+    row["ryal_balance"] = "3750.125";
+    row["gold_21_debit"] = 12.5 + i % 7;
+    row["gold_21_credit"] = 0.0;
+    row["gold_21_balance"] = "12.500";
+    row["gold_24_debit"] = nullptr;
+    row["gold_24_credit"] = nullptr;
+    row["mobile_phone1"] = "0501234567";
+    row["account_tax_number"] = "300012345600003";
+    row["cost_center_name"] = nullptr;
+    row["sanad_age"] = i % 90;
+    row["total_weight"] = "12.500";
+    row["total_without_tax"] = "3260.978";
+    row["vat_value"] = "489.147";
+    row["total_with_tax"] = "3750.125";
+    row["seller"] = "سارة العتيبي";
+    row["product_code"] = "21-" + std::to_string(i % 300);
+    row["product_name"] = "خاتم ذهب عيار 21";
+    row["quantity"] = 3;
+    row["selling_price"] = 245.75;
+    row["carat"] = 21;
+    row["payment_type"] = "نقدي";
+    row["zatca_reported"] = true;
+    return row;
+}
+
+QString answerOf(int rows) {
+    Json answer = Json::object();
+    Json list = Json::array();
+    for (int i = 0; i < rows; ++i) list.push_back(serverRow(i));
+    answer["kashf"] = std::move(list);
+    answer["totals"] = Json{{"ryal_debit", "37501250.000"}, {"total_weight", "125000.000"}, {"total_with_tax", "37501250.000"}};
+    return QString::fromStdString(answer.dump());
+}
+
+ReportData decode(const QString& body) {
+    const ResultMap map = ReportRepo::decodeContent(result::success(body));
+    return {result::entry<QList<ReportHesab>>(map, "reportHesabs"), result::entry<ReportHesab>(map, "totals")};
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QStandardPaths::setTestModeEnabled(true);
+    QApplication app(argc, argv);
+
+    const QString body = answerOf(10000);
+    const QByteArray bytes = body.toUtf8();
+    const simdjson::padded_string padded(bytes.constData(), size_t(bytes.size()));
+
+    // Decoding, alternating with the walk so that both see the same machine state.
+    simdjson::ondemand::parser parser;
+    size_t sink = 0;
+    for (int i = 0; i < 2; ++i) {
+        sink += bench::bareWalk(parser, padded);
+        sink += size_t(decode(body).reportHesabs.size());
+    }
+    std::vector<double> walkTimes, decodeTimes;
+    QElapsedTimer timer;
+    for (int i = 0; i < 11; ++i) {
+        timer.start();
+        sink += bench::bareWalk(parser, padded);
+        walkTimes.push_back(timer.nsecsElapsed() / 1e6);
+        timer.start();
+        const ReportData decoded = decode(body);
+        decodeTimes.push_back(timer.nsecsElapsed() / 1e6);  // the rows are freed outside the time
+        sink += size_t(decoded.reportHesabs.size());
+    }
+    const double w = bench::median(walkTimes), d = bench::median(decodeTimes);
+
+    // From the decoded rows to the first painted cards.
+    ReportType report;
+    report.chosenColumnsValues = {"bond_num", "bond_date", "client_name", "account_name", "total_weight",
+                                  "total_without_tax", "vat_value", "total_with_tax", "seller"};
+    report.chosenColumns = report.chosenColumnsValues;
+    ReportFieldVisibilityCubit visibility(std::make_shared<ReportRepo>());
+    visibility.initializeVisibility(report);
+    ReportSettingCubit settings;
+    settings.initializeSettings();
+    settings.setExpanded(ReportSettingCubit::keyResults, true);  // the rows are shown, not folded away
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    window.resize(kWidth, kHeight);
+    window.show();
+    QCoreApplication::processEvents();
+    const ReportData large = decode(body);
+    ReportData small = large;
+    small.reportHesabs = large.reportHesabs.mid(0, 100);
+    const auto show = [&](const ReportData& data) {
+        QElapsedTimer t;
+        t.start();
+        auto* content = new ReportContentBuilder(data, settings, visibility, &window);
+        layout->addWidget(content);
+        content->show();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        content->rowsView()->viewport()->repaint();
+        const double us = t.nsecsElapsed() / 1000.0;
+        const QRect firstCard = content->rowsView()->visualRect(content->model()->index(0, 0));
+        if (!content->rowsView()->isVisible() || !content->rowsView()->viewport()->rect().intersects(firstCard)) {
+            std::fprintf(stderr, "the results view shows no rows\n");
+            std::exit(2);
+        }
+        sink += size_t(content->model()->rowCount());
+        delete content;
+        QCoreApplication::processEvents();
+        return us;
+    };
+    show(small);  // warm the fonts and the style
+    show(large);
+    std::vector<double> smallTimes, largeTimes;
+    for (int i = 0; i < 9; ++i) {  // alternating, as for the decoding
+        smallTimes.push_back(show(small));
+        largeTimes.push_back(show(large));
+    }
+    const double show100 = bench::median(smallTimes), show10000 = bench::median(largeTimes);
+
+    const double ratio = d / w;
+    const double showRatio = std::max(show10000, show100) / std::min(show10000, show100);
+    std::printf("report answer of 10000 rows, 40 keys each: %.1f KiB\n", bytes.size() / 1024.0);
+    std::printf("bare simdjson walk over every field:       median %.2f ms\n", w);
+    std::printf("decode into rows and totals (ReportRepo):  median %.2f ms\n", d);
+    std::printf("ratio decode/simdjson walk: %.3f (target <= 6.0)\n", ratio);
+    std::printf("decoded rows to painted cards: 100 rows %.0f us, 10000 rows %.0f us, ratio %.2f (target <= 1.20)\n",
+                show100, show10000, showRatio);
+    if (sink == 0) return 1;
+    return ratio <= 6.0 && showRatio <= 1.2 ? 0 : 1;
+}
