@@ -1,8 +1,6 @@
 // The gold-lock screen's main road in the real window against the service stand-in: paging through
 // days, the statistics, a new sell lock entered by keyboard, an edit, deletions (one refused), the
 // day's print preview, and the failures that must keep what was typed.
-// Not yet green: the tab click and the keyboard create road fail here and are being worked on, so
-// these cases are disabled until they pass (run them with --gtest_also_run_disabled_tests).
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -59,9 +57,10 @@ protected:
     T* named(const QString& name) {
         return screen()->findChild<T*>(name);
     }
+    // Clicks a widget once it is laid out: a person cannot click what has no size yet.
     void click(QWidget* widget) {
         ASSERT_NE(widget, nullptr);
-        ASSERT_TRUE(waitUntil([&] { return widget->isVisible(); }));
+        ASSERT_TRUE(waitUntil([&] { return widget->isVisible() && !widget->rect().isEmpty(); }));
         QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
     }
     QString snackText() {
@@ -84,7 +83,11 @@ protected:
         typeText(picker, search);
         ASSERT_TRUE(waitUntil([&] { return picker->isPopupOpen() && picker->searchBox()->text() == search; }));
         ASSERT_TRUE(waitUntil([&] { return picker->listView()->model()->rowCount() == 1; }));
+        // Let the popup take the keyboard as a window system would before the next key.
+        QCoreApplication::processEvents();
         key(picker->searchBox(), Qt::Key_Return);
+        ASSERT_TRUE(waitUntil([&] { return !picker->isPopupOpen(); }));
+        QCoreApplication::processEvents();
     }
 
     nuvarel::Nuvarel* root = nullptr;
@@ -92,7 +95,7 @@ protected:
 
 }  // namespace
 
-TEST_F(GoldLockWindowTest, DISABLED_PagesThroughDaysAndReadsTheStatistics) {
+TEST_F(GoldLockWindowTest, PagesThroughDaysAndReadsTheStatistics) {
     ASSERT_TRUE(showsDay("2024-05-05", 3));
     EXPECT_EQ(named<QLabel>("locksCount")->text(), "3");
     // Server locks start collapsed, showing their chips.
@@ -138,7 +141,7 @@ TEST_F(GoldLockWindowTest, DISABLED_PagesThroughDaysAndReadsTheStatistics) {
     EXPECT_TRUE(named("goldlockTotalsCard"));
 }
 
-TEST_F(GoldLockWindowTest, DISABLED_CreatesASellLockByKeyboardAndReloadsTheDay) {
+TEST_F(GoldLockWindowTest, CreatesASellLockByKeyboardAndReloadsTheDay) {
     ASSERT_TRUE(showsDay("2024-05-05", 3));
     click(named("newSellButton"));
     ASSERT_TRUE(waitUntil([&] { return screen() && screen()->isStandaloneCreate(); }));
@@ -152,19 +155,16 @@ TEST_F(GoldLockWindowTest, DISABLED_CreatesASellLockByKeyboardAndReloadsTheDay) 
     EXPECT_EQ(card->badges(), QStringList{tx("goldlock.new_label")});
     EXPECT_EQ(card->rowOptions()->buttons().first()->objectName(), "rowCreate");
 
-    // Nothing chosen: only the account message, nothing sent.
-    card->accountPicker()->setFocus();
-    ASSERT_TRUE(waitUntil([&] { return card->accountPicker()->hasFocus(); }));
-    key(card->accountPicker(), Qt::Key_S, Qt::ControlModifier);
+    // The page opens with the keyboard in the account picker. Nothing chosen: only the account
+    // message, nothing sent.
+    ASSERT_TRUE(waitUntil([&] { return focused() == card->accountPicker(); }));
+    key(focused(), Qt::Key_S, Qt::ControlModifier);
     EXPECT_TRUE(snackShows(tx("goldlock.select_valid_account")));
     EXPECT_TRUE(screen() == create);
 
-    // The account and the item by keyboard, then the four fields in their order.
-    card->accountPicker()->setFocus();
+    // The account and the item by keyboard (each pick moves on), then the four fields in their order.
     pickByKeyboard(card->accountPicker(), "1201003");
-    card->itemPicker()->setFocus();
     pickByKeyboard(card->itemPicker(), "3101002");
-    card->statementField()->lineEdit()->setFocus();
     ASSERT_TRUE(waitUntil([&] { return focused() == card->statementField()->lineEdit(); }));
     typeText(focused(), "Counter sale");
     key(focused(), Qt::Key_Return);
@@ -183,13 +183,17 @@ TEST_F(GoldLockWindowTest, DISABLED_CreatesASellLockByKeyboardAndReloadsTheDay) 
     ASSERT_TRUE(waitUntil([&] { return content()->card(0) && content()->card(0)->rowOptions() &&
                                        content()->card(0)->rowOptions()->buttons().first()->objectName() == "rowCreate"; }));
     card = content()->card(0);
+    // The keyboard is back where the save was pressed.
+    ASSERT_TRUE(waitUntil([&] { return focused() == card->premiumField()->lineEdit(); }));
     EXPECT_EQ(card->statementField()->text(), "Counter sale");
     EXPECT_FALSE(card->quantityField()->isReadOnly());
-    card->quantityField()->lineEdit()->setFocus();
+    key(focused(), Qt::Key_Backtab);
+    key(focused(), Qt::Key_Backtab);
+    ASSERT_EQ(focused(), card->quantityField()->lineEdit());
     card->quantityField()->lineEdit()->selectAll();
-    typeText(card->quantityField()->lineEdit(), "3");
+    typeText(focused(), "3");
     EXPECT_EQ(card->totalField()->text(), "630.72");
-    key(card->quantityField()->lineEdit(), Qt::Key_S, Qt::ControlModifier);
+    key(focused(), Qt::Key_S, Qt::ControlModifier);
 
     // Stored: the create page closes, the list says so and shows the day with the new lock.
     ASSERT_TRUE(waitUntil([&] { return screen() && !screen()->isStandaloneCreate(); }));
@@ -201,7 +205,7 @@ TEST_F(GoldLockWindowTest, DISABLED_CreatesASellLockByKeyboardAndReloadsTheDay) 
     EXPECT_EQ(locks.last().statement, "Counter sale");
 }
 
-TEST_F(GoldLockWindowTest, DISABLED_EditsDeletesAndPrints) {
+TEST_F(GoldLockWindowTest, EditsDeletesAndPrints) {
     ASSERT_TRUE(showsDay("2024-05-05", 3));
     // Edit lock 1: expand, edit, change the price, save.
     GoldLockEntryCard* card = content()->card(0);
@@ -209,6 +213,19 @@ TEST_F(GoldLockWindowTest, DISABLED_EditsDeletesAndPrints) {
     ASSERT_TRUE(card->isExpanded());
     click(card->rowOptions()->buttons().first());
     ASSERT_TRUE(waitUntil([&] { return !card->priceField()->isReadOnly(); }));
+    // Refused (quantity 0): the row stays in edit mode with what was typed and the server's message.
+    card->quantityField()->lineEdit()->setFocus();
+    card->quantityField()->lineEdit()->selectAll();
+    typeText(card->quantityField()->lineEdit(), "0");
+    key(card->quantityField()->lineEdit(), Qt::Key_S, Qt::ControlModifier);
+    ASSERT_TRUE(snackShows(QString::fromUtf8("الكمية يجب أن تكون أكبر من صفر")));
+    ASSERT_TRUE(waitUntil([&] { return card->quantityField()->isVisible() && !card->quantityField()->isReadOnly(); }));
+    EXPECT_EQ(screen()->rowMode(0), InvoiceMode::Edit);
+    EXPECT_EQ(card->quantityField()->text(), "0");
+    EXPECT_EQ(card->rowOptions()->buttons().first()->objectName(), "rowSaveEdit");
+    EXPECT_EQ(focused(), card->quantityField()->lineEdit());
+    card->quantityField()->lineEdit()->selectAll();
+    typeText(focused(), "10");
     card->priceField()->lineEdit()->setFocus();
     card->priceField()->lineEdit()->selectAll();
     typeText(card->priceField()->lineEdit(), "205");
@@ -219,14 +236,27 @@ TEST_F(GoldLockWindowTest, DISABLED_EditsDeletesAndPrints) {
     ASSERT_TRUE(showsDay("2024-05-05", 3));
     EXPECT_EQ(field("salesTab", 2), "2772.41 " + tx("unit.riyal"));
 
-    // Delete lock 3 (the purchase): delete, confirm, then yes in the dialog.
+    // Delete lock 3 (the purchase): delete, confirm; Escape closes the dialog and keeps the lock;
+    // confirm again, then yes in the dialog.
     card = content()->card(2);
     click(card->findChild<QToolButton*>("cardChevron"));
     click(card->rowOptions()->buttons().at(1));
     ASSERT_TRUE(waitUntil([&] { return content()->card(2)->rowOptions()->buttons().first()->objectName() == "rowConfirmDelete"; }));
+    auto dialogButton = [&]() -> QPushButton* {
+        for (auto* b : root->findChildren<QPushButton*>("confirmButton"))
+            if (b->isVisible()) return b;
+        return nullptr;
+    };
     click(content()->card(2)->rowOptions()->buttons().first());
-    ASSERT_TRUE(waitUntil([&] { return root->findChild<QPushButton*>("confirmButton") != nullptr; }));
-    click(root->findChild<QPushButton*>("confirmButton"));
+    ASSERT_TRUE(waitUntil([&] { return dialogButton(); }));
+    key(dialogButton(), Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil([&] { return !dialogButton(); }));
+    QTest::qWait(100);
+    EXPECT_EQ(content()->cards().size(), 3);
+    EXPECT_EQ(screen()->model()->rowCount(), 3);
+    click(content()->card(2)->rowOptions()->buttons().first());
+    ASSERT_TRUE(waitUntil([&] { return dialogButton(); }));
+    click(dialogButton());
     EXPECT_TRUE(snackShows(tx("message.delete_success")));
     ASSERT_TRUE(showsDay("2024-05-05", 2));
 
@@ -257,7 +287,67 @@ TEST_F(GoldLockWindowTest, DISABLED_EditsDeletesAndPrints) {
     EXPECT_TRUE(waitUntil([&] { return root->findChild<QWidget*>("webViewDialog") != nullptr; }));
 }
 
-TEST_F(GoldLockWindowTest, DISABLED_AnUnreachableServerSaysSo) {
+// Without the mouse: open a card, edit it, reach its pickers and buttons with Tab, close a popup with
+// Escape, save; then edit again and cancel from the keyboard.
+TEST_F(GoldLockWindowTest, EditsALockByKeyboardAlone) {
+    ASSERT_TRUE(showsDay("2024-05-05", 3));
+    GoldLockEntryCard* card = content()->card(0);
+    auto* chevron = card->findChild<QToolButton*>("cardChevron");
+    chevron->setFocus();
+    ASSERT_TRUE(waitUntil([&] { return chevron->hasFocus(); }));
+    key(chevron, Qt::Key_Space);
+    ASSERT_TRUE(card->isExpanded());
+    key(chevron, Qt::Key_E, Qt::ControlModifier);
+    ASSERT_TRUE(waitUntil([&] { return focused() == card->statementField()->lineEdit(); }));
+
+    // Back to the pickers, a new account typed and picked; the item popup closed with Escape.
+    key(focused(), Qt::Key_Backtab);
+    ASSERT_EQ(focused(), card->itemPicker());
+    key(focused(), Qt::Key_Backtab);
+    ASSERT_EQ(focused(), card->accountPicker());
+    pickByKeyboard(card->accountPicker(), "1201002");
+    ASSERT_TRUE(waitUntil([&] { return focused() == card->itemPicker(); }));
+    typeText(card->itemPicker(), "3101");
+    ASSERT_TRUE(waitUntil([&] { return card->itemPicker()->isPopupOpen(); }));
+    QCoreApplication::processEvents();
+    key(card->itemPicker()->searchBox(), Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil([&] { return !card->itemPicker()->isPopupOpen(); }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(screen()->rowMode(0), InvoiceMode::Edit);
+    EXPECT_EQ(card->accountPicker()->currentKey(), "102");
+    EXPECT_EQ(card->itemPicker()->currentKey(), "2");
+
+    // Tab walks the fields to the row's buttons; Enter presses save.
+    ASSERT_TRUE(waitUntil([&] { return focused() == card->itemPicker(); }));
+    for (CustomFormInput* input : {card->statementField(), card->quantityField(), card->priceField(), card->premiumField()}) {
+        key(focused(), Qt::Key_Tab);
+        ASSERT_EQ(focused(), input->lineEdit());
+    }
+    key(focused(), Qt::Key_Tab);
+    ASSERT_EQ(focused(), card->rowOptions()->buttons().first());
+    EXPECT_EQ(focused()->objectName(), "rowSaveEdit");
+    key(focused(), Qt::Key_Return);
+    EXPECT_TRUE(snackShows(tx("message.save_success")));
+    ASSERT_TRUE(waitUntil([&] { return screen()->model()->goldlocks.value(0).accountGuideId == "102"; }));
+    ASSERT_TRUE(showsDay("2024-05-05", 3));
+
+    // Edit again, type, then cancel from the keyboard: the lock shows as stored.
+    card = content()->card(0);
+    ASSERT_TRUE(card->isExpanded());
+    card->findChild<QToolButton*>("cardChevron")->setFocus();
+    key(focused(), Qt::Key_E, Qt::ControlModifier);
+    ASSERT_TRUE(waitUntil([&] { return focused() == card->statementField()->lineEdit(); }));
+    typeText(focused(), "draft");
+    QCoreApplication::processEvents();
+    for (int i = 0; i < 5; ++i) key(focused(), Qt::Key_Tab);
+    ASSERT_EQ(focused()->objectName(), "rowCancel");
+    key(focused(), Qt::Key_Space);
+    ASSERT_TRUE(waitUntil([&] { return screen()->rowMode(0) == InvoiceMode::View; }));
+    ASSERT_TRUE(showsDay("2024-05-05", 3));
+    EXPECT_EQ(content()->card(0)->statementField()->text(), QString::fromUtf8("بيع سبائك للعميل النقدي"));
+}
+
+TEST_F(GoldLockWindowTest, AnUnreachableServerSaysSo) {
     ASSERT_TRUE(showsDay("2024-05-05", 3));
     stand.stop();
     click(named("nextPageButton"));

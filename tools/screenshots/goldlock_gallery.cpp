@@ -91,7 +91,7 @@ private:
 
 }  // namespace
 
-GALLERY_ENTRY_SIZED("goldlock_day", 1500, [] {
+GALLERY_ENTRY_SIZED("goldlock_day", 2000, [] {
     auto* page = new GoldLockPage(std::nullopt);
     GoldLockScreen* screen = page->screen();
     QTimer::singleShot(50, screen, [screen] {
@@ -101,4 +101,4 @@ GALLERY_ENTRY_SIZED("goldlock_day", 1500, [] {
     return page;
 });
 
-GALLERY_ENTRY("goldlock_new_sell", [] { return new GoldLockPage(TaskeerType::sell); });
+GALLERY_ENTRY_SIZED("goldlock_new_sell", 900, [] { return new GoldLockPage(TaskeerType::sell); });

@@ -78,11 +78,14 @@ QPushButton* rowAction(const QString& name, const QString& labelKey, const QStri
     button->setIconSize(QSize(16, 16));
     button->setFont(Theme::font(11, true));
     button->setCursor(Qt::PointingHandCursor);
-    button->setFocusPolicy(Qt::NoFocus);
-    button->setStyleSheet(QStringLiteral("QPushButton { color: %1; background: %2; border: none; border-radius: 10px; "
-                                         "padding: 8px 18px; } QPushButton:hover { background: %3; }")
+    // A stop of the card's Tab order: Enter or Space presses it.
+    button->setFocusPolicy(Qt::StrongFocus);
+    button->setAutoDefault(true);
+    button->setStyleSheet(QStringLiteral("QPushButton { color: %1; background: %2; border: 2px solid transparent; "
+                                         "border-radius: 10px; padding: 6px 16px; } QPushButton:hover { background: %3; }"
+                                         "QPushButton:focus { border-color: %4; }")
                               .arg(color.name(), withAlpha(color, 0.10).name(QColor::HexArgb),
-                                   withAlpha(color, 0.18).name(QColor::HexArgb)));
+                                   withAlpha(color, 0.18).name(QColor::HexArgb), AppColors::primary.name()));
     QObject::connect(button, &QPushButton::clicked, button, [onTap = std::move(onTap)] {
         if (onTap) onTap();
     });
@@ -308,6 +311,9 @@ GoldLockEntryCard::GoldLockEntryCard(const GoldLockCardContext* context, QWidget
 
 GoldLockEntryCard::~GoldLockEntryCard() {
     for (const auto& c : _modelConnections) disconnect(c);
+    // The fields are bound to the card's focus nodes, which were made first and so would die first:
+    // the widgets (details waiting for deletion included) go before them.
+    qDeleteAll(findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly));
 }
 
 QString GoldLockEntryCard::bondNum() const {
@@ -507,6 +513,8 @@ void GoldLockEntryCard::buildDetails() {
     };
     _accountPicker = makePicker(_context->accounts, QStringLiteral("accountPicker"), QStringLiteral("field.account_name"));
     _itemPicker = makePicker(_context->items, QStringLiteral("itemPicker"), QStringLiteral("field.item_name"));
+    _accountPicker->setProperty(FocusTraversalGroup::kOrderProperty, focusOrder(0.2));
+    _itemPicker->setProperty(FocusTraversalGroup::kOrderProperty, focusOrder(0.4));
     connect(_accountPicker, &SearchableDropdown::picked, this, [this](const QString& key) {
         _context->selection->updateAccountGuideIds(_index, key.toLongLong());
         // After the popup has given the focus back to this picker.
@@ -564,8 +572,11 @@ void GoldLockEntryCard::buildDetails() {
     pair(_quantity, _price);
     _premium = field("premiumField", "field.premium", _model->premiumControllers[_index], _premiumFocusNode, 4, true, true);
     _total = field("totalField", "field.total", _model->totalPriceControllers[_index], nullptr, std::nullopt, true, false);
-    _total->setStyleSheet(QStringLiteral("CustomFormInput#totalField { background: %1; border-radius: 8px; }")
-                              .arg(AppColors::surfaceMuted.name()));
+    // A tinted box: the field paints its box in its Base colour; the editor inside lets it show.
+    QPalette tinted = _total->palette();
+    tinted.setColor(QPalette::Base, AppColors::surfaceMuted);
+    _total->setPalette(tinted);
+    _total->lineEdit()->setStyleSheet(QStringLiteral("background: transparent;"));
     pair(_premium, _total);
 
     _layout->addWidget(_details);
@@ -608,8 +619,11 @@ void GoldLockEntryCard::refreshPickers(bool force) {
 void GoldLockEntryCard::refreshMode() {
     if (!_details) return;
     for (CustomFormInput* input : {_statement, _quantity, _price, _premium}) input->setReadOnly(_readOnly);
-    _accountPicker->setReadOnly(_readOnly);
-    _itemPicker->setReadOnly(_readOnly);
+    // Editable pickers are stops of the Tab order before the statement; read-only ones are passed over.
+    for (SearchableDropdown* picker : {_accountPicker, _itemPicker}) {
+        picker->setReadOnly(_readOnly);
+        picker->setFocusPolicy(_readOnly ? Qt::NoFocus : Qt::StrongFocus);
+    }
     refreshPickers(false);
     refreshBadges();
     rebuildOptions();
@@ -628,7 +642,11 @@ void GoldLockEntryCard::rebuildOptions() {
     };
     _options = new GoldLockRowOptions(_mode, bind(_handlers.edit), bind(_handlers.remove), bind(_handlers.confirmRemove),
                                       bind(_handlers.saveEdit), bind(_handlers.saveNew), bind(_handlers.cancel), _details);
+    // The row's buttons follow its premium in the Tab order.
+    const QList<QPushButton*> buttons = _options->buttons();
+    for (int i = 0; i < buttons.size(); ++i) buttons[i]->setProperty(FocusTraversalGroup::kOrderProperty, focusOrder(5 + i));
     layout->addWidget(_options);
+    if (FocusTraversalGroup* group = FocusTraversalGroup::of(this)) group->invalidate();
 }
 
 void GoldLockEntryCard::runShortcut(const QString& which) {

@@ -8,10 +8,11 @@
 // (expansion, focus nodes) across reloads for as long as their lock's key stays the same; a card's
 // details are built only when it is first expanded, so a day of a few hundred locks opens quickly.
 //
-// Keyboard: the four fields follow the focus orders 1000 + 10 × row + 1..4 (Enter moves on); the
-// chevron takes Tab focus (Space opens or closes the card); picking an account moves to the item
-// picker and picking an item moves to the statement; inside a card Ctrl+S runs the save, create or
-// confirm button, Ctrl+E edits and Ctrl+Delete deletes (view mode).
+// Keyboard: the four fields follow the focus orders 1000 + 10 × row + 1..4 (Enter moves on); an
+// editable row's pickers come just before them and its two buttons just after (Enter or Space
+// presses a button); the chevron takes Tab focus (Space opens or closes the card); picking an
+// account moves to the item picker and picking an item moves to the statement; inside a card
+// Ctrl+S runs the save, create or confirm button, Ctrl+E edits and Ctrl+Delete deletes (view mode).
 #include <QFrame>
 #include <QHash>
 #include <QPointer>
@@ -84,7 +85,7 @@ public:
     void setExpanded(bool expanded);
     bool detailsBuilt() const { return _details != nullptr; }
     bool pickersSideBySide() const;
-    double focusOrder(int n) const { return 1000 + 10 * _index + n; }
+    double focusOrder(double n) const { return 1000 + 10 * _index + n; }
 
     // Parts (nullptr until the details are built).
     CustomFormInput* statementField() const { return _statement; }

@@ -138,6 +138,7 @@ const IconEntry kIcons[] = {
     {"location_city", 0xe7f1},
     {"location_on", 0xe0c8},
     {"lock", 0xe897},
+    {"lock_clock", 0xef57},
     {"lock_open", 0xe898},
     {"lock_outline", 0xe899},
     {"login", 0xea77},

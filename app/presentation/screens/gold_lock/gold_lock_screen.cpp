@@ -354,6 +354,12 @@ QWidget* GoldLockScreen::_buildOptionsSection() {
                                  },
                                  {row});
     card->setObjectName(QStringLiteral("goldlockOptions"));
+    // Beside the taller statistics the card is stretched to their height: the heading keeps its
+    // height and the room left goes below the fields.
+    card->heading()->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    auto* filler = new QWidget;
+    filler->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
+    card->addChild(filler);
     _settings->listen(card, [this, card](const auto&) {
         card->setExpanded(_settings->isExpanded(GoldLockSettingCubit::keyInvoiceInfo));
     });
