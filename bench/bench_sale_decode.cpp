@@ -116,7 +116,9 @@ Json serverRow(int i) {
     return row;
 }
 
-SaleList decodePage(QByteArrayView bytes) {
+// The page as the repository reads it: the answer's bytes as the HTTP layer hands them over, with
+// the reader's room after them.
+SaleList decodePage(const QByteArray& bytes) {
     SaleList sales;
     json::Document(bytes).read([&](const json::Value& page) {
         page.forEachField([&](std::string_view key, const json::Value& data) {
@@ -136,7 +138,8 @@ int main() {
     for (int i = 0; i < 1000; ++i) rows.push_back(serverRow(i));
     page["data"] = std::move(rows);
     page["total"] = 1000;
-    const QByteArray bytes = QByteArray::fromStdString(page.dump());
+    QByteArray bytes = QByteArray::fromStdString(page.dump());
+    json::makeReadingRoom(bytes);
     const std::string text = bytes.toStdString();
     const simdjson::padded_string padded(text);
     page = Json();

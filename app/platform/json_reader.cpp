@@ -9,8 +9,13 @@
 #include <cstring>
 #include <optional>
 #include <string>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace od = simdjson::ondemand;
+
+static_assert(json::kReadingRoom >= qsizetype(simdjson::SIMDJSON_PADDING));
 
 namespace json {
 
@@ -123,11 +128,37 @@ Value::Kind kindOf(od::json_type type) {
 }
 
 bool hasBackslash(std::string_view s) {
-    // Most texts are short: a plain loop beats a library call.
-    if (s.size() > 64) return std::memchr(s.data(), '\\', s.size()) != nullptr;
-    for (char c : s)
-        if (c == '\\') return true;
+    const char* p = s.data();
+    const char* const end = p + s.size();
+#ifdef __SSE2__
+    // Texts read from an answer are followed by its padding or by more of it, and most are short:
+    // sixteen bytes at a time, without a library call.
+    const __m128i backslash = _mm_set1_epi8('\\');
+    for (; p + 16 <= end; p += 16) {
+        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        if (_mm_movemask_epi8(_mm_cmpeq_epi8(chunk, backslash))) return true;
+    }
+#endif
+    for (; p < end; ++p)
+        if (*p == '\\') return true;
     return false;
+}
+
+// The first quote or backslash at or after p. The answer's bytes are followed by the reader's
+// padding and every string is closed, so reading sixteen bytes at a time stays inside them.
+const char* quoteOrBackslash(const char* p) {
+#ifdef __SSE2__
+    const __m128i quote = _mm_set1_epi8('"');
+    const __m128i backslash = _mm_set1_epi8('\\');
+    for (;; p += 16) {
+        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const int hits = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(chunk, quote), _mm_cmpeq_epi8(chunk, backslash)));
+        if (hits) return p + __builtin_ctz(unsigned(hits));
+    }
+#else
+    while (*p != '"' && *p != '\\') ++p;
+    return p;
+#endif
 }
 
 // The text between the quotes of a string token, when it holds no escape.
@@ -141,17 +172,13 @@ std::optional<std::string_view> plainString(std::string_view token) {
 
 QString utf8Text(std::string_view s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
 
-// The key of a field without copying it, unless it holds an escape.
+// The key of a field without copying it, unless it holds an escape. The key runs from after its
+// opening quote to the first quote or backslash; the reader has checked that the string is closed.
 std::string_view keyOf(od::field& field) {
     const char* start = field.key().raw();
-    // Between the key's closing quote and its value there are only spaces and the colon.
-    const char* quote = field.value().raw_json_token().data() - 1;
-    while (*quote != ':') --quote;
-    --quote;
-    while (isSpace(*quote)) --quote;
-    const std::string_view key(start, size_t(quote - start));
-    if (hasBackslash(key)) return take(field.unescaped_key());
-    return key;
+    const char* end = quoteOrBackslash(start);
+    if (*end == '\\') return take(field.unescaped_key());
+    return std::string_view(start, size_t(end - start));
 }
 
 // A number token must be well formed and within the range of a double (only a long token or one
@@ -231,8 +258,9 @@ struct SharedReader {
 };
 thread_local SharedReader shared;
 
-// Buffers are kept between answers up to this size; a larger answer's are given back once read.
-constexpr size_t kKeptCapacity = size_t(1) << 20;
+// Buffers are kept between answers up to this size (a page of a thousand invoice rows is under
+// 3 MiB, and paging reads one such answer after another); a larger answer's are given back once read.
+constexpr size_t kKeptCapacity = size_t(4) << 20;
 
 // The texts of the last tokens read, by token: the rows of a page repeat their invoice's header,
 // totals and payments, and equal texts then share one string. A slot holds the last token that
@@ -376,7 +404,10 @@ void Value::forEachMember(FunctionRef<void(const Value&)> fn) const {
 
 struct Document::Impl {
     std::unique_ptr<char[]> ownBytes;
-    char* bytes = nullptr;
+    // The answer's bytes, followed by the reader's padding: a copy in `copy`, or `answer` in place.
+    const char* bytes = nullptr;
+    char* copy = nullptr;
+    QByteArray answer;
     size_t size = 0;
     std::unique_ptr<od::parser> ownParser;
     od::parser* parser = nullptr;
@@ -390,36 +421,55 @@ struct Document::Impl {
 
     // Room for `capacity` bytes of answer and the reader's padding.
     explicit Impl(size_t capacity) {
-        if (!shared.lent) {
-            shared.lent = borrowed = true;
-            parser = &shared.parser;
+        if (lendParser()) {
             if (shared.capacity < capacity) {
                 shared.bytes.reset();
                 shared.bytes.reset(new char[capacity + simdjson::SIMDJSON_PADDING]);
                 shared.capacity = capacity;
             }
-            bytes = shared.bytes.get();
+            copy = shared.bytes.get();
         } else {
-            ownParser = std::make_unique<od::parser>();
-            parser = ownParser.get();
             ownBytes.reset(new char[capacity + simdjson::SIMDJSON_PADDING]);
-            bytes = ownBytes.get();
+            copy = ownBytes.get();
         }
+        bytes = copy;
+    }
+
+    // The answer read where it lies: it has the reading room after it.
+    explicit Impl(const QByteArray& inPlace) : answer(inPlace), size(size_t(inPlace.size())) {
+        lendParser();
+        bytes = answer.constData();
+    }
+
+    static bool hasRoom(const QByteArray& bytes) {
+        QByteArray view = bytes;  // shares the bytes: asking for the room never copies them
+        return view.data_ptr().freeSpaceAtEnd() >= kReadingRoom;
+    }
+
+    bool lendParser() {
+        if (!shared.lent) {
+            shared.lent = borrowed = true;
+            parser = &shared.parser;
+            return true;
+        }
+        ownParser = std::make_unique<od::parser>();
+        parser = ownParser.get();
+        return false;
     }
 
     ~Impl() {
         if (!borrowed) return;
         doc = od::document();
         shared.lent = false;
+        if (shared.parser.capacity() > kKeptCapacity) shared.parser = od::parser();
         if (shared.capacity > kKeptCapacity) {
-            shared.parser = od::parser();
             shared.bytes.reset();
             shared.capacity = 0;
         }
     }
 
     void start() {
-        std::memset(bytes + size, 0, simdjson::SIMDJSON_PADDING);
+        if (copy) std::memset(copy + size, 0, simdjson::SIMDJSON_PADDING);
         doc = take(parser->iterate(bytes, size, size + simdjson::SIMDJSON_PADDING));
         const od::json_type type = take(doc.type());
         if (type == od::json_type::object || type == od::json_type::array) return;
@@ -461,15 +511,32 @@ struct Document::Impl {
 
 Document::Document(QByteArrayView utf8) : _impl(std::make_unique<Impl>(size_t(utf8.size()))) {
     _impl->size = size_t(utf8.size());
-    if (_impl->size) std::memcpy(_impl->bytes, utf8.data(), _impl->size);
+    if (_impl->size) std::memcpy(_impl->copy, utf8.data(), _impl->size);
     _impl->start();
+}
+
+Document::Document(const QByteArray& utf8) {
+    if (Impl::hasRoom(utf8)) {
+        _impl = std::make_unique<Impl>(utf8);
+    } else {
+        _impl = std::make_unique<Impl>(size_t(utf8.size()));
+        _impl->size = size_t(utf8.size());
+        if (_impl->size) std::memcpy(_impl->copy, utf8.constData(), _impl->size);
+    }
+    _impl->start();
+}
+
+bool isValidUtf8(QByteArrayView bytes) { return simdjson::validate_utf8(bytes.data(), size_t(bytes.size())); }
+
+void makeReadingRoom(QByteArray& bytes) {
+    if (!Document::Impl::hasRoom(bytes)) bytes.reserve(bytes.size() + kReadingRoom);
 }
 
 Document::Document(const QString& text) {
     QStringEncoder encoder(QStringEncoder::Utf8);
     _impl = std::make_unique<Impl>(size_t(encoder.requiredSpace(text.size())));
-    char* end = encoder.appendToBuffer(_impl->bytes, text);
-    _impl->size = size_t(end - _impl->bytes);
+    char* end = encoder.appendToBuffer(_impl->copy, text);
+    _impl->size = size_t(end - _impl->copy);
     _impl->start();
 }
 

@@ -79,13 +79,23 @@ private:
     Impl* _impl;
 };
 
+// The reader looks a little past the end of an answer: bytes with this much allocated room after
+// them are read where they lie, without a copy.
+inline constexpr qsizetype kReadingRoom = 64;
+// Gives the bytes that room, by one reallocation when they lack it.
+void makeReadingRoom(QByteArray& bytes);
+// Whether the bytes are valid UTF-8 (the reader refuses anything else).
+bool isValidUtf8(QByteArrayView bytes);
+
 class Document {
 public:
     // Takes the answer as UTF-8 bytes, or as the text a service answered with. Throws ReadError
     // for what shows at once (no value, invalid UTF-8, an unclosed string, a malformed scalar
     // answer); the rest is checked by `read`.
     explicit Document(QByteArrayView utf8);
-    explicit Document(const QByteArray& utf8) : Document(QByteArrayView(utf8)) {}
+    // Reads the bytes where they lie, sharing them, when they have the reading room (see
+    // makeReadingRoom); otherwise as a view.
+    explicit Document(const QByteArray& utf8);
     explicit Document(const QString& text);
     // A value of the tree of json_text.h read the same way (stored records, tests).
     explicit Document(const Json& value);

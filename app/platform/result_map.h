@@ -2,6 +2,7 @@
 // The service result map: what every service operation hands back, and the fixed failure texts.
 #include <QString>
 #include <QVariantMap>
+#include <optional>
 #include <stdexcept>
 
 using ResultMap = QVariantMap;
@@ -19,11 +20,27 @@ namespace result {
 inline ResultMap success(const QString& body) {
     return {{QStringLiteral("status"), true}, {QStringLiteral("res"), body}};
 }
+// An answer kept as the bytes it came in (UTF-8 JSON): read in place, never turned into UTF-16 and back.
+inline ResultMap successBytes(const QByteArray& utf8) {
+    return {{QStringLiteral("status"), true}, {QStringLiteral("res"), utf8}};
+}
 inline ResultMap failed(const QString& message = failure::kSomethingWentWrong) {
     return {{QStringLiteral("status"), false}, {QStringLiteral("msg"), message}};
 }
 inline bool ok(const ResultMap& map) { return map.value(QStringLiteral("status")).toBool(); }
-inline QString res(const ResultMap& map) { return map.value(QStringLiteral("res")).toString(); }
+// The answer's text; bytes kept as they came are read as UTF-8.
+inline QString res(const ResultMap& map) {
+    const QVariant r = map.value(QStringLiteral("res"));
+    if (r.typeId() == QMetaType::QByteArray) return QString::fromUtf8(r.toByteArray());
+    return r.toString();
+}
+// The answer's bytes as UTF-8, as they came or from its text; none when "res" is neither.
+inline std::optional<QByteArray> body(const ResultMap& map) {
+    const QVariant r = map.value(QStringLiteral("res"));
+    if (r.typeId() == QMetaType::QByteArray) return r.toByteArray();
+    if (r.typeId() == QMetaType::QString) return r.toString().toUtf8();
+    return std::nullopt;
+}
 // The map's "msg", or the fixed text when there is none.
 inline QString msg(const ResultMap& map) {
     const QVariant m = map.value(QStringLiteral("msg"));

@@ -273,7 +273,8 @@ private:
             reply.reached = true;
             reply.status = int(status);
             reply.contentType = contentType ? QByteArray(contentType) : QByteArray();
-            reply.body = t->received;
+            reply.body = std::move(t->received);
+            json::makeReadingRoom(reply.body);
             finish(*t, std::move(reply));
         }
     }
@@ -453,6 +454,7 @@ RawReply readReply(QNetworkReply* reply) {
     answer.status = status.toInt();
     answer.contentType = reply->rawHeader("Content-Type");
     answer.body = reply->readAll();
+    json::makeReadingRoom(answer.body);
     if (!answer.reached) answer.errorText = reply->errorString();
     return answer;
 }
@@ -531,19 +533,29 @@ QFuture<ResultMap> ServerAccess::send(const QByteArray& method, const QString& u
     return transmit(std::move(*request)).then(&ServerAccess::toResultMap);
 }
 
-std::optional<QString> ServerAccess::decodeBody(const QByteArray& contentType, const QByteArray& body) {
-    QByteArray mime = contentType;
+namespace {
+struct MediaType {
+    QByteArray mime;
     QByteArray charset;
+};
+MediaType mediaTypeOf(const QByteArray& contentType) {
+    MediaType type{contentType, {}};
     const QList<QByteArray> parts = contentType.split(';');
-    if (!parts.isEmpty()) mime = parts.first().trimmed().toLower();
+    if (!parts.isEmpty()) type.mime = parts.first().trimmed().toLower();
     for (qsizetype i = 1; i < parts.size(); ++i) {
         const QByteArray part = parts[i].trimmed();
         if (part.toLower().startsWith("charset=")) {
-            charset = part.mid(8).trimmed();
-            if (charset.size() >= 2 && charset.startsWith('"') && charset.endsWith('"'))
-                charset = charset.mid(1, charset.size() - 2);
+            type.charset = part.mid(8).trimmed();
+            if (type.charset.size() >= 2 && type.charset.startsWith('"') && type.charset.endsWith('"'))
+                type.charset = type.charset.mid(1, type.charset.size() - 2);
         }
     }
+    return type;
+}
+}  // namespace
+
+std::optional<QString> ServerAccess::decodeBody(const QByteArray& contentType, const QByteArray& body) {
+    const auto [mime, charset] = mediaTypeOf(contentType);
     if (charset.isEmpty()) {
         if (mime == "application/json") return QString::fromUtf8(body);
         return QString::fromLatin1(body);
@@ -557,6 +569,17 @@ std::optional<QString> ServerAccess::decodeBody(const QByteArray& contentType, c
 
 ResultMap ServerAccess::toResultMap(const RawReply& reply) {
     if (!reply.reached) return result::failed();
+    if (reply.status == 200) {
+        // A JSON answer in valid UTF-8 stays as its bytes, for the reader to read where they lie.
+        const MediaType type = mediaTypeOf(reply.contentType);
+        const QByteArray charset = type.charset.toLower();
+        if (type.mime == "application/json" && (charset.isEmpty() || charset == "utf-8" || charset == "utf8") &&
+            json::isValidUtf8(reply.body)) {
+            QByteArray bytes = reply.body;
+            json::makeReadingRoom(bytes);
+            return result::successBytes(bytes);
+        }
+    }
     const auto text = decodeBody(reply.contentType, reply.body);
     if (!text) return result::failed();
     if (reply.status == 200) return result::success(*text);

@@ -162,14 +162,14 @@ TEST_F(InvoiceServiceTest, AnswersBecomeResultMaps) {
 
     // The sales kind passes a stored invoice's answer on; the others add its number.
     map = run(sales, store, ScriptedAnswer::json(200, R"({"bond_num":1024})"));
-    EXPECT_EQ(map, result::success(R"({"bond_num":1024})"));
+    EXPECT_EQ(map, result::successBytes(R"({"bond_num":1024})"));
     map = run(*purchases, store, ScriptedAnswer::json(200, R"({"bond_num":1024})"));
     EXPECT_EQ(map.value("bondNum"), "1024");
-    EXPECT_EQ(map.value("res"), R"({"bond_num":1024})");
+    EXPECT_EQ(result::res(map), R"({"bond_num":1024})");
     map = run(*purchases, store, ScriptedAnswer::json(200, "stored"));
     EXPECT_EQ(map, result::failed());
     map = run(*purchases, [](auto& s) { return s.updateSale(rowPayload("1")); }, ScriptedAnswer::json(200, R"({"bond_num":1})"));
-    EXPECT_EQ(map, result::success(R"({"bond_num":1})"));
+    EXPECT_EQ(map, result::successBytes(R"({"bond_num":1})"));
 
     // Column settings: a message on the sales kind, the answer and an empty number on the others.
     map = run(sales, columns, ScriptedAnswer::json(200, "{}"));
@@ -177,7 +177,7 @@ TEST_F(InvoiceServiceTest, AnswersBecomeResultMaps) {
     map = run(sales, columns, ScriptedAnswer::json(200, R"({"message":"حفظ"})"));
     EXPECT_EQ(map, (ResultMap{{"status", true}, {"msg", "حفظ"}}));
     map = run(*purchases, columns, ScriptedAnswer::json(200, "{}"));
-    EXPECT_EQ(map, (ResultMap{{"status", true}, {"res", "{}"}, {"bondNum", ""}}));
+    EXPECT_EQ(map, (ResultMap{{"status", true}, {"res", QByteArray("{}")}, {"bondNum", ""}}));
 
     // Refusals, for both styles.
     for (InvoiceServiceContract* service : {static_cast<InvoiceServiceContract*>(&sales), purchases.get()}) {
@@ -248,7 +248,7 @@ TEST_F(InvoiceServiceTest, ReturnsSendTheSourceNumberTheyAreGiven) {
 
     server.enqueue(ScriptedAnswer::json(200, R"({"sales_back":[{"bond_num":"105"}]})"));
     const ResultMap found = awaitFuture(service.fetchFromSalesInvoice(3, "10 5/A"));
-    EXPECT_EQ(found, result::success(R"({"sales_back":[{"bond_num":"105"}]})"));
+    EXPECT_EQ(found, result::successBytes(R"({"sales_back":[{"bond_num":"105"}]})"));
     EXPECT_EQ(server.requests.last().method, "GET");
     EXPECT_EQ(server.requests.last().target, "/api/v1/default/sales-back/fetch-sales-invoice-data/3/10%205%2FA");
     EXPECT_EQ(server.requests.last().applicationHeaders(), standardHeaders());

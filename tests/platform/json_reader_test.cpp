@@ -3,6 +3,7 @@
 #include <QStringList>
 
 #include "platform/json_reader.h"
+#include "platform/key_table.h"
 
 namespace {
 
@@ -17,6 +18,15 @@ QString fieldText(const QByteArray& object) {
 
 QString rootText(const QByteArray& value) {
     return json::Document(value).decode([](const json::Value& root) { return root.text(); });
+}
+
+// The bytes as the HTTP layer hands them over, with the reader's room after them, read where they
+// lie. The room holds quotes, backslashes and braces: nothing may depend on what follows the answer.
+QByteArray withRoom(const QByteArray& text) {
+    QByteArray bytes = text + QByteArray(json::kReadingRoom + 16, '"');
+    for (qsizetype i = text.size(); i < bytes.size(); i += 3) bytes[i] = i % 2 ? '\\' : '{';
+    bytes.resize(text.size());
+    return bytes;
 }
 
 bool readerRefuses(const QByteArray& text) {
@@ -56,7 +66,9 @@ TEST(JsonReader, TextFormsAreTheTreesOwn) {
         const QByteArray object = QByteArray(R"({"v": )") + v + "}";
         const QString expected = json::textAt(json::parse(object), "v");
         EXPECT_EQ(fieldText(object), expected) << v;
+        EXPECT_EQ(fieldText(withRoom(object)), expected) << v;
         EXPECT_EQ(rootText(QByteArray(v)), expected) << v;
+        EXPECT_EQ(rootText(withRoom(QByteArray(v))), expected) << v;
         const Json kept = json::Document(object).decode([](const json::Value& root) { return root.toJson(); });
         EXPECT_EQ(kept.dump(), json::parse(object).dump()) << v;
     }
@@ -74,6 +86,7 @@ TEST(JsonReader, RefusesWhatTheTreeRefuses) {
     for (const char* answer : answers) {
         EXPECT_TRUE(treeRefuses(QByteArray(answer))) << answer;  // the rule the reader keeps
         EXPECT_TRUE(readerRefuses(QByteArray(answer))) << answer;
+        EXPECT_TRUE(readerRefuses(withRoom(QByteArray(answer)))) << answer;
     }
     EXPECT_FALSE(readerRefuses(QByteArray(" \n{\"a\": [1, {\"b\": null}]}\t ")));
     EXPECT_FALSE(readerRefuses(QByteArray("\"only text\"")));
@@ -107,4 +120,18 @@ TEST(JsonReader, FieldsInTheAnswersOrderAndEachValueReadOnce) {
         return text;
     });
     EXPECT_EQ(again, R"(1["inner"])");
+}
+
+// The models' key tables: every key found, near misses (same length, same ends, a prefix) not.
+TEST(KeyTable, FindsItsKeysAndNothingElse) {
+    const json::KeyTable<int> table = {{"vat", 1}, {"vat_total_value", 2}, {"payment_1_amount", 3},
+                                       {"payment_2_amount", 4}, {"", 5}, {"a", 6}};
+    const std::pair<std::string_view, int> cases[] = {
+        {"vat", 1}, {"vat_total_value", 2}, {"payment_1_amount", 3}, {"payment_2_amount", 4}, {"", 5}, {"a", 6},
+        {"va", 0}, {"vat_", 0}, {"payment_3_amount", 0}, {"vat_total_valuE", 0}, {"b", 0}, {"payment_1_amount ", 0}};
+    for (const auto& [key, expected] : cases) {
+        const int* found = table.find(key);
+        EXPECT_EQ(found ? *found : 0, expected) << key;
+    }
+    EXPECT_THROW((json::KeyTable<int>{{"x", 1}, {"x", 2}}), std::logic_error);
 }

@@ -5,6 +5,7 @@
 
 #include <QSslConfiguration>
 
+#include "platform/json_reader.h"
 #include "platform/server_access.h"
 #include "support/await.h"
 #include "support/test_https_server.h"
@@ -143,6 +144,27 @@ TEST_F(ServerAccessTest, BodiesAreDecodedWithTheirCharset) {
     EXPECT_EQ(result::res(awaitFuture(access.get(url("/2")))), QStringLiteral("café"));
     EXPECT_EQ(result::res(awaitFuture(access.get(url("/3")))), QStringLiteral("ف"));
     EXPECT_EQ(result::msg(awaitFuture(access.get(url("/4")))), failure::kSomethingWentWrong);
+}
+
+// A JSON answer in valid UTF-8 is handed over as its bytes, with the room the reader needs to read
+// them in place; any other answer as its text.
+TEST_F(ServerAccessTest, JsonAnswersStayBytesWithReadingRoom) {
+    server.enqueue({200, "application/json; charset=UTF-8", QByteArray("{\"a\":\"\xd9\x81\"}"), {}});
+    server.enqueue({200, "application/json", QByteArray("\"\xff\""), {}});  // not UTF-8: read as text, as before
+    server.enqueue({200, "application/json; charset=iso-8859-1", QByteArray("\"caf\xe9\""), {}});
+    auto& access = ServerAccess::instance();
+    const ResultMap utf8 = awaitFuture(access.get(url("/1")));
+    const QVariant kept = utf8.value(QStringLiteral("res"));
+    ASSERT_EQ(kept.typeId(), QMetaType::QByteArray);
+    QByteArray bytes = kept.toByteArray();
+    EXPECT_EQ(bytes, QByteArray("{\"a\":\"\xd9\x81\"}"));
+    EXPECT_GE(bytes.data_ptr().freeSpaceAtEnd(), json::kReadingRoom);
+    EXPECT_EQ(result::res(utf8), QStringLiteral(R"({"a":"ف"})"));
+    const ResultMap invalid = awaitFuture(access.get(url("/2")));
+    EXPECT_EQ(invalid.value(QStringLiteral("res")).typeId(), QMetaType::QString);
+    EXPECT_EQ(result::res(invalid), QStringLiteral("\"\ufffd\""));
+    EXPECT_EQ(result::res(awaitFuture(access.get(url("/3")))), QStringLiteral("\"café\""));
+    EXPECT_EQ(*result::body(utf8), bytes);
 }
 
 TEST_F(ServerAccessTest, UnreachableOrMalformedTargetsGiveTheFixedText) {

@@ -3,7 +3,8 @@
 #include <QDate>
 #include <array>
 #include <string_view>
-#include <unordered_map>
+
+#include "platform/key_table.h"
 
 namespace {
 
@@ -14,8 +15,8 @@ struct Target {
     int rank;
 };
 
-const std::unordered_map<std::string_view, Target>& targets() {
-    static const std::unordered_map<std::string_view, Target> table = {
+const json::KeyTable<Target>& targets() {
+    static const json::KeyTable<Target> table = {
         {"product_code", {&Sale::productCode, 0}},
         {"quantity", {&Sale::quantity, 0}},
         {"quantity_num", {&Sale::quantityNum, 0}},
@@ -116,9 +117,9 @@ Sale Sale::fromJson(const json::Value& json) {
             sale.relatedCurrency = relatedCurrencyOf(value);
             return;
         }
-        const auto it = table.find(key);
-        if (it == table.end()) return;
-        const Target& target = it->second;
+        const Target* found = table.find(key);
+        if (!found) return;
+        const Target& target = *found;
         if (target.rank > 0) {
             int& best = target.field == &Sale::paymentMethodSales ? paymentMethodRank : stateRank;
             if (best != 0 && best < target.rank) return;

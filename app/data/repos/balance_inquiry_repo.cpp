@@ -5,10 +5,9 @@ QFuture<ResultMap> BalanceInquiryRepo::getBalanceInquiry(const QString& accountI
     return _service->getBalanceInquiry(accountId, branchId, currencyId, currencyType).then([](ResultMap map) {
         if (!result::ok(map)) return map;
         try {
-            const QVariant res = map.value(QStringLiteral("res"));
-            if (res.typeId() != QMetaType::QString) throw std::runtime_error("res");
-            map.insert(QStringLiteral("result"),
-                       QVariant::fromValue(json::decode<BalanceInquiryResult>(res.toString())));
+            const auto bytes = result::body(map);
+            if (!bytes) throw std::runtime_error("res");
+            map.insert(QStringLiteral("result"), QVariant::fromValue(json::decode<BalanceInquiryResult>(*bytes)));
         } catch (...) {
             result::markFailed(map);
         }

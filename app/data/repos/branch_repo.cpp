@@ -5,7 +5,7 @@ QFuture<ResultMap> BranchRepo::myBranches() {
         if (!result::ok(map)) return map;
         try {
             BranchList branches;
-            json::Document(result::res(map)).read([&](const json::Value& list) {
+            json::Document(result::body(map).value_or(QByteArray())).read([&](const json::Value& list) {
                 if (!list.isArray()) throw std::invalid_argument("branches");
                 list.forEachElement([&](const json::Value& item) {
                     if (!item.isObject()) throw std::invalid_argument("branch");

@@ -14,9 +14,9 @@ QFuture<ResultMap> decoded(QFuture<ResultMap> answer, Decode decode) {
     return answer.then([decode = std::move(decode)](ResultMap map) {
         if (!result::ok(map)) return map;
         try {
-            const QVariant res = map.value(QStringLiteral("res"));
-            if (res.typeId() != QMetaType::QString) throw DecodeError("res");
-            json::Document(res.toString()).read([&](const json::Value& root) {
+            const auto bytes = result::body(map);
+            if (!bytes) throw DecodeError("res");
+            json::Document(*bytes).read([&](const json::Value& root) {
                 if (!root.isObject()) throw DecodeError("answer");
                 decode(root, map);
             });

@@ -9,7 +9,7 @@ QFuture<ResultMap> RateRepo::getGoldSilverRate() {
     return _service->getGoldSilverRate().then([](ResultMap map) {
         if (!result::ok(map)) return map;
         try {
-            const Rate rates = json::Document(result::res(map)).decode([](const json::Value& body) {
+            const Rate rates = json::Document(result::body(map).value_or(QByteArray())).decode([](const json::Value& body) {
                 if (!body.isObject()) throw std::invalid_argument("rates");
                 return Rate::fromJson(body);
             });

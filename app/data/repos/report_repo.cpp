@@ -9,7 +9,7 @@ template <class Fn>
 ResultMap decodeGuarded(ResultMap map, Fn fn) {
     if (!result::ok(map)) return map;
     try {
-        json::Document document(result::res(map));
+        json::Document document(result::body(map).value_or(QByteArray()));
         document.read([&](const json::Value& root) { fn(root, map); });
     } catch (...) {
         result::markFailed(map);

@@ -31,9 +31,9 @@ ResultMap decoded(ResultMap map, Decode decode) {
 
 // The answer's root handed to read; any malformed byte throws.
 inline void readBody(const ResultMap& map, json::FunctionRef<void(const json::Value&)> read) {
-    const QVariant res = map.value(QStringLiteral("res"));
-    if (res.typeId() != QMetaType::QString) throw DecodeError("res");
-    json::Document(res.toString()).read(read);
+    const auto bytes = result::body(map);
+    if (!bytes) throw DecodeError("res");
+    json::Document(*bytes).read(read);
 }
 
 // What a list of models may look like in an answer.

@@ -104,9 +104,9 @@ QStringList SaleRepo::parseClosedColumns(const json::Value& value) {
 QFuture<ResultMap> SaleRepo::initSales(qint64 defBranch) {
     return _service->initSales(defBranch).then([](ResultMap map) {
         return decoded(std::move(map), [](ResultMap& m) {
-            const QVariant res = m.value(QStringLiteral("res"));
-            if (res.typeId() != QMetaType::QString) throw DecodeError("res");
-            json::Document document(res.toString());
+            const auto bytes = result::body(m);
+            if (!bytes) throw DecodeError("res");
+            json::Document document(*bytes);
             InitLists lists;
             document.read([&](const json::Value& answer) {
                 if (!answer.isObject()) throw DecodeError("init");

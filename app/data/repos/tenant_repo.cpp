@@ -29,7 +29,7 @@ bool TenantRepo::isValidDomain(const QString& domain) {
 QFuture<ResultMap> TenantRepo::showTenant(const QString& code) {
     return _service->showTenant(code).then([](ResultMap map) {
         try {
-            const Tenant tenant = json::decode<Tenant>(result::res(map));
+            const Tenant tenant = json::decode<Tenant>(result::body(map).value_or(QByteArray()));
             if (!isValidDomain(tenant.domain)) throw std::invalid_argument("domain");
             map.insert(QStringLiteral("tenant"), QVariant::fromValue(tenant));
         } catch (...) {

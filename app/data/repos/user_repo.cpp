@@ -12,7 +12,7 @@ QFuture<ResultMap> UserRepo::login(const QString& password, const QString& userC
             // {"data": {"user": {...}, "access_token": ...}}: the token of "data" goes with the user.
             std::optional<User> user;
             std::optional<QString> token;
-            json::Document(result::res(map)).read([&](const json::Value& body) {
+            json::Document(result::body(map).value_or(QByteArray())).read([&](const json::Value& body) {
                 body.forEachField([&](std::string_view key, const json::Value& data) {
                     if (key != "data") return;
                     data.forEachField([&](std::string_view field, const json::Value& value) {

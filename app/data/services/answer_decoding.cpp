@@ -13,7 +13,7 @@ const QString kStatus = QStringLiteral("status");
 
 // Reads a 200 answer's body, which must be an object, handing fn each of its fields.
 void readObject(const ResultMap& answer, json::FunctionRef<void(std::string_view, const json::Value&)> fn) {
-    json::Document(result::res(answer)).read([&](const json::Value& body) {
+    json::Document(result::body(answer).value_or(QByteArray())).read([&](const json::Value& body) {
         if (!body.isObject()) throw json::ReadError("not an object");
         body.forEachField(fn);
     });

@@ -140,7 +140,7 @@ QFuture<ResultMap> ReportService::saveReportDetails(const ReportColumnsSave& sav
         if (!result::ok(map)) return map;
         try {
             QString message = saved;
-            json::Document(result::res(map)).read([&](const json::Value& root) {
+            json::Document(result::body(map).value_or(QByteArray())).read([&](const json::Value& root) {
                 if (!root.isObject()) return;
                 root.forEachField([&](std::string_view key, const json::Value& v) {
                     if (key == "message" && !v.isNull()) message = v.text();
