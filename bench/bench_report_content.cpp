@@ -15,6 +15,7 @@
 #include "business_logic/cubit/report/report_cubit.h"
 #include "business_logic/cubit/section_flag/section_flag_cubit.h"
 #include "data/repos/report_repo.h"
+#include "platform/json_reader.h"
 #include "support/json_walk.h"
 #include "support/median.h"
 #include "widgets/report/report_content_builder.h"
@@ -71,17 +72,20 @@ Json serverRow(int i) {
     return row;
 }
 
-QString answerOf(int rows) {
+QByteArray answerOf(int rows) {
     Json answer = Json::object();
     Json list = Json::array();
     for (int i = 0; i < rows; ++i) list.push_back(serverRow(i));
     answer["kashf"] = std::move(list);
     answer["totals"] = Json{{"ryal_debit", "37501250.000"}, {"total_weight", "125000.000"}, {"total_with_tax", "37501250.000"}};
-    return QString::fromStdString(answer.dump());
+    QByteArray bytes = QByteArray::fromStdString(answer.dump());
+    json::makeReadingRoom(bytes);
+    return bytes;
 }
 
-ReportData decode(const QString& body) {
-    const ResultMap map = ReportRepo::decodeContent(result::success(body));
+// The answer as the HTTP layer hands it over: its bytes, with the reader's room after them.
+ReportData decode(const QByteArray& body) {
+    const ResultMap map = ReportRepo::decodeContent(result::successBytes(body));
     return {result::entry<QList<ReportHesab>>(map, "reportHesabs"), result::entry<ReportHesab>(map, "totals")};
 }
 
@@ -91,8 +95,8 @@ int main(int argc, char** argv) {
     QStandardPaths::setTestModeEnabled(true);
     QApplication app(argc, argv);
 
-    const QString body = answerOf(10000);
-    const QByteArray bytes = body.toUtf8();
+    const QByteArray body = answerOf(10000);
+    const QByteArray& bytes = body;
     const simdjson::padded_string padded(bytes.constData(), size_t(bytes.size()));
 
     // Decoding, alternating with the walk so that both see the same machine state.
