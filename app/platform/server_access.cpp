@@ -12,14 +12,15 @@
 #include <QStringDecoder>
 #include <QUrl>
 #include <algorithm>
-#include <curl/curl.h>
 #include <limits>
 #include <vector>
 
+#include "platform/curl_library.h"
 #include "platform/settings.h"
 
 namespace url {
 namespace {
+
 QString encodeKeeping(const QString& text, const char* extraKept, bool spaceToPlus) {
     static const char hex[] = "0123456789ABCDEF";
     const QByteArray bytes = text.toUtf8();
@@ -87,6 +88,9 @@ struct ServerAccess::Outgoing {
 };
 
 namespace {
+
+// The write channel's library; only a loaded library ever makes the channel.
+const CurlLibrary* curl() { return CurlLibrary::load(); }
 // Qt's own limit for a chain of redirects, kept for both transports.
 constexpr int kMaxRedirects = 50;
 
@@ -116,18 +120,17 @@ bool redirectAllowed(const QUrl& from, const QUrl& to, bool sameOriginOnly) {
 class ServerAccess::Writes : public QObject {
 public:
     Writes() {
-        curl_global_init(CURL_GLOBAL_DEFAULT);
-        _multi = curl_multi_init();
-        curl_multi_setopt(_multi, CURLMOPT_SOCKETFUNCTION, &Writes::onSocket);
-        curl_multi_setopt(_multi, CURLMOPT_SOCKETDATA, this);
-        curl_multi_setopt(_multi, CURLMOPT_TIMERFUNCTION, &Writes::onTimer);
-        curl_multi_setopt(_multi, CURLMOPT_TIMERDATA, this);
+        _multi = curl()->multi_init();
+        curl()->multi_setopt(_multi, CURLMOPT_SOCKETFUNCTION, &Writes::onSocket);
+        curl()->multi_setopt(_multi, CURLMOPT_SOCKETDATA, this);
+        curl()->multi_setopt(_multi, CURLMOPT_TIMERFUNCTION, &Writes::onTimer);
+        curl()->multi_setopt(_multi, CURLMOPT_TIMERDATA, this);
         _timer.setSingleShot(true);
         connect(&_timer, &QTimer::timeout, this, [this] { act(CURL_SOCKET_TIMEOUT, 0); });
     }
     ~Writes() override {
         for (auto& transfer : _transfers) release(*transfer);
-        curl_multi_cleanup(_multi);
+        curl()->multi_cleanup(_multi);
     }
 
     QFuture<RawReply> send(Outgoing request) {
@@ -163,53 +166,53 @@ private:
     void begin(Transfer& t) {
         t.received.clear();
         t.error[0] = '\0';
-        CURL* easy = curl_easy_init();
+        CURL* easy = curl()->easy_init();
         t.easy = easy;
         if (!easy) return finish(t, failure(QStringLiteral("The request could not be prepared")));
 
         const Outgoing& request = t.request;
         bool labelled = false;
         for (const auto& [name, value] : request.headers) {
-            t.headers = curl_slist_append(t.headers, (name + ": " + value).constData());
+            t.headers = curl()->slist_append(t.headers, (name + ": " + value).constData());
             labelled = labelled || name.compare("Content-Type", Qt::CaseInsensitive) == 0;
         }
         // libcurl adds neither a form label to an unlabelled POST nor "Expect: 100-continue".
-        if (!labelled) t.headers = curl_slist_append(t.headers, "Content-Type:");
-        t.headers = curl_slist_append(t.headers, "Expect:");
+        if (!labelled) t.headers = curl()->slist_append(t.headers, "Content-Type:");
+        t.headers = curl()->slist_append(t.headers, "Expect:");
 
-        curl_easy_setopt(easy, CURLOPT_URL, request.target.toEncoded().constData());
-        curl_easy_setopt(easy, CURLOPT_HTTPHEADER, t.headers);
+        curl()->easy_setopt(easy, CURLOPT_URL, request.target.toEncoded().constData());
+        curl()->easy_setopt(easy, CURLOPT_HTTPHEADER, t.headers);
         if (request.method == "GET") {
-            curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
+            curl()->easy_setopt(easy, CURLOPT_HTTPGET, 1L);
         } else if (request.method == "POST" || !request.body.isEmpty()) {
             // A POST always states its length, "Content-Length: 0" when it has no body.
-            curl_easy_setopt(easy, CURLOPT_POST, 1L);
-            curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(request.body.size()));
-            curl_easy_setopt(easy, CURLOPT_COPYPOSTFIELDS, request.body.constData());
-            if (request.method != "POST") curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, request.method.constData());
+            curl()->easy_setopt(easy, CURLOPT_POST, 1L);
+            curl()->easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(request.body.size()));
+            curl()->easy_setopt(easy, CURLOPT_COPYPOSTFIELDS, request.body.constData());
+            if (request.method != "POST") curl()->easy_setopt(easy, CURLOPT_CUSTOMREQUEST, request.method.constData());
         } else {
-            curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, request.method.constData());
+            curl()->easy_setopt(easy, CURLOPT_CUSTOMREQUEST, request.method.constData());
         }
-        curl_easy_setopt(easy, CURLOPT_HTTP_VERSION, long(CURL_HTTP_VERSION_1_1));
-        curl_easy_setopt(easy, CURLOPT_FRESH_CONNECT, 1L);
-        curl_easy_setopt(easy, CURLOPT_FORBID_REUSE, 1L);
-        curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
-        curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "https");
-        curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
-        curl_easy_setopt(easy, CURLOPT_PROXY, "");  // as the reads: no proxy unless the application sets one
-        curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
-        curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+        curl()->easy_setopt(easy, CURLOPT_HTTP_VERSION, long(CURL_HTTP_VERSION_1_1));
+        curl()->easy_setopt(easy, CURLOPT_FRESH_CONNECT, 1L);
+        curl()->easy_setopt(easy, CURLOPT_FORBID_REUSE, 1L);
+        curl()->easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
+        curl()->easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "https");
+        curl()->easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
+        curl()->easy_setopt(easy, CURLOPT_PROXY, "");  // as the reads: no proxy unless the application sets one
+        curl()->easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
+        curl()->easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
         // The added CAs come as an in-memory bundle; libcurl still reads the platform's certificate
         // directory (/etc/ssl/certs), so the platform's CAs stay trusted next to them.
         if (!caBundle().isEmpty()) {
             curl_blob blob{caBundle().data(), size_t(caBundle().size()), CURL_BLOB_COPY};
-            curl_easy_setopt(easy, CURLOPT_CAINFO_BLOB, &blob);
+            curl()->easy_setopt(easy, CURLOPT_CAINFO_BLOB, &blob);
         }
-        curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Writes::onData);
-        curl_easy_setopt(easy, CURLOPT_WRITEDATA, &t);
-        curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, t.error);
-        curl_easy_setopt(easy, CURLOPT_PRIVATE, reinterpret_cast<char*>(&t));
-        if (curl_multi_add_handle(_multi, easy) != CURLM_OK)
+        curl()->easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Writes::onData);
+        curl()->easy_setopt(easy, CURLOPT_WRITEDATA, &t);
+        curl()->easy_setopt(easy, CURLOPT_ERRORBUFFER, t.error);
+        curl()->easy_setopt(easy, CURLOPT_PRIVATE, reinterpret_cast<char*>(&t));
+        if (curl()->multi_add_handle(_multi, easy) != CURLM_OK)
             return finish(t, failure(QStringLiteral("The request could not be started")));
         t.added = true;
     }
@@ -223,10 +226,10 @@ private:
     // Detaches the easy handle of a transfer that has ended.
     void release(Transfer& t) {
         if (t.easy) {
-            if (t.added) curl_multi_remove_handle(_multi, t.easy);
-            curl_easy_cleanup(t.easy);
+            if (t.added) curl()->multi_remove_handle(_multi, t.easy);
+            curl()->easy_cleanup(t.easy);
         }
-        curl_slist_free_all(t.headers);
+        curl()->slist_free_all(t.headers);
         t.easy = nullptr;
         t.headers = nullptr;
         t.added = false;
@@ -247,23 +250,23 @@ private:
     // Reads what libcurl has finished: a whole answer, a redirect to follow, or a failure.
     void collect() {
         int left = 0;
-        while (CURLMsg* message = curl_multi_info_read(_multi, &left)) {
+        while (CURLMsg* message = curl()->multi_info_read(_multi, &left)) {
             if (message->msg != CURLMSG_DONE) continue;
             char* data = nullptr;
-            curl_easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &data);
+            curl()->easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &data);
             auto* t = reinterpret_cast<Transfer*>(data);
             if (!t) continue;
             const CURLcode code = message->data.result;
             if (code != CURLE_OK) {
-                finish(*t, failure(t->error[0] ? QString::fromUtf8(t->error) : QString::fromUtf8(curl_easy_strerror(code))));
+                finish(*t, failure(t->error[0] ? QString::fromUtf8(t->error) : QString::fromUtf8(curl()->easy_strerror(code))));
                 continue;
             }
             long status = 0;
             char* contentType = nullptr;
             char* location = nullptr;
-            curl_easy_getinfo(t->easy, CURLINFO_RESPONSE_CODE, &status);
-            curl_easy_getinfo(t->easy, CURLINFO_CONTENT_TYPE, &contentType);
-            curl_easy_getinfo(t->easy, CURLINFO_REDIRECT_URL, &location);
+            curl()->easy_getinfo(t->easy, CURLINFO_RESPONSE_CODE, &status);
+            curl()->easy_getinfo(t->easy, CURLINFO_CONTENT_TYPE, &contentType);
+            curl()->easy_getinfo(t->easy, CURLINFO_REDIRECT_URL, &location);
             const bool redirect = location && (status == 301 || status == 302 || status == 303 || status == 307 || status == 308);
             if (redirect) {
                 follow(*t, int(status), QUrl::fromEncoded(QByteArray(location), QUrl::StrictMode));
@@ -296,7 +299,7 @@ private:
 
     void act(curl_socket_t socket, int events) {
         int running = 0;
-        curl_multi_socket_action(_multi, socket, events, &running);
+        curl()->multi_socket_action(_multi, socket, events, &running);
         collect();
     }
 
@@ -328,13 +331,13 @@ private:
                 retire(watch->read);
                 retire(watch->write);
                 delete watch;
-                curl_multi_assign(writes->_multi, socket, nullptr);
+                curl()->multi_assign(writes->_multi, socket, nullptr);
             }
             return 0;
         }
         if (!watch) {
             watch = new Watch;
-            curl_multi_assign(writes->_multi, socket, watch);
+            curl()->multi_assign(writes->_multi, socket, watch);
         }
         writes->need(watch->read, socket, QSocketNotifier::Read, what & CURL_POLL_IN);
         writes->need(watch->write, socket, QSocketNotifier::Write, what & CURL_POLL_OUT);
@@ -365,7 +368,7 @@ ServerAccess& ServerAccess::instance() {
     return access;
 }
 
-ServerAccess::ServerAccess() : _writes(std::make_unique<Writes>()) {
+ServerAccess::ServerAccess() {
     const QString caFile = Settings::caFile();
     if (!caFile.isEmpty()) trustCaFile(caFile);
 }
@@ -483,7 +486,14 @@ std::optional<ServerAccess::Outgoing> ServerAccess::prepare(const QByteArray& me
 }
 
 QFuture<RawReply> ServerAccess::transmit(Outgoing request) {
-    if (request.method != "GET") return _writes->send(std::move(request));
+    if (request.method != "GET") {
+        // The write channel and its library come with the first write.
+        if (!_writes) {
+            if (!CurlLibrary::load()) return notSent();
+            _writes = std::make_unique<Writes>();
+        }
+        return _writes->send(std::move(request));
+    }
     QNetworkRequest qt(request.target);
     for (const auto& [name, value] : request.headers) qt.setRawHeader(name, value);
     qt.setAttribute(QNetworkRequest::RedirectPolicyAttribute, request.sameOriginOnly

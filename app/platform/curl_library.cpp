@@ -1,0 +1,43 @@
+#include "platform/curl_library.h"
+
+#include <dlfcn.h>
+
+namespace {
+
+template <class F>
+bool bind(void* handle, const char* name, F& slot) {
+    slot = reinterpret_cast<F>(dlsym(handle, name));
+    return slot != nullptr;
+}
+
+CurlLibrary* loaded() {
+    void* handle = dlopen("libcurl.so.4", RTLD_NOW | RTLD_LOCAL);
+    if (!handle) return nullptr;
+    static CurlLibrary curl;
+    const bool all = bind(handle, "curl_global_init", curl.global_init) &&
+                     bind(handle, "curl_easy_init", curl.easy_init) &&
+                     bind(handle, "curl_easy_setopt", curl.easy_setopt) &&
+                     bind(handle, "curl_easy_getinfo", curl.easy_getinfo) &&
+                     bind(handle, "curl_easy_cleanup", curl.easy_cleanup) &&
+                     bind(handle, "curl_easy_strerror", curl.easy_strerror) &&
+                     bind(handle, "curl_multi_init", curl.multi_init) &&
+                     bind(handle, "curl_multi_setopt", curl.multi_setopt) &&
+                     bind(handle, "curl_multi_assign", curl.multi_assign) &&
+                     bind(handle, "curl_multi_add_handle", curl.multi_add_handle) &&
+                     bind(handle, "curl_multi_remove_handle", curl.multi_remove_handle) &&
+                     bind(handle, "curl_multi_socket_action", curl.multi_socket_action) &&
+                     bind(handle, "curl_multi_info_read", curl.multi_info_read) &&
+                     bind(handle, "curl_multi_cleanup", curl.multi_cleanup) &&
+                     bind(handle, "curl_slist_append", curl.slist_append) &&
+                     bind(handle, "curl_slist_free_all", curl.slist_free_all);
+    if (!all || curl.global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) return nullptr;
+    return &curl;
+}
+
+}  // namespace
+
+const CurlLibrary* CurlLibrary::load() {
+    // Loaded once, on the UI thread that sends the writes.
+    static CurlLibrary* const curl = loaded();
+    return curl;
+}
