@@ -5,6 +5,7 @@
 using decoding::DecodeError;
 using decoding::decoded;
 using decoding::models;
+using decoding::addBondNum;
 using decoding::readBody;
 
 namespace {
@@ -62,18 +63,7 @@ QFuture<ResultMap> GoldlockRepo::showGoldlock(const QString& date, qint64 branch
 }
 
 QFuture<ResultMap> GoldlockRepo::storeGoldlock(const Json& body) {
-    return _service->storeGoldlock(body).then([](ResultMap map) {
-        return decoded(std::move(map), [](ResultMap& m) {
-            QString bondNum;
-            readBody(m, [&](const json::Value& answer) {
-                if (!answer.isObject()) throw DecodeError("store");
-                answer.forEachField([&](std::string_view key, const json::Value& value) {
-                    if (key == "bond_num") bondNum = value.text();
-                });
-            });
-            m.insert(QStringLiteral("bondNum"), bondNum);
-        });
-    });
+    return _service->storeGoldlock(body).then([](ResultMap map) { return decoded(std::move(map), addBondNum); });
 }
 
 QFuture<ResultMap> GoldlockRepo::updateGoldlock(const Json& body) { return _service->updateGoldlock(body).then(plain); }

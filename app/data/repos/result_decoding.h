@@ -64,4 +64,17 @@ QList<T> models(const json::Value& list, ListShape shape = ListShape::Array) {
     return modelsOf<T>(list, shape, [](const json::Value& item) { return T::fromJson(item); });
 }
 
+// A stored document's answer: adds "bondNum", the text form of the body's "bond_num" ("" when absent
+// or null). A body that is not an object fails.
+inline void addBondNum(ResultMap& map) {
+    QString bondNum;
+    readBody(map, [&](const json::Value& answer) {
+        if (!answer.isObject()) throw DecodeError("store");
+        answer.forEachField([&](std::string_view key, const json::Value& value) {
+            if (key == "bond_num") bondNum = value.text();
+        });
+    });
+    map.insert(QStringLiteral("bondNum"), bondNum);
+}
+
 }  // namespace decoding

@@ -23,6 +23,7 @@ struct InitLists {
 using decoding::DecodeError;
 using decoding::decoded;
 using decoding::ListShape;
+using decoding::addBondNum;
 using decoding::readBody;
 
 template <class T>
@@ -176,18 +177,7 @@ QFuture<ResultMap> SaleRepo::showSale(const QString& bondNum, qint64 defBranch,
 }
 
 QFuture<ResultMap> SaleRepo::storeSale(const Json& payload, const QString& sourceInvoiceNum) {
-    return _service->storeSale(payload, sourceInvoiceNum).then([](ResultMap map) {
-        return decoded(std::move(map), [](ResultMap& m) {
-            readBody(m, [&](const json::Value& answer) {
-                if (!answer.isObject()) throw DecodeError("store");
-                QString bondNum;
-                answer.forEachField([&](std::string_view key, const json::Value& value) {
-                    if (key == "bond_num") bondNum = value.text();
-                });
-                m.insert(QStringLiteral("bondNum"), bondNum);
-            });
-        });
-    });
+    return _service->storeSale(payload, sourceInvoiceNum).then([](ResultMap map) { return decoded(std::move(map), addBondNum); });
 }
 
 QFuture<ResultMap> SaleRepo::updateSale(const Json& payload, const QString& sourceInvoiceNum) {

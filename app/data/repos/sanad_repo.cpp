@@ -103,18 +103,7 @@ QFuture<ResultMap> SanadRepo::showSanad(const QString& bondNum, qint64 defBranch
 }
 
 QFuture<ResultMap> SanadRepo::storeSanad(const Json& payload) {
-    return _service->storeSanad(payload).then([](ResultMap map) {
-        return decoded(std::move(map), [](ResultMap& m) {
-            QString bondNum;
-            readBody(m, [&](const json::Value& answer) {
-                if (!answer.isObject()) throw DecodeError("store");
-                answer.forEachField([&](std::string_view key, const json::Value& value) {
-                    if (key == "bond_num") bondNum = value.text();
-                });
-            });
-            m.insert(QStringLiteral("bondNum"), bondNum);
-        });
-    });
+    return _service->storeSanad(payload).then([](ResultMap map) { return decoded(std::move(map), addBondNum); });
 }
 
 QFuture<ResultMap> SanadRepo::updateSanad(const Json& payload, const QString& bondNum) {
