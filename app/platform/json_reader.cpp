@@ -509,20 +509,20 @@ struct Document::Impl {
     }
 };
 
-Document::Document(QByteArrayView utf8) : _impl(std::make_unique<Impl>(size_t(utf8.size()))) {
-    _impl->size = size_t(utf8.size());
-    if (_impl->size) std::memcpy(_impl->copy, utf8.data(), _impl->size);
-    _impl->start();
+namespace {
+// The reader's own copy of the bytes.
+std::unique_ptr<Document::Impl> copyOf(QByteArrayView utf8) {
+    auto impl = std::make_unique<Document::Impl>(size_t(utf8.size()));
+    impl->size = size_t(utf8.size());
+    if (impl->size) std::memcpy(impl->copy, utf8.data(), impl->size);
+    return impl;
 }
+}  // namespace
 
-Document::Document(const QByteArray& utf8) {
-    if (Impl::hasRoom(utf8)) {
-        _impl = std::make_unique<Impl>(utf8);
-    } else {
-        _impl = std::make_unique<Impl>(size_t(utf8.size()));
-        _impl->size = size_t(utf8.size());
-        if (_impl->size) std::memcpy(_impl->copy, utf8.constData(), _impl->size);
-    }
+Document::Document(QByteArrayView utf8) : _impl(copyOf(utf8)) { _impl->start(); }
+
+Document::Document(const QByteArray& utf8)
+    : _impl(Impl::hasRoom(utf8) ? std::make_unique<Impl>(utf8) : copyOf(utf8)) {
     _impl->start();
 }
 
