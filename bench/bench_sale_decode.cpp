@@ -123,6 +123,7 @@ SaleList decodePage(const QByteArray& bytes) {
     json::Document(bytes).read([&](const json::Value& page) {
         page.forEachField([&](std::string_view key, const json::Value& data) {
             if (key != "data") return;
+            sales.reserve(data.memberCount());
             data.forEachElement([&](const json::Value& row) { sales.append(Sale::fromJson(row)); });
         });
     });
@@ -165,12 +166,13 @@ int main() {
     const size_t treePeak = residentPeak() - treeBefore;
     kept = SaleList();
 
-    // Warm up, then alternate so that all three see the same machine state.
+    // Warm up, then alternate the walk and the decoding so that both see the same machine state. The
+    // tree library's parse runs on its own afterwards: the heap its trees leave behind would
+    // otherwise be charged to the decoding that follows each of them.
     simdjson::ondemand::parser parser;
     size_t sink = 0;
     for (int i = 0; i < 3; ++i) {
         sink += bench::bareWalk(parser, padded);
-        sink += Json::parse(text).size();
         sink += size_t(decodePage(bytes).size());
     }
     std::vector<double> walkTimes, treeTimes, decodeTimes;
@@ -180,11 +182,13 @@ int main() {
         sink += bench::bareWalk(parser, padded);
         walkTimes.push_back(timer.nsecsElapsed() / 1e6);
         timer.start();
-        sink += Json::parse(text).size();
-        treeTimes.push_back(timer.nsecsElapsed() / 1e6);
-        timer.start();
         sink += size_t(decodePage(bytes).size());
         decodeTimes.push_back(timer.nsecsElapsed() / 1e6);
+    }
+    for (int i = 0; i < 10; ++i) {
+        timer.start();
+        sink += Json::parse(text).size();
+        treeTimes.push_back(timer.nsecsElapsed() / 1e6);
     }
 
     const double w = bench::median(walkTimes), t = bench::median(treeTimes), d = bench::median(decodeTimes);

@@ -13,6 +13,8 @@
 #include <emmintrin.h>
 #endif
 
+#include "platform/key_table.h"
+
 namespace od = simdjson::ondemand;
 
 static_assert(json::kReadingRoom >= qsizetype(simdjson::SIMDJSON_PADDING));
@@ -22,12 +24,25 @@ namespace json {
 namespace {
 
 [[noreturn]] void fail(const char* what) { throw ReadError(what); }
+[[noreturn, gnu::noinline, gnu::cold]] void failWith(simdjson::error_code error) {
+    throw ReadError(simdjson::error_message(error));
+}
 
+// The value of a step of the reader; every field of an answer takes several, so the check stays
+// inline and the throw out of the way.
 template <class T>
-T take(simdjson::simdjson_result<T>&& result) {
+[[gnu::always_inline]] inline T take(simdjson::simdjson_result<T>&& result) {
     T value;
-    if (const auto error = std::move(result).get(value)) throw ReadError(simdjson::error_message(error));
+    const auto error = std::move(result).get(value);
+    if (error) [[unlikely]] failWith(error);
     return value;
+}
+// The field or element an iterator hands out, where it lies: moving it out of its result costs a
+// stall on every field.
+template <class T>
+[[gnu::always_inline]] inline T& held(simdjson::simdjson_result<T>& result) {
+    if (const auto error = result.error()) [[unlikely]] failWith(error);
+    return result.value_unsafe();
 }
 
 bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
@@ -40,12 +55,17 @@ std::string_view trimmedToken(std::string_view token) {
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
+// What a number token is, read once: not a number, a whole number, or one with a fraction or an
+// exponent.
+enum class NumberShape { Invalid, Whole, Fraction, Exponent };
+
 // -?(0|[1-9][0-9]*)(\.[0-9]+)?([eE][+-]?[0-9]+)?
-bool isNumberToken(std::string_view t) {
+NumberShape shapeOf(std::string_view t) {
     size_t i = 0;
     const size_t n = t.size();
+    NumberShape shape = NumberShape::Whole;
     if (i < n && t[i] == '-') ++i;
-    if (i >= n || !isDigit(t[i])) return false;
+    if (i >= n || !isDigit(t[i])) return NumberShape::Invalid;
     if (t[i] == '0') {
         ++i;
     } else {
@@ -53,16 +73,18 @@ bool isNumberToken(std::string_view t) {
     }
     if (i < n && t[i] == '.') {
         ++i;
-        if (i >= n || !isDigit(t[i])) return false;
+        if (i >= n || !isDigit(t[i])) return NumberShape::Invalid;
         while (i < n && isDigit(t[i])) ++i;
+        shape = NumberShape::Fraction;
     }
     if (i < n && (t[i] == 'e' || t[i] == 'E')) {
         ++i;
         if (i < n && (t[i] == '+' || t[i] == '-')) ++i;
-        if (i >= n || !isDigit(t[i])) return false;
+        if (i >= n || !isDigit(t[i])) return NumberShape::Invalid;
         while (i < n && isDigit(t[i])) ++i;
+        shape = NumberShape::Exponent;
     }
-    return i == n;
+    return i == n ? shape : NumberShape::Invalid;
 }
 
 bool isIntegerToken(std::string_view t) { return t.find_first_of(".eE") == std::string_view::npos; }
@@ -103,9 +125,9 @@ Number readNumber(std::string_view t) {
     return n;
 }
 
-QString numberText(std::string_view t) {
+QString numberText(std::string_view t, NumberShape shape) {
     // Whole numbers that surely fit in 64 bits are their own text ("-0" reads as 0).
-    if (t.size() < 19 && isIntegerToken(t) && t != "-0") return QString::fromLatin1(t.data(), qsizetype(t.size()));
+    if (shape == NumberShape::Whole && t.size() < 19 && t != "-0") return QString::fromLatin1(t.data(), qsizetype(t.size()));
     const Number n = readNumber(t);
     switch (n.type) {
     case Number::Signed: return QString::number(n.i);
@@ -183,23 +205,25 @@ std::string_view keyOf(od::field& field) {
 
 // A number token must be well formed and within the range of a double (only a long token or one
 // with an exponent can leave it).
-void checkNumber(std::string_view t) {
-    if (!isNumberToken(t)) fail("number");
-    if (t.size() > 300 || t.find_first_of("eE") != std::string_view::npos) readNumber(t);
+NumberShape checkNumber(std::string_view t) {
+    const NumberShape shape = shapeOf(t);
+    if (shape == NumberShape::Invalid) fail("number");
+    if (t.size() > 300 || shape == NumberShape::Exponent) readNumber(t);
+    return shape;
 }
 
 // Checks a value and everything in it, reading every token once.
-void check(od::value value) {
+void check(od::value& value) {
     switch (take(value.type())) {
     case od::json_type::object:
         for (auto item : take(value.get_object())) {
-            od::field field = take(std::move(item));
+            od::field& field = held(item);
             keyOf(field);
             check(field.value());
         }
         return;
     case od::json_type::array:
-        for (auto item : take(value.get_array())) check(take(std::move(item)));
+        for (auto item : take(value.get_array())) check(held(item));
         return;
     case od::json_type::number: checkNumber(trimmedToken(value.raw_json_token())); return;
     case od::json_type::string:
@@ -212,12 +236,12 @@ void check(od::value value) {
     }
 }
 
-Json treeOf(od::value value) {
+Json treeOf(od::value& value) {
     switch (take(value.type())) {
     case od::json_type::object: {
         Json out = Json::object();
         for (auto item : take(value.get_object())) {
-            od::field field = take(std::move(item));
+            od::field& field = held(item);
             const std::string key(keyOf(field));
             out[key] = treeOf(field.value());
         }
@@ -225,7 +249,7 @@ Json treeOf(od::value value) {
     }
     case od::json_type::array: {
         Json out = Json::array();
-        for (auto item : take(value.get_array())) out.push_back(treeOf(take(std::move(item))));
+        for (auto item : take(value.get_array())) out.push_back(treeOf(held(item)));
         return out;
     }
     case od::json_type::number: {
@@ -271,7 +295,7 @@ public:
     QString text(std::string_view token, Make make) {
         if (token.size() > kLongest) return make();
         Slot& slot = _slots[hash(token) & (kSlots - 1)];
-        if (slot.size == token.size() && slot.data && std::memcmp(slot.data, token.data(), token.size()) == 0)
+        if (slot.size == token.size() && slot.data && sameBytes(slot.data, token.data(), token.size()))
             return slot.text;
         slot.text = make();
         slot.data = token.data();
@@ -344,8 +368,8 @@ QString Value::text() const {
     switch (_impl->kind) {
     case Kind::Number: {
         const std::string_view token = trimmedToken(_impl->value->raw_json_token());
-        checkNumber(token);
-        return _impl->texts->text(token, [&] { return numberText(token); });
+        const NumberShape shape = checkNumber(token);
+        return _impl->texts->text(token, [&] { return numberText(token, shape); });
     }
     case Kind::Boolean: return take(_impl->value->get_bool()) ? QStringLiteral("true") : QStringLiteral("false");
     case Kind::String: {
@@ -375,9 +399,9 @@ void Value::forEachField(FunctionRef<void(std::string_view, const Value&)> fn) c
     if (_impl->kind != Kind::Object) fail("not an object");
     _impl->startReading();
     for (auto item : take(_impl->value->get_object())) {
-        od::field field = take(std::move(item));
+        od::field& field = held(item);
         const std::string_view key = keyOf(field);
-        od::value member = field.value();
+        od::value& member = field.value();
         Impl impl{&member, kindOf(take(member.type()))};
         impl.texts = _impl->texts;
         fn(key, Value(&impl));
@@ -389,11 +413,20 @@ void Value::forEachElement(FunctionRef<void(const Value&)> fn) const {
     if (_impl->kind != Kind::Array) fail("not an array");
     _impl->startReading();
     for (auto item : take(_impl->value->get_array())) {
-        od::value element = take(std::move(item));
+        od::value& element = held(item);
         Impl impl{&element, kindOf(take(element.type()))};
         impl.texts = _impl->texts;
         fn(Value(&impl));
         if (!impl.read) check(element);
+    }
+}
+
+qsizetype Value::memberCount() const {
+    if (_impl->read) fail("a value is read once");
+    switch (_impl->kind) {
+    case Kind::Array: return qsizetype(take(_impl->value->count_elements()));
+    case Kind::Object: return qsizetype(take(_impl->value->count_fields()));
+    default: return 0;
     }
 }
 
@@ -483,8 +516,7 @@ struct Document::Impl {
         if (scalar.data() != whole.data() || scalar.size() != whole.size()) fail("text after the value");
         switch (scalarKind) {
         case Value::Kind::Number: {
-            checkNumber(scalar);
-            scalarText = numberText(scalar);
+            scalarText = numberText(scalar, checkNumber(scalar));
             const Number n = readNumber(scalar);
             scalarTree = n.type == Number::Signed ? Json(n.i) : n.type == Number::Unsigned ? Json(n.u) : Json(n.d);
             break;

@@ -69,6 +69,10 @@ public:
     void forEachElement(FunctionRef<void(const Value& element)> fn) const;
     // Each member of an object or element of an array, in order; nothing for any other value.
     void forEachMember(FunctionRef<void(const Value& member)> fn) const;
+    // The number of elements of an array or fields of an object, counted without reading them (the
+    // value is read afterwards as usual); 0 for any other value. Costs a pass over the value's
+    // tokens: for reserving room before a long list is read.
+    qsizetype memberCount() const;
     // Lets the value go unread.
     void skip() const {}
 

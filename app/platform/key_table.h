@@ -13,6 +13,22 @@
 
 namespace json {
 
+// Whether two runs of n bytes are equal: the short keys and values of an answer, compared without a
+// library call, in overlapping words that stay inside both runs.
+inline bool sameBytes(const char* a, const char* b, size_t n) {
+    auto word8 = [](const char* p) { std::uint64_t w; std::memcpy(&w, p, 8); return w; };
+    auto word4 = [](const char* p) { std::uint32_t w; std::memcpy(&w, p, 4); return w; };
+    if (n >= 8) {
+        for (size_t i = 0; i + 8 < n; i += 8)
+            if (word8(a + i) != word8(b + i)) return false;
+        return word8(a + n - 8) == word8(b + n - 8);
+    }
+    if (n >= 4) return word4(a) == word4(b) && word4(a + n - 4) == word4(b + n - 4);
+    for (size_t i = 0; i < n; ++i)
+        if (a[i] != b[i]) return false;
+    return true;
+}
+
 template <class T>
 class KeyTable {
 public:
@@ -36,7 +52,7 @@ public:
         for (size_t i = hash(key) & _mask;; i = (i + 1) & _mask) {
             const Slot& slot = _slots[i];
             if (!slot.used) return nullptr;
-            if (slot.key.size() == key.size() && std::memcmp(slot.key.data(), key.data(), key.size()) == 0)
+            if (slot.key.size() == key.size() && sameBytes(slot.key.data(), key.data(), key.size()))
                 return &slot.value;
         }
     }

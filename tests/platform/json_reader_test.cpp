@@ -135,3 +135,45 @@ TEST(KeyTable, FindsItsKeysAndNothingElse) {
     }
     EXPECT_THROW((json::KeyTable<int>{{"x", 1}, {"x", 2}}), std::logic_error);
 }
+
+// Counting the members of a list leaves it to be read as before; a malformed list still fails.
+TEST(JsonReader, CountsMembersBeforeTheyAreRead) {
+    const QByteArray answer = R"({"rows": [1, [2, 3], {"x": [4]}, "s"], "one": {"p": 1, "q": {"r": 2}}, "none": [],
+                                  "text": "t"})";
+    for (const QByteArray& bytes : {answer, withRoom(answer)}) {
+        QStringList seen;
+        json::Document(bytes).read([&](const json::Value& root) {
+            root.forEachField([&](std::string_view key, const json::Value& value) {
+                seen << QString::fromUtf8(key.data(), qsizetype(key.size())) + "=" + QString::number(value.memberCount());
+                value.forEachMember([&](const json::Value& member) { seen << member.text(); });
+            });
+            EXPECT_THROW(root.memberCount(), json::ReadError);  // already read
+        });
+        EXPECT_EQ(seen, (QStringList{"rows=4", "1", "[2,3]", R"({"x":[4]})", "s", "one=2", "1", R"({"r":2})", "none=0",
+                                     "text=0"}));
+    }
+    for (const char* malformed : {R"({"rows": [1, , 2]})", R"({"rows": [1, 2})", R"({"rows": [{"a": tru}]})"}) {
+        EXPECT_THROW(json::Document(QByteArray(malformed)).read([](const json::Value& root) {
+            root.forEachField([](std::string_view, const json::Value& rows) {
+                rows.memberCount();
+                rows.forEachMember([](const json::Value& row) { row.skip(); });
+            });
+        }), json::ReadError) << malformed;
+    }
+}
+
+// Equal runs of every length up to forty are equal, and a difference at any position is seen.
+TEST(KeyTable, ComparesRunsOfEveryLength) {
+    QByteArray left(48, ' '), right(48, ' ');
+    for (int i = 0; i < 44; ++i) left[i + 1] = right[i + 3] = char('a' + i % 26);
+    const char* a = left.constData() + 1;  // neither aligned nor at the same offset
+    for (size_t n = 0; n <= 40; ++n) {
+        EXPECT_TRUE(json::sameBytes(a, right.constData() + 3, n)) << n;
+        for (size_t at = 0; at < n; ++at) {
+            const char kept = right[qsizetype(at + 3)];
+            right[qsizetype(at + 3)] = '#';
+            EXPECT_FALSE(json::sameBytes(a, right.constData() + 3, n)) << n << " at " << at;
+            right[qsizetype(at + 3)] = kept;
+        }
+    }
+}

@@ -52,6 +52,8 @@ QList<T> modelsOf(const json::Value& list, ListShape shape, Make make) {
         if (shape == ListShape::ArrayOrObjectOrNone) return out;
         throw DecodeError("rows");
     }
+    // A page holds a thousand rows or more: room for all of them at once, not a copy at each growth.
+    out.reserve(list.memberCount());
     list.forEachMember([&](const json::Value& item) {
         if (!item.isObject()) throw DecodeError("row");
         out.append(make(item));
