@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QNetworkReply>
 #include <QPromise>
+#include <QSet>
 #include <QSocketNotifier>
 #include <QTimer>
 #include <QSslCertificate>
@@ -385,11 +386,18 @@ bool ServerAccess::trustCaFile(const QString& path) {
     // Adding certificates ends Qt's on-demand loading of the system's roots, so they are named
     // here too: the extra CA is trusted besides them, never instead of them.
     QSslConfiguration config = QSslConfiguration::defaultConfiguration();
-    QList<QSslCertificate> trusted = config.caCertificates();
-    if (trusted.isEmpty()) trusted = QSslConfiguration::systemCaCertificates();
-    for (const QSslCertificate& certificate : certificates) {
-        if (!trusted.contains(certificate)) trusted.append(certificate);
+    QList<QSslCertificate> named = config.caCertificates();
+    if (named.isEmpty()) named = QSslConfiguration::systemCaCertificates();
+    // The platform lists each root twice (its own file and the bundle of all of them): each is
+    // named once, and every connection's trust store then holds half as many.
+    QList<QSslCertificate> trusted;
+    QSet<QSslCertificate> seen;
+    for (const QSslCertificate& certificate : named + certificates) {
+        if (seen.contains(certificate)) continue;
+        seen.insert(certificate);
+        trusted.append(certificate);
     }
+    named.clear();
     config.setCaCertificates(trusted);
     QSslConfiguration::setDefaultConfiguration(config);
     // The write channel trusts the same additions, besides the platform's certificates.

@@ -3,6 +3,7 @@
 #include <functional>
 #include <vector>
 
+#include <QSet>
 #include <QSslConfiguration>
 
 #include "platform/json_reader.h"
@@ -322,7 +323,10 @@ TEST_F(ServerAccessTest, TheTokenIsReadWhenEachRequestIsBuilt) {
 TEST_F(ServerAccessTest, AnExtraCaKeepsTheSystemRootsTrusted) {
     const QList<QSslCertificate> system = QSslConfiguration::systemCaCertificates();
     if (system.isEmpty()) GTEST_SKIP() << "this machine has no system roots";
+    ASSERT_TRUE(ServerAccess::trustCaFile(TestCertificates::get().caFile));  // added again: no change
     const QList<QSslCertificate> trusted = QSslConfiguration::defaultConfiguration().caCertificates();
-    EXPECT_TRUE(trusted.contains(system.first()));
+    for (const QSslCertificate& root : system) EXPECT_TRUE(trusted.contains(root)) << qPrintable(root.subjectDisplayName());
     EXPECT_TRUE(trusted.contains(QSslCertificate::fromPath(TestCertificates::get().caFile).value(0)));
+    // The platform lists its roots twice over; each is named once.
+    EXPECT_EQ(QSet<QSslCertificate>(trusted.begin(), trusted.end()).size(), trusted.size());
 }
