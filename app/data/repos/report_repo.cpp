@@ -44,6 +44,7 @@ ResultMap ReportRepo::decodeContent(ResultMap map) {
         root.forEachField([&](std::string_view key, const json::Value& v) {
             if (key == "kashf") {
                 kashf = true;
+                rows.reserve(v.memberCount());
                 v.forEachElement([&](const json::Value& item) {
                     if (!item.isObject()) throw json::ReadError("a row is not an object");
                     rows << ReportHesab::fromJson(item);
