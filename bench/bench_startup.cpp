@@ -1,5 +1,9 @@
 // Start-up of the program `nuvarel` to its first shown and painted window, next to a bare Qt Widgets
 // program that shows one window with one label of Arabic text, in one run. Target: ratio <= 1.3.
+// Both run on the one processor the benchmark starts on: the processors of a virtual machine can
+// differ in speed by a fifth, and a run's median would otherwise depend on where each run landed.
+#include <sched.h>
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QProcess>
@@ -26,6 +30,10 @@ double median(std::vector<double> v) {
 
 int main(int argc, char* argv[]) {
     QCoreApplication app(argc, argv);
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    CPU_SET(sched_getcpu(), &one);
+    if (sched_setaffinity(0, sizeof one, &one) != 0) std::printf("(runs not held to one processor)\n");
     const QString build = QStringLiteral(NUVAREL_BUILD_DIR);
     QTemporaryDir home;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
