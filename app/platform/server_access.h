@@ -1,12 +1,11 @@
 #pragma once
 // The one way every service talks to the server: URL building with exact encoding, the standard
 // headers in their order, the request kinds, the charset rule, 200-only success and the message rule.
-// Reads go through Qt's network manager; writes (POST, PUT, PATCH, DELETE) go through libcurl on a
-// fresh connection each, driven by the same event loop, so that a write is sent at most once: Qt's
-// HTTP/1 channel resends a request whose connection closes before the answer starts.
+// The requests themselves go out through the network library (server_transport.h): reads through
+// Qt's network manager, writes (POST, PUT, PATCH, DELETE) through libcurl on a fresh connection each,
+// so that a write is sent at most once.
 #include <QFuture>
 #include <QList>
-#include <QNetworkAccessManager>
 #include <QPair>
 #include <QString>
 #include <functional>
@@ -15,6 +14,7 @@
 
 #include "platform/json_text.h"
 #include "platform/result_map.h"
+#include "platform/server_transport.h"
 
 namespace url {
 // Percent-encodes text as one path segment: letters, digits and - _ . ! ~ * ' ( ) stay.
@@ -65,17 +65,6 @@ struct OutgoingBody {
     }
 };
 
-// Status, content type and bytes of one answer, for callers that read other than the result map.
-struct RawReply {
-    // false: no whole answer (bad URL, no connection, TLS failure, a refused or endless redirect, a
-    // connection closed or reset before the answer ended). Only a status arriving whole is an answer.
-    bool reached = false;
-    int status = 0;
-    QByteArray contentType;
-    QByteArray body;
-    QString errorText;
-};
-
 class ServerAccess {
 public:
     static ServerAccess& instance();
@@ -109,23 +98,16 @@ public:
     // Decodes an answer's bytes with the charset of its Content-Type (JSON defaults to UTF-8, else Latin-1).
     static std::optional<QString> decodeBody(const QByteArray& contentType, const QByteArray& body);
 
-    QNetworkAccessManager& network() { return _network; }
-
 private:
-    class Writes;
-    struct Outgoing;
-
     ServerAccess();
     ~ServerAccess();
     QFuture<ResultMap> send(const QByteArray& method, const QString& url, Access access,
                             const QByteArray& contentType, const QByteArray& body);
     // Builds the standard request for url; none when url is not a URL with a host.
-    std::optional<Outgoing> prepare(const QByteArray& method, const QString& url, Access access,
+    std::optional<OutgoingRequest> prepare(const QByteArray& method, const QString& url, Access access,
                                     const OutgoingBody& body) const;
-    // Sends a GET through Qt, anything else through the write channel.
-    QFuture<RawReply> transmit(Outgoing request);
+    // Hands the request to the transport (loaded with the first request).
+    static QFuture<RawReply> transmit(OutgoingRequest request);
 
-    QNetworkAccessManager _network;
     std::function<std::optional<QString>()> _tokenProvider;
-    std::unique_ptr<Writes> _writes;
 };

@@ -1,6 +1,7 @@
 #include "data/repos/tenant_repo.h"
 
-#include <QHostAddress>
+#include <arpa/inet.h>
+
 #include <QRegularExpression>
 #include <QUrl>
 
@@ -14,8 +15,8 @@ bool TenantRepo::isValidDomain(const QString& domain) {
     const QRegularExpressionMatch match = pattern.match(domain);
     if (!match.hasMatch()) return false;
     if (match.hasCaptured(1)) {
-        QHostAddress address;
-        if (!address.setAddress(match.captured(1)) || address.protocol() != QAbstractSocket::IPv6Protocol) return false;
+        in6_addr address{};
+        if (inet_pton(AF_INET6, match.captured(1).toLatin1().constData(), &address) != 1) return false;
     }
     if (match.hasCaptured(2)) {
         const int port = match.captured(2).toInt();

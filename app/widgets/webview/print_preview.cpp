@@ -1,9 +1,8 @@
 #include "widgets/webview/print_preview.h"
 
-#include <dlfcn.h>
-
-#include <QFileInfo>
 #include <QLibrary>
+
+#include "platform/sibling_library.h"
 
 namespace print_preview {
 namespace {
@@ -15,12 +14,7 @@ OpenFunction& openFunction() {
 }
 }  // namespace
 
-QString libraryPath() {
-    // The print library is installed beside the library this code is part of.
-    Dl_info info{};
-    if (!dladdr(reinterpret_cast<void*>(&libraryPath), &info) || !info.dli_fname) return {};
-    return QFileInfo(QString::fromLocal8Bit(info.dli_fname)).absolutePath() + QStringLiteral("/libnuvarel_print.so");
-}
+QString libraryPath() { return siblingLibraryPath(QStringLiteral("libnuvarel_print.so")); }
 
 bool load() {
     if (openFunction()) return true;

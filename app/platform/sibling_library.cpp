@@ -1,0 +1,11 @@
+#include "platform/sibling_library.h"
+
+#include <dlfcn.h>
+
+#include <QFileInfo>
+
+QString siblingLibraryPath(const QString& fileName) {
+    Dl_info info{};
+    if (!dladdr(reinterpret_cast<void*>(&siblingLibraryPath), &info) || !info.dli_fname) return {};
+    return QFileInfo(QString::fromLocal8Bit(info.dli_fname)).absolutePath() + QLatin1Char('/') + fileName;
+}
