@@ -72,5 +72,5 @@ int main(int argc, char* argv[]) {
     std::printf("peak resident memory, bare label window:         median %.1f MB\n", b / 1024.0);
     std::printf("peak resident memory, nuvarel at home (signed in): median %.1f MB\n", h / 1024.0);
     std::printf("ratio nuvarel/bare: %.3f (target <= 1.4)\n", double(h) / b);
-    return 0;
+    return double(h) / b <= 1.4 ? 0 : 1;
 }
