@@ -87,7 +87,6 @@ NumberShape shapeOf(std::string_view t) {
     return i == n ? shape : NumberShape::Invalid;
 }
 
-bool isIntegerToken(std::string_view t) { return t.find_first_of(".eE") == std::string_view::npos; }
 
 // The number a valid token stands for, read the way the tree of json_text.h reads it: whole numbers
 // as signed (negative) or unsigned (otherwise) 64-bit integers, everything else, and whole numbers
@@ -99,11 +98,11 @@ struct Number {
     double d = 0;
 };
 
-Number readNumber(std::string_view t) {
+Number readNumber(std::string_view t, NumberShape shape) {
     Number n{Number::Float};
     const char* first = t.data();
     const char* last = t.data() + t.size();
-    if (isIntegerToken(t)) {
+    if (shape == NumberShape::Whole) {
         if (t.front() == '-') {
             if (std::from_chars(first, last, n.i).ec == std::errc()) {
                 n.type = Number::Signed;
@@ -128,13 +127,24 @@ Number readNumber(std::string_view t) {
 QString numberText(std::string_view t, NumberShape shape) {
     // Whole numbers that surely fit in 64 bits are their own text ("-0" reads as 0).
     if (shape == NumberShape::Whole && t.size() < 19 && t != "-0") return QString::fromLatin1(t.data(), qsizetype(t.size()));
-    const Number n = readNumber(t);
+    const Number n = readNumber(t, shape);
     switch (n.type) {
     case Number::Signed: return QString::number(n.i);
     case Number::Unsigned: return QString::number(n.u);
     case Number::Float: break;
     }
     return floatText(n.d);
+}
+
+// The tree's value of a valid number token: a 64-bit integer where the tree reads one, else a double.
+Json numberTree(std::string_view t, NumberShape shape) {
+    const Number n = readNumber(t, shape);
+    switch (n.type) {
+    case Number::Signed: return Json(n.i);
+    case Number::Unsigned: return Json(n.u);
+    case Number::Float: break;
+    }
+    return Json(n.d);
 }
 
 Value::Kind kindOf(od::json_type type) {
@@ -208,7 +218,7 @@ std::string_view keyOf(od::field& field) {
 NumberShape checkNumber(std::string_view t) {
     const NumberShape shape = shapeOf(t);
     if (shape == NumberShape::Invalid) fail("number");
-    if (t.size() > 300 || shape == NumberShape::Exponent) readNumber(t);
+    if (t.size() > 300 || shape == NumberShape::Exponent) readNumber(t, shape);
     return shape;
 }
 
@@ -254,14 +264,7 @@ Json treeOf(od::value& value) {
     }
     case od::json_type::number: {
         const std::string_view token = trimmedToken(value.raw_json_token());
-        checkNumber(token);
-        const Number n = readNumber(token);
-        switch (n.type) {
-        case Number::Signed: return Json(n.i);
-        case Number::Unsigned: return Json(n.u);
-        case Number::Float: return Json(n.d);
-        }
-        return Json();
+        return numberTree(token, checkNumber(token));
     }
     case od::json_type::string: return Json(std::string(take(value.get_string())));
     case od::json_type::boolean: return Json(take(value.get_bool()));
@@ -516,9 +519,9 @@ struct Document::Impl {
         if (scalar.data() != whole.data() || scalar.size() != whole.size()) fail("text after the value");
         switch (scalarKind) {
         case Value::Kind::Number: {
-            scalarText = numberText(scalar, checkNumber(scalar));
-            const Number n = readNumber(scalar);
-            scalarTree = n.type == Number::Signed ? Json(n.i) : n.type == Number::Unsigned ? Json(n.u) : Json(n.d);
+            const NumberShape shape = checkNumber(scalar);
+            scalarText = numberText(scalar, shape);
+            scalarTree = numberTree(scalar, shape);
             break;
         }
         case Value::Kind::String: {
