@@ -180,3 +180,13 @@ TEST(ReportRows, RowsOfOneAnswerWithDifferingKeys) {
     EXPECT_EQ(getReportFieldValue(rows[3], "y"), "4");
     EXPECT_EQ(getReportFieldValue(result::entry<ReportHesab>(map, "totals"), "x"), "6");
 }
+
+// A list that is not an array, or an element that is not an object, fails the whole answer.
+TEST(ReportRows, MisshapenListsFailTheAnswer) {
+    for (const char* text : {R"({"kashf": [1], "totals": {}})", R"({"kashf": {"a": {}}, "totals": {}})",
+                             R"({"kashf": [{"row_num": 1}, null], "totals": {}})"})
+        EXPECT_FALSE(result::ok(ReportRepo::decodeContent(result::success(QString::fromUtf8(text))))) << text;
+    for (const char* text : {R"({"reports": [1]})", R"({"reports": {"a": {"id": 1}}})", R"({"reports": "x"})"})
+        EXPECT_FALSE(result::ok(ReportRepo::decodeCatalogue(result::success(QString::fromUtf8(text))))) << text;
+    EXPECT_TRUE(result::ok(ReportRepo::decodeContent(result::success(QStringLiteral(R"({"kashf": [], "totals": {}})")))));
+}

@@ -1,5 +1,6 @@
 #include "data/repos/report_repo.h"
 
+#include "data/repos/result_decoding.h"
 #include "platform/json_reader.h"
 
 namespace {
@@ -26,9 +27,8 @@ ResultMap ReportRepo::decodeCatalogue(ResultMap map) {
         root.forEachField([&](std::string_view key, const json::Value& v) {
             if (key != "reports") return v.skip();
             found = true;
-            v.forEachElement([&](const json::Value& item) {
-                if (!item.isObject()) throw json::ReadError("a report is not an object");
-                types << std::make_shared<ReportType>(ReportType::fromJson(item));
+            types = decoding::modelsOf<ReportTypePtr>(v, decoding::ListShape::Array, [](const json::Value& item) {
+                return std::make_shared<ReportType>(ReportType::fromJson(item));
             });
         });
         if (!found) throw json::ReadError("no reports");
@@ -44,11 +44,7 @@ ResultMap ReportRepo::decodeContent(ResultMap map) {
         root.forEachField([&](std::string_view key, const json::Value& v) {
             if (key == "kashf") {
                 kashf = true;
-                rows.reserve(v.memberCount());
-                v.forEachElement([&](const json::Value& item) {
-                    if (!item.isObject()) throw json::ReadError("a row is not an object");
-                    rows << ReportHesab::fromJson(item);
-                });
+                rows = decoding::models<ReportHesab>(v);
             } else if (key == "totals") {
                 if (!v.isObject()) throw json::ReadError("totals are not an object");
                 totals = ReportHesab::fromJson(v);
