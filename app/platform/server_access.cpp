@@ -2,7 +2,6 @@
 
 #include "platform/json_reader.h"
 
-#include <QLibrary>
 #include <QStringDecoder>
 #include <QUrl>
 
@@ -77,12 +76,9 @@ ServerAccess::ServerAccess() = default;
 
 ServerTransport* ServerTransport::instance() {
     static ServerTransport* const transport = []() -> ServerTransport* {
-        // Kept loaded, and the transport kept, for the rest of the run: replies and channels it made
-        // may outlive any caller.
-        static QLibrary library;
-        library.setFileName(siblingLibraryPath(QStringLiteral("libnuvarel_net.so")));
-        library.setLoadHints(QLibrary::PreventUnloadHint);
-        const auto make = reinterpret_cast<MakeServerTransport>(library.resolve("nuvarel_make_server_transport"));
+        // The transport is kept for the rest of the run: replies and channels it made may outlive any caller.
+        const auto make = reinterpret_cast<MakeServerTransport>(
+            siblingLibrarySymbol(QStringLiteral("libnuvarel_net.so"), "nuvarel_make_server_transport"));
         if (!make) return nullptr;
         ServerTransport* made = make();
         const QString caFile = Settings::caFile();

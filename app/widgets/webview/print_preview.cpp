@@ -1,12 +1,11 @@
 #include "widgets/webview/print_preview.h"
 
-#include <QLibrary>
-
 #include "platform/sibling_library.h"
 
 namespace print_preview {
 namespace {
 using OpenFunction = QWidget* (*)(QWidget*, const QString&, const QString&);
+constexpr char kLibraryName[] = "libnuvarel_print.so";
 
 OpenFunction& openFunction() {
     static OpenFunction function = nullptr;
@@ -14,15 +13,13 @@ OpenFunction& openFunction() {
 }
 }  // namespace
 
-QString libraryPath() { return siblingLibraryPath(QStringLiteral("libnuvarel_print.so")); }
+QString libraryPath() { return siblingLibraryPath(QLatin1String(kLibraryName)); }
 
 bool load() {
     if (openFunction()) return true;
     // Kept loaded for the rest of the run: its widgets and code must outlive every page it opened.
-    static QLibrary library;
-    library.setFileName(libraryPath());
-    library.setLoadHints(QLibrary::PreventUnloadHint);
-    openFunction() = reinterpret_cast<OpenFunction>(library.resolve("nuvarel_open_print_preview"));
+    openFunction() = reinterpret_cast<OpenFunction>(
+        siblingLibrarySymbol(QLatin1String(kLibraryName), "nuvarel_open_print_preview"));
     return openFunction() != nullptr;
 }
 
