@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "business_logic/cubit/sale/sale_calculation_cubit.h"
-#include "business_logic/helper/number_format.h"
+#include "core/number_format.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include "print_qstring.h"
 
-#include "business_logic/helper/decimal.h"
+#include "core/decimal.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include "print_qstring.h"
 
-#include "business_logic/helper/number_format.h"
+#include "core/number_format.h"
 
 using namespace numfmt;
 

@@ -3,7 +3,7 @@
 #include <QString>
 #include <ostream>
 
-#include "business_logic/helper/decimal.h"
+#include "core/decimal.h"
 
 inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
 inline void PrintTo(const Decimal& value, std::ostream* os) { *os << value.toShortest().toStdString(); }

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "business_logic/helper/arabic_to_english_number_formatter.h"
+#include "core/arabic_to_english_number_formatter.h"
 
 using F = ArabicToEnglishNumberFormatter;
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "business_logic/cubit/sale/init_sale_selection_cubit.h"
-#include "business_logic/helper/number_format.h"
+#include "core/number_format.h"
 #include "data/models/account_guide.h"
 #include "data/models/payment_slots_json.h"
 

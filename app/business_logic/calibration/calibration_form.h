@@ -15,7 +15,7 @@
 #include <array>
 #include <optional>
 
-#include "business_logic/helper/decimal.h"
+#include "core/decimal.h"
 #include "data/models/init_sale_invoice_data.h"
 #include "data/models/sale.h"
 #include "platform/json_text.h"

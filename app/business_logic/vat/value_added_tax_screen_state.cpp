@@ -5,7 +5,7 @@
 
 #include "business_logic/cubit/branch/branch_cubit.h"
 #include "business_logic/helper/di.h"
-#include "business_logic/helper/number_format.h"
+#include "core/number_format.h"
 #include "platform/continuation.h"
 #include "platform/localization.h"
 

@@ -10,7 +10,7 @@
 #include <QVariant>
 #include <functional>
 
-#include "business_logic/helper/decimal.h"
+#include "core/decimal.h"
 #include "data/models/value_added_tax.h"
 #include "platform/result_map.h"
 #include "platform/text_controller.h"

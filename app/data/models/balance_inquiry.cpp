@@ -1,6 +1,6 @@
 #include "data/models/balance_inquiry.h"
 
-#include "business_logic/helper/number_format.h"
+#include "core/number_format.h"
 
 Decimal BalanceInquiryResult::amount(const json::Value& value) {
     if (value.isNull()) return 0;

@@ -5,7 +5,7 @@
 #include <QMetaType>
 #include <QString>
 
-#include "business_logic/helper/decimal.h"
+#include "core/decimal.h"
 #include "platform/json_reader.h"
 
 // The balance of the account in one currency.

@@ -1,6 +1,6 @@
 #include "data/models/gold_lock_invoice_data.h"
 
-#include "business_logic/helper/number_format.h"
+#include "core/number_format.h"
 
 namespace {
 TextControllerPtr makeController(const QString& text = {}) { return std::make_shared<TextController>(text); }

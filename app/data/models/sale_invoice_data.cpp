@@ -3,7 +3,7 @@
 #include <QHash>
 #include <stdexcept>
 
-#include "business_logic/helper/number_format.h"
+#include "core/number_format.h"
 #include "data/models/payment_slots_json.h"
 
 namespace {

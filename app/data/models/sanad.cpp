@@ -3,7 +3,7 @@
 #include <QDate>
 #include <string_view>
 
-#include "business_logic/helper/number_format.h"
+#include "core/number_format.h"
 
 Sanad Sanad::fromJson(const json::Value& json, SanadType type) {
     if (!json.isObject()) throw json::ReadError("a voucher row must be an object");

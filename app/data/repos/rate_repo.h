@@ -4,7 +4,7 @@
 #include <QPair>
 #include <memory>
 
-#include "business_logic/helper/decimal.h"
+#include "core/decimal.h"
 #include "data/models/rate.h"
 #include "data/services/rate_service.h"
 

@@ -1,6 +1,6 @@
 #include "data/services/kashf_hesab_service.h"
 
-#include "business_logic/helper/arabic_to_english_number_formatter.h"
+#include "core/arabic_to_english_number_formatter.h"
 #include "data/services/session_access.h"
 #include "platform/server_access.h"
 

@@ -1,6 +1,6 @@
 #include "data/services/report_service.h"
 
-#include "business_logic/helper/arabic_to_english_number_formatter.h"
+#include "core/arabic_to_english_number_formatter.h"
 #include "data/services/session_access.h"
 #include "platform/json_reader.h"
 #include "platform/localization.h"

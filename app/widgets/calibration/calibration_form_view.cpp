@@ -9,8 +9,8 @@
 
 #include "business_logic/calibration/calibration_form.h"
 #include "business_logic/cubit/sale/init_sale_selection_cubit.h"
-#include "business_logic/helper/arabic_to_english_number_formatter.h"
-#include "business_logic/helper/number_format.h"
+#include "core/arabic_to_english_number_formatter.h"
+#include "core/number_format.h"
 #include "platform/localization.h"
 #include "widgets/calibration/calibration_rows.h"
 #include "widgets/calibration/dashed_add_button.h"

@@ -12,7 +12,7 @@
 #include <QVBoxLayout>
 
 #include "business_logic/calibration/calibration_form.h"
-#include "business_logic/helper/number_format.h"
+#include "core/number_format.h"
 #include "platform/localization.h"
 #include "widgets/calibration/dashed_add_button.h"
 #include "widgets/dropdown/searchable_dropdown.h"

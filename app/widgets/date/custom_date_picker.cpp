@@ -10,7 +10,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "business_logic/helper/arabic_to_english_number_formatter.h"
+#include "core/arabic_to_english_number_formatter.h"
 #include "platform/localization.h"
 #include "widgets/dialog/modal_overlay.h"
 #include "widgets/form/custom_form_input.h"

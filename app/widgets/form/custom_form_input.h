@@ -10,7 +10,7 @@
 #include <functional>
 #include <optional>
 
-#include "business_logic/helper/arabic_to_english_number_formatter.h"
+#include "core/arabic_to_english_number_formatter.h"
 #include "platform/text_controller.h"
 #include "widgets/form/focus_node.h"
 

@@ -8,7 +8,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "business_logic/helper/arabic_to_english_number_formatter.h"
+#include "core/arabic_to_english_number_formatter.h"
 #include "platform/continuation.h"
 #include "platform/localization.h"
 #include "widgets/dialog/modal_overlay.h"

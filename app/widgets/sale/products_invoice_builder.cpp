@@ -15,7 +15,7 @@
 #include "business_logic/cubit/sale/sale_calculation_cubit.h"
 #include "business_logic/cubit/sale/sale_product_cubit.h"
 #include "business_logic/cubit/sale/sale_products_visibility_cubit.h"
-#include "business_logic/helper/number_format.h"
+#include "core/number_format.h"
 #include "data/models/sale_invoice_data.h"
 #include "platform/localization.h"
 #include "widgets/card/section_card.h"

@@ -16,7 +16,7 @@
 #include <optional>
 
 #include "data/models/account_guide.h"
-#include "business_logic/helper/arabic_to_english_number_formatter.h"
+#include "core/arabic_to_english_number_formatter.h"
 #include "data/services/quick_add_customer_service.h"
 #include "platform/text_controller.h"
 

@@ -7,7 +7,7 @@
 
 #include "business_logic/cubit/sanad/sanad_selection_cubit.h"
 #include "business_logic/cubit/section_flag/sanad_setting_cubit.h"
-#include "business_logic/helper/number_format.h"
+#include "core/number_format.h"
 #include "platform/localization.h"
 #include "widgets/card/section_card.h"
 #include "widgets/date/custom_date_picker.h"

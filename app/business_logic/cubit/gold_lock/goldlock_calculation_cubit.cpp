@@ -1,6 +1,6 @@
 #include "business_logic/cubit/gold_lock/goldlock_calculation_cubit.h"
 
-#include "business_logic/helper/number_format.h"
+#include "core/number_format.h"
 #include "platform/localization.h"
 
 namespace {

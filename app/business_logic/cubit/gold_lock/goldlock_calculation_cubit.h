@@ -2,7 +2,7 @@
 // The arithmetic of the gold-lock screen, on the texts of the editing model: the total of one row
 // while it is typed, and the day's statistics after each load. Exact decimals throughout; results
 // are written with two decimals, zero shown as "0.00". It never emits a state of its own.
-#include "business_logic/helper/decimal.h"
+#include "core/decimal.h"
 #include "data/models/gold_lock_invoice_data.h"
 #include "platform/cubit.h"
 

@@ -1,6 +1,6 @@
 #include "business_logic/cubit/report/report_cubit.h"
 
-#include "business_logic/helper/number_format.h"
+#include "core/number_format.h"
 #include "platform/continuation.h"
 #include "platform/localization.h"
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "business_logic/helper/number_format.h"
+#include "core/number_format.h"
 
 using numfmt::fixedThree;
 using numfmt::fixedTwo;

@@ -7,7 +7,7 @@
 // written texts are read back by the next step, so each rounding point is the text a trader sees.
 // It keeps no data of its own.
 #include "business_logic/cubit/sale/sale_calculation_state.h"
-#include "business_logic/helper/decimal.h"
+#include "core/decimal.h"
 #include "data/models/sale_invoice_data.h"
 #include "platform/cubit.h"
 

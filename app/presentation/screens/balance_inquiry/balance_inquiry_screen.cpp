@@ -13,7 +13,7 @@
 
 #include "business_logic/cubit/branch/branch_cubit.h"
 #include "business_logic/helper/di.h"
-#include "business_logic/helper/number_format.h"
+#include "core/number_format.h"
 #include "platform/localization.h"
 #include "platform/navigator.h"
 #include "presentation/screens/kashf_hesab/statement_page.h"

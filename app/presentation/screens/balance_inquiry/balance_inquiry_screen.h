@@ -9,7 +9,7 @@
 #include <optional>
 
 #include "business_logic/cubit/balance_inquiry/balance_inquiry_cubit.h"
-#include "business_logic/helper/decimal.h"
+#include "core/decimal.h"
 #include "widgets/drawer/scaffold.h"
 
 class DropdownModel;

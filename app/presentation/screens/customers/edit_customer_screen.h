@@ -12,7 +12,7 @@
 #include <memory>
 #include <optional>
 
-#include "business_logic/helper/arabic_to_english_number_formatter.h"
+#include "core/arabic_to_english_number_formatter.h"
 #include "data/models/account_guide.h"
 #include "data/services/quick_add_customer_service.h"
 #include "platform/json_text.h"

@@ -15,7 +15,7 @@
 #include "business_logic/cubit/scroll_button/scroll_button_cubit.h"
 #include "business_logic/cubit/section_flag/section_flag_cubit.h"
 #include "business_logic/helper/di.h"
-#include "business_logic/helper/number_format.h"
+#include "core/number_format.h"
 #include "platform/localization.h"
 #include "platform/navigator.h"
 #include "widgets/card/section_card.h"

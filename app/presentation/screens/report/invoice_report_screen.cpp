@@ -5,8 +5,8 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-#include "business_logic/helper/arabic_to_english_number_formatter.h"
-#include "business_logic/helper/number_format.h"
+#include "core/arabic_to_english_number_formatter.h"
+#include "core/number_format.h"
 #include "platform/localization.h"
 #include "widgets/card/section_card.h"
 #include "widgets/date/custom_date_picker.h"

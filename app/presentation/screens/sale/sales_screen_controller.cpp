@@ -6,9 +6,9 @@
 #include "business_logic/cubit/sale/sale_cubit.h"
 #include "business_logic/cubit/sale_setting/sale_setting_cubit.h"
 #include "business_logic/cubit/user/user_cubit.h"
-#include "business_logic/helper/arabic_to_english_number_formatter.h"
+#include "core/arabic_to_english_number_formatter.h"
 #include "business_logic/helper/di.h"
-#include "business_logic/helper/number_format.h"
+#include "core/number_format.h"
 #include "platform/localization.h"
 #include "platform/result_map.h"
 

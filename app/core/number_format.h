@@ -6,7 +6,7 @@
 #include <QString>
 #include <optional>
 
-#include "business_logic/helper/decimal.h"
+#include "core/decimal.h"
 
 namespace numfmt {
 

@@ -1,4 +1,4 @@
-#include "business_logic/helper/decimal.h"
+#include "core/decimal.h"
 
 #include <QChar>
 #include <algorithm>

@@ -1,4 +1,4 @@
-#include "business_logic/helper/number_format.h"
+#include "core/number_format.h"
 
 namespace numfmt {
 

@@ -1,4 +1,4 @@
-#include "business_logic/helper/arabic_to_english_number_formatter.h"
+#include "core/arabic_to_english_number_formatter.h"
 
 #include <algorithm>
 
