@@ -22,6 +22,15 @@ void setup() {
     });
     c.registerLazySingleton<BranchCubit>([] { return new BranchCubit(BranchRepo(std::make_shared<BranchService>())); });
     c.registerLazySingleton<RateCubit>([] { return new RateCubit(RateRepo(std::make_shared<RateService>())); });
+    session::setSource({
+        [] { return sl().get<TenantCubit>().baseApiUrl(); },
+        [] { return sl().get<TenantCubit>().baseApiUrlWithoutVersion(); },
+        []() -> std::optional<QString> {
+            const auto& user = sl().get<UserCubit>().loggedInUser();
+            if (!user) return std::nullopt;
+            return user->accessToken;
+        },
+    });
     ServerAccess::instance().setTokenProvider([] { return session::token(); });
 }
 

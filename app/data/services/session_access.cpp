@@ -1,15 +1,22 @@
 #include "data/services/session_access.h"
 
-#include "business_logic/cubit/tenant/tenant_cubit.h"
-#include "business_logic/cubit/user/user_cubit.h"
-#include "business_logic/helper/di.h"
+#include <stdexcept>
 
 namespace session {
-QString baseApiUrl() { return di::sl().get<TenantCubit>().baseApiUrl(); }
-QString baseApiUrlWithoutVersion() { return di::sl().get<TenantCubit>().baseApiUrlWithoutVersion(); }
-std::optional<QString> token() {
-    const auto& user = di::sl().get<UserCubit>().loggedInUser();
-    if (!user) return std::nullopt;
-    return user->accessToken;
+namespace {
+Source& current() {
+    static Source source;
+    return source;
 }
+template <class F>
+auto ask(const F& f) {
+    if (!f) throw std::logic_error("no session source installed");
+    return f();
+}
+}  // namespace
+
+void setSource(Source source) { current() = std::move(source); }
+QString baseApiUrl() { return ask(current().baseApiUrl); }
+QString baseApiUrlWithoutVersion() { return ask(current().baseApiUrlWithoutVersion); }
+std::optional<QString> token() { return ask(current().token); }
 }  // namespace session
