@@ -29,3 +29,6 @@ void DoubleProcess::stop() {
         _process.waitForFinished(5000);
     }
 }
+
+QString DoubleProcess::defaultFixture() { return QStringLiteral(NUVAREL_DOUBLE_FIXTURE); }
+QString DoubleProcess::program() { return QStringLiteral(NUVAREL_SERVICE_DOUBLE); }

@@ -22,8 +22,10 @@ public:
     QString directoryUrl() const { return origin() + QStringLiteral("/api"); }
     QString errorOutput() { return QString::fromLocal8Bit(_process.readAllStandardError()); }
 
-    static QString defaultFixture() { return QStringLiteral(NUVAREL_DOUBLE_FIXTURE); }
-    static QString program() { return QStringLiteral(NUVAREL_SERVICE_DOUBLE); }
+    // Where the build put the stand-in and where its fixture lies (defined in double_process.cpp
+    // alone, so that no other file's compilation carries the checkout's path).
+    static QString defaultFixture();
+    static QString program();
 
 private:
     QProcess _process;
