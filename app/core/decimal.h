@@ -72,9 +72,9 @@ public:
     // stay as they are.
     Decimal rounded(int places) const;
 
-    // Rounded to `places` digits and written with exactly that many after the point ("12.500");
-    // never "-0.000". Infinities are written "Infinity" / "-Infinity", not-a-number "NaN"; a
-    // magnitude of 1e21 or more, which no form holds, in the shortest form instead.
+    // Rounded to `places` digits and written with exactly that many after the point ("12.500"),
+    // whatever the magnitude (1e21 gives "1000000000000000000000.000"); never "-0.000".
+    // Infinities are written "Infinity" / "-Infinity", not-a-number "NaN".
     QString toFixed(int places) const;
     // toFixed, but "" when the rounded value is zero or the value is not a number: a zero result
     // shows as an empty field.

@@ -13,6 +13,7 @@
 #include <emmintrin.h>
 #endif
 
+#include "core/number_text.h"
 #include "platform/key_table.h"
 
 namespace od = simdjson::ondemand;
@@ -124,16 +125,21 @@ Number readNumber(std::string_view t, NumberShape shape) {
     return n;
 }
 
+// The text form of a valid number token, from its own characters: a whole number within 64 bits as
+// written ("-0" reads as 0), any other number in the shortest form with every digit it has
+// ("2.50" -> "2.5", "1e3" -> "1000.0", "12345678901234.0005" as written), never through a double.
 QString numberText(std::string_view t, NumberShape shape) {
-    // Whole numbers that surely fit in 64 bits are their own text ("-0" reads as 0).
-    if (shape == NumberShape::Whole && t.size() < 19 && t != "-0") return QString::fromLatin1(t.data(), qsizetype(t.size()));
-    const Number n = readNumber(t, shape);
-    switch (n.type) {
-    case Number::Signed: return QString::number(n.i);
-    case Number::Unsigned: return QString::number(n.u);
-    case Number::Float: break;
+    if (shape == NumberShape::Whole) {
+        if (t.size() < 19 && t != "-0") return QString::fromLatin1(t.data(), qsizetype(t.size()));
+        std::int64_t i = 0;
+        std::uint64_t u = 0;
+        if (t.front() == '-') {
+            if (std::from_chars(t.data(), t.data() + t.size(), i).ec == std::errc()) return QString::number(i);
+        } else if (std::from_chars(t.data(), t.data() + t.size(), u).ec == std::errc()) {
+            return QString::number(u);
+        }
     }
-    return floatText(n.d);
+    return numtext::shortest(t);
 }
 
 // The tree's value of a valid number token: a 64-bit integer where the tree reads one, else a double.
@@ -222,6 +228,19 @@ NumberShape checkNumber(std::string_view t) {
     return shape;
 }
 
+// Reads past a string, checking its escapes; gives the text between its quotes when it has none.
+// A string must be read past, never only looked at: the reader skips a value left unread, and
+// skipping a string that a colon follows takes it for a key, which would pass over a malformed
+// rest of the object ({"a": "7": 1, ...}).
+std::optional<std::string_view> consumeString(od::value& value) {
+    if (auto plain = plainString(value.raw_json_token())) {
+        take(value.get_raw_json_string());
+        return plain;
+    }
+    take(value.get_string());
+    return std::nullopt;
+}
+
 // Checks a value and everything in it, reading every token once.
 void check(od::value& value) {
     switch (take(value.type())) {
@@ -236,9 +255,7 @@ void check(od::value& value) {
         for (auto item : take(value.get_array())) check(held(item));
         return;
     case od::json_type::number: checkNumber(trimmedToken(value.raw_json_token())); return;
-    case od::json_type::string:
-        if (!plainString(value.raw_json_token())) take(value.get_string());
-        return;
+    case od::json_type::string: consumeString(value); return;
     case od::json_type::boolean: take(value.get_bool()); return;
     case od::json_type::null:
         if (!take(value.is_null())) fail("null");
@@ -377,8 +394,10 @@ QString Value::text() const {
     case Kind::Boolean: return take(_impl->value->get_bool()) ? QStringLiteral("true") : QStringLiteral("false");
     case Kind::String: {
         const std::string_view token = _impl->value->raw_json_token();
-        if (const auto plain = plainString(token))
+        if (const auto plain = plainString(token)) {
+            take(_impl->value->get_raw_json_string());  // read past it (see consumeString)
             return _impl->texts->text(trimmedToken(token), [&] { return utf8Text(*plain); });
+        }
         return utf8Text(take(_impl->value->get_string()));
     }
     default: return {};

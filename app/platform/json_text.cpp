@@ -2,25 +2,18 @@
 
 #include <cmath>
 #include <charconv>
-#include <QRegularExpression>
 #include <QStringList>
+
+#include "core/number_text.h"
 
 namespace json {
 
 QString floatText(double d) {
     if (std::isnan(d) || std::isinf(d)) return QString::number(d);
-    char buf[400];
-    const double magnitude = std::fabs(d);
-    const bool scientific = magnitude != 0.0 && (magnitude >= 1e21 || magnitude < 1e-6);
-    auto result = std::to_chars(buf, buf + sizeof buf, d,
-                                scientific ? std::chars_format::scientific : std::chars_format::fixed);
-    QString text = QString::fromLatin1(buf, int(result.ptr - buf));
-    if (scientific) {
-        text.replace(QRegularExpression(QStringLiteral("e([+-])0+(\\d)")), QStringLiteral("e\\1\\2"));
-        return text;
-    }
-    if (!text.contains(QLatin1Char('.'))) text += QStringLiteral(".0");
-    return text;
+    // The shortest digits that read back to d, written by the same rule as every other number text.
+    char buf[64];
+    const auto result = std::to_chars(buf, buf + sizeof buf, d, std::chars_format::scientific);
+    return numtext::shortest(std::string_view(buf, size_t(result.ptr - buf)));
 }
 
 QString textForm(const Json& value) {
@@ -63,8 +56,14 @@ bool has(const Json& obj, const char* key) {
     return it != obj.end() && !it->is_null();
 }
 
-Json parse(const QString& text) { return Json::parse(text.toStdString()); }
-Json parse(const QByteArray& bytes) { return Json::parse(bytes.constBegin(), bytes.constEnd()); }
+// The tree library takes a NUL byte for the end of the text and would accept "[]\0 junk"; no JSON
+// text holds one (inside a string it must be escaped), so a text with one is refused whole.
+Json parse(const QByteArray& bytes) {
+    if (const qsizetype at = bytes.indexOf('\0'); at >= 0)
+        throw Json::parse_error::create(101, size_t(at) + 1, "a NUL byte is not JSON", nullptr);
+    return Json::parse(bytes.constBegin(), bytes.constEnd());
+}
+Json parse(const QString& text) { return parse(text.toUtf8()); }
 
 QString dump(const Json& value) { return qstr(value.dump()); }
 

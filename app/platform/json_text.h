@@ -23,7 +23,9 @@ QString reportTextForm(const Json& value);
 
 // A non-whole number written the way the server's own JSON writer shows it: the shortest digits
 // that read back to the same number, ".0" kept for whole values ("3.0", not "3"), exponents only
-// for very large or very small magnitudes.
+// for very large or very small magnitudes (Decimal::shortestText's rule). The tree holds a double,
+// so a number of more than 15 digits may come back with other digits: answers read with
+// json_reader.h keep every digit.
 QString floatText(double d);
 
 // The text form of obj[key]; "" when obj is not an object, the key is absent or the value is null.
@@ -35,7 +37,7 @@ bool has(const Json& obj, const char* key);
 // The text form of null, for the few fields that keep it as text rather than as "".
 inline const QString kNullText = QStringLiteral("null");
 
-// Parses JSON text; throws Json::exception on malformed input.
+// Parses JSON text; throws Json::exception on malformed input (a NUL byte anywhere is malformed).
 Json parse(const QString& text);
 Json parse(const QByteArray& bytes);
 

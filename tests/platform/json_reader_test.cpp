@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <QStringList>
+#include <iterator>
+#include <random>
 
 #include "platform/json_reader.h"
 #include "platform/key_table.h"
@@ -39,6 +41,26 @@ bool readerRefuses(const QByteArray& text) {
     }
 }
 
+// A model's way of reading: every list counted first, every value read as text, every object
+// walked field by field.
+void readAll(const json::Value& value) {
+    if (value.isArray() || value.isObject()) {
+        value.memberCount();
+        value.forEachMember([](const json::Value& member) { readAll(member); });
+    } else {
+        value.text();
+    }
+}
+
+bool readerRefusesRead(const QByteArray& text) {
+    try {
+        json::Document(text).read([](const json::Value& root) { readAll(root); });
+        return false;
+    } catch (const json::ReadError&) {
+        return true;
+    }
+}
+
 bool treeRefuses(const QByteArray& text) {
     try {
         json::parse(text);
@@ -50,15 +72,16 @@ bool treeRefuses(const QByteArray& text) {
 
 }  // namespace
 
-// The reader gives exactly the text form, and the kept tree, that the tree library gives.
+// The reader gives the text form, and the kept tree, that the tree library gives (for numbers that
+// a double holds; longer ones keep their digits, below).
 TEST(JsonReader, TextFormsAreTheTreesOwn) {
     const char* values[] = {
         // the numbers as the server writes them
         "7", "12.5", "3.0", "1e3", "-0.0", "-0", "0", "1.10", "100.0", "-12.50", "4.35", "1E+2", "2.5e-3",
-        "123456.789e3", "0.1", "0.30000000000000004", "0.000001", "1e-7", "-1e-7", "1e20", "1e21", "1e-400",
+        "123456.789e3", "0.1", "0.30000000000000004", "0.000001", "1e-7", "-1e-7", "1e20", "1e21",
         // whole numbers at and beyond the 64-bit edges
         "9007199254740993", "9223372036854775807", "-9223372036854775808", "18446744073709551615",
-        "18446744073709551616", "-9223372036854775809", "123456789012345678901234567890",
+        "18446744073709551616",
         // everything else
         "true", "false", "null", R"("3.0")", R"("")", R"("نص عربي")", R"("a\"b\\c\u0041\n\t\/")", R"("\ud83d\ude00")",
         R"([1, 2.0, "x", null, [true]])", R"({"b": 1, "a": {"c": [null, 1e3]}, "b2": "\u00e9"})", "[]", "{}"};
@@ -74,6 +97,39 @@ TEST(JsonReader, TextFormsAreTheTreesOwn) {
     }
 }
 
+// A number's text form is written from its own characters: every digit kept, trailing zeros of the
+// fraction dropped, an exponent written out, ".0" on a whole value that is not a plain integer.
+TEST(JsonReader, NumbersKeepEveryDigit) {
+    const struct {
+        const char* number;
+        const char* text;
+    } cases[] = {
+        {"7", "7"}, {"3.0", "3.0"}, {"1e3", "1000.0"}, {"2.50", "2.5"}, {"-0.0", "-0.0"}, {"-0", "0"},
+        {"0.000", "0.0"}, {"1.2e-6", "0.0000012"}, {"1.2e-7", "1.2e-7"}, {"0.00000012", "1.2e-7"},
+        {"1e21", "1e+21"}, {"1.5E+22", "1.5e+22"}, {"-123.4500e2", "-12345.0"}, {"1e-400", "1e-400"},
+        // balances and VAT amounts longer than a double holds
+        {"12345678901234.0005", "12345678901234.0005"},
+        {"1234567890123456.785", "1234567890123456.785"},
+        {"-98765432109876543.21", "-98765432109876543.21"},
+        {"0.1000000000000000055511151231257827", "0.1000000000000000055511151231257827"},
+        {"9007199254740993.0", "9007199254740993.0"},
+        {"123456789012345678901.0", "123456789012345678901.0"},
+        {"1234567890123456789012.5", "1.2345678901234567890125e+21"},
+        {"12345678901234567890123456789012345678.25", "1.234567890123456789012345678901234567825e+37"},
+        {"1234567890123.4567890123e2", "123456789012345.67890123"},
+        // whole numbers beyond 64 bits
+        {"-9223372036854775809", "-9223372036854775809.0"},
+        {"123456789012345678901234567890", "1.2345678901234567890123456789e+29"},
+    };
+    for (const auto& c : cases) {
+        const QByteArray object = QByteArray(R"({"v": )") + c.number + "}";
+        EXPECT_EQ(fieldText(object), c.text) << c.number;
+        EXPECT_EQ(fieldText(withRoom(object)), c.text) << c.number;
+        EXPECT_EQ(rootText(QByteArray(c.number)), c.text) << c.number;
+        EXPECT_EQ(rootText(withRoom(QByteArray(c.number))), c.text) << c.number;
+    }
+}
+
 TEST(JsonReader, RefusesWhatTheTreeRefuses) {
     const char* answers[] = {
         "", "  ", "<html>", R"({"a":1)", R"({"data": [{"bond_num": "1"}, {"bond_)", R"(["abc)", R"({"a":1}x)",
@@ -82,11 +138,26 @@ TEST(JsonReader, RefusesWhatTheTreeRefuses) {
         "[-1e400]", R"(["a\qb"])", "[\"a\tb\"]", R"({"a\qb":1})", R"(["\ud800"])", "5 5", R"("x" y)", "\xff",
         "[\"\xc3\x28\"]",
         // deep inside a value that nobody reads
-        R"({"data":[{"ignored":{"deeper":[1,2,{"c":falsy}]}}]})", R"({"data":[{"ignored":[1,2,]}]})"};
+        R"({"data":[{"ignored":{"deeper":[1,2,{"c":falsy}]}}]})", R"({"data":[{"ignored":[1,2,]}]})",
+        // a text where a key or a comma belongs, read or not, and whatever follows it
+        R"({"net_total_creditor": "7": 1, "net_total_debit": 100}})", R"({"a": "7": 1})", R"({"a": "7": 1}})",
+        R"({"a": "x": "y", "b": 2})", R"({"a": "7": 1})", R"([{"a": "7": 1}])", R"(["7": 1])",
+        R"({"a": "7" "b": 1})", R"({"a": {"b": "c": 1}})", R"({"a": 7: 1})", R"({"a": true: 1})",
+        R"({"a": null: 1})", R"({"a": [1]: 1})", R"({"a": {}: 1})"};
     for (const char* answer : answers) {
         EXPECT_TRUE(treeRefuses(QByteArray(answer))) << answer;  // the rule the reader keeps
         EXPECT_TRUE(readerRefuses(QByteArray(answer))) << answer;
         EXPECT_TRUE(readerRefuses(withRoom(QByteArray(answer)))) << answer;
+        EXPECT_TRUE(readerRefusesRead(QByteArray(answer))) << answer;
+        EXPECT_TRUE(readerRefusesRead(withRoom(QByteArray(answer)))) << answer;
+    }
+    // No JSON text holds a NUL byte: the tree library alone would end the text there.
+    for (const QByteArray& answer : {QByteArray("[]\0 junk", 8), QByteArray("{\"a\":1}\0", 8), QByteArray("[\0]", 3),
+                                     QByteArray("\"a\0\"", 4), QByteArray("1\0", 2)}) {
+        EXPECT_TRUE(treeRefuses(answer)) << answer.toHex().constData();
+        EXPECT_THROW(json::parse(QString::fromLatin1(answer)), Json::exception) << answer.toHex().constData();
+        EXPECT_TRUE(readerRefuses(answer)) << answer.toHex().constData();
+        EXPECT_TRUE(readerRefusesRead(answer)) << answer.toHex().constData();
     }
     EXPECT_FALSE(readerRefuses(QByteArray(" \n{\"a\": [1, {\"b\": null}]}\t ")));
     EXPECT_FALSE(readerRefuses(QByteArray("\"only text\"")));
@@ -176,4 +247,37 @@ TEST(KeyTable, ComparesRunsOfEveryLength) {
             right[qsizetype(at + 3)] = kept;
         }
     }
+}
+
+// Answers a byte or two away from well-formed ones: the reader accepts exactly what a strict parser
+// accepts, whether the values are read or left unread.
+TEST(JsonReader, AcceptsExactlyWhatAStrictParserAccepts) {
+    const QByteArray seeds[] = {
+        R"({"net_total_creditor": "7", "net_total_debit": 100, "rows": [{"a": 1.50, "b": null}]})",
+        R"({"data": [{"bond_num": "12", "total": "3750.125", "vat": 15, "paid": true, "name": "ذهب"}],
+            "links": {"next": null, "pages": [1, 2, -3e2]}, "msg": "a\"b\\u0041"})",
+        R"([[], {}, [""], {"": ""}, 0, -0.5, 1E+2, false, "x:y", ",", "}"])",
+    };
+    // What a defect is made of.
+    const QByteArray pieces[] = {"{", "}", "[", "]", ":", ",", "\"", "\\", " ", "0", "7", ".", "-", "e",
+                                 "true", "null", "\"k\":", "\"v\"", "\x01", "\xd8"};
+    std::mt19937 random(2026);
+    auto below = [&](qsizetype n) { return qsizetype(std::uniform_int_distribution<qsizetype>(0, n - 1)(random)); };
+    int accepted = 0;
+    for (int round = 0; round < 30000; ++round) {
+        QByteArray answer = seeds[round % std::size(seeds)];
+        for (int defects = 1 + below(2); defects > 0; --defects) {
+            const qsizetype at = below(answer.size());
+            switch (below(3)) {
+            case 0: answer.insert(at, pieces[below(qsizetype(std::size(pieces)))]); break;
+            case 1: answer.remove(at, 1 + below(3)); break;
+            default: answer[at] = pieces[below(qsizetype(std::size(pieces)))].front(); break;
+            }
+        }
+        const bool strict = Json::accept(answer.constBegin(), answer.constEnd());
+        accepted += strict;
+        ASSERT_EQ(readerRefuses(answer), !strict) << answer.constData();
+        ASSERT_EQ(readerRefusesRead(answer), !strict) << answer.constData();
+    }
+    EXPECT_GT(accepted, 1000);  // the defects leave enough well-formed answers to compare both ways
 }

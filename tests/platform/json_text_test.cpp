@@ -13,6 +13,10 @@ TEST(JsonTextForm, GivesTheServersOwnTextOfEachValue) {
         {R"({"v": "نص"})", "نص"},      {R"({"v": null})", ""},           {R"({})", ""},
         {R"({"v": [1, "a"]})", R"([1,"a"])"}, {R"({"v": {"b": 1, "a": 2}})", R"({"b":1,"a":2})"},
         {R"({"v": 18446744073709551615})", "18446744073709551615"},
+        {R"({"v": -0.0})", "-0.0"},    {R"({"v": 2.5e-3})", "0.0025"},   {R"({"v": 1e-7})", "1e-7"},
+        {R"({"v": 1.5e300})", "1.5e+300"},
+        // the tree holds a double: the shortest digits that read back to it, not its binary expansion
+        {R"({"v": 123456789012345678901.0})", "123456789012345680000.0"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(json::textAt(json::parse(QByteArray(c.json)), "v"), QString::fromUtf8(c.text)) << c.json;
