@@ -2,6 +2,7 @@
 // The text of a number written out in characters (a JSON number of an answer, the digits of a
 // double), kept digit for digit.
 #include <QString>
+#include <QtGlobal>
 #include <string_view>
 
 namespace numtext {
@@ -13,5 +14,10 @@ namespace numtext {
 // number, or the scientific form of std::to_chars); anything else gives "NaN". An exponent beyond
 // +-10^15 stands for the infinity or the zero it comes to.
 QString shortest(std::string_view number);
+
+// sign, digits x 10^exponent in that form; the digits without a leading or a trailing zero (none at
+// all for zero). Plain notation with at least one digit after the point from 10^-6 up to below
+// 10^21, an exponent outside ("1.5e-7", "1e+21").
+QString shortest(bool negative, std::string_view digits, qint64 exponent);
 
 }  // namespace numtext
