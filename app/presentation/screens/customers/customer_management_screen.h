@@ -19,6 +19,7 @@ class QPushButton;
 class QStackedWidget;
 class QToolButton;
 class QVBoxLayout;
+class Retranslator;
 
 class CustomerManagementScreen : public Scaffold {
     Q_OBJECT
@@ -66,6 +67,7 @@ private:
     bool _isSupplier;
     std::unique_ptr<QuickAddCustomerService> _service;
     bool _started = false;
+    Retranslator* _texts = nullptr;
     bool _loading = true;
     std::optional<AccountGuide> _account;
     std::optional<qint64> _anchorId;
