@@ -179,7 +179,7 @@ GALLERY_ENTRY_SIZED("customer_browser_no_account", 700, [] { return browser(std:
 // At desktop width: the accounts as a table, the second one chosen and its details beside it.
 GALLERY_ENTRY_SIZED("customer_list", 900, [] {
     auto* screen = new CustomerManagementScreen(false, nullptr, std::make_unique<StillAccountList>());
-    QTimer::singleShot(300, screen, [screen] {
+    QTimer::singleShot(500, screen, [screen] {
         if (screen->table()) screen->table()->selectRow(1);
     });
     return screen;

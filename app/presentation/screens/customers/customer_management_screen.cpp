@@ -208,10 +208,8 @@ void CustomerManagementScreen::_buildTablePage() {
     _table->setModel(_tableModel);
     _table->setStyleSheet(_table->styleSheet() + QStringLiteral(" QTableView { border: 1px solid %1; border-radius: 8px; }")
                                                      .arg(AppColors::border.name()));
-    _table->horizontalHeader()->setStretchLastSection(true);
-    for (int c = 0; c < CustomerTableModel::ColumnCount; ++c)
-        _table->setColumnWidth(c, c == CustomerTableModel::ArabicNameColumn || c == CustomerTableModel::EnglishNameColumn ? 220 : 130);
     _table->installEventFilter(this);
+    _table->viewport()->installEventFilter(this);
     row->addWidget(_table, 3);
     auto* slot = new QVBoxLayout;
     slot->setContentsMargins(0, 0, 0, 0);
@@ -277,6 +275,15 @@ bool CustomerManagementScreen::eventFilter(QObject* watched, QEvent* event) {
                 _table->selectionModel()->setCurrentIndex(_tableModel->index(0, 0),
                                                           QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
             return true;
+        }
+    }
+    // The columns share the table's width (the names take more); dragging a header edge still resizes.
+    if (_table && watched == _table->viewport() && event->type() == QEvent::Resize) {
+        static constexpr int kShares[CustomerTableModel::ColumnCount] = {15, 27, 24, 16, 18};
+        const int width = _table->viewport()->width();
+        if (width != _fittedWidth && width > 0) {
+            _fittedWidth = width;
+            for (int c = 0; c < CustomerTableModel::ColumnCount; ++c) _table->setColumnWidth(c, width * kShares[c] / 100);
         }
     }
     // On a chosen row, Enter edits the account and Delete deletes it (after the confirmation).

@@ -116,5 +116,6 @@ private:
     LedgerTableView* _table = nullptr;
     CustomerTableModel* _tableModel = nullptr;
     AccountSearch* _filterSearch = nullptr;
+    int _fittedWidth = 0;
     QList<QShortcut*> _browseKeys;
 };
