@@ -18,6 +18,7 @@
 #include "business_logic/cubit/section_flag/section_flag_cubit.h"
 #include "data/repos/report_repo.h"
 #include "platform/json_reader.h"
+#include "support/figures.h"
 #include "support/json_walk.h"
 #include "support/median.h"
 #include "widgets/report/report_content_builder.h"
@@ -178,17 +179,17 @@ int main(int argc, char** argv) {
     }
     const double table100 = bench::median(smallTable), table10000 = bench::median(largeTable);
 
-    const double ratio = d / w;
-    const double showRatio = std::max(show10000, show100) / std::min(show10000, show100);
-    const double tableRatio = std::max(table10000, table100) / std::min(table10000, table100);
-    std::printf("report answer of 10000 rows, 40 keys each: %.1f KiB\n", bytes.size() / 1024.0);
-    std::printf("bare simdjson walk over every field:       median %.2f ms\n", w);
-    std::printf("decode into rows and totals (ReportRepo):  median %.2f ms\n", d);
-    std::printf("ratio decode/simdjson walk: %.3f (target <= 6.0)\n", ratio);
-    std::printf("decoded rows to painted cards: 100 rows %.0f us, 10000 rows %.0f us, ratio %.2f (target <= 1.20)\n",
-                show100, show10000, showRatio);
-    std::printf("decoded rows to a painted table: 100 rows %.0f us, 10000 rows %.0f us, ratio %.2f (target <= 1.20)\n",
-                table100, table10000, tableRatio);
-    if (sink == 0) return 1;
-    return ratio <= 6.0 && showRatio <= 1.2 && tableRatio <= 1.2 ? 0 : 1;
+    bench::Figures figures;
+    figures.note("report answer of 10000 rows, 40 keys each: %.1f KiB", bytes.size() / 1024.0);
+    figures.note("bare simdjson walk over every field:       median %.2f ms", w);
+    figures.note("decode into rows and totals (ReportRepo):  median %.2f ms", d);
+    figures.note("decoded rows to painted cards: 100 rows %.0f us, 10000 rows %.0f us", show100, show10000);
+    figures.note("decoded rows to a painted table: 100 rows %.0f us, 10000 rows %.0f us", table100, table10000);
+    if (sink == 0) figures.notMeasured("report decode", "nothing was decoded");
+    figures.atMost("report of 10000 rows, decode / simdjson walk", d / w, 6.0);
+    figures.atMost("report cards painted, 10000 rows / 100 rows (either way)",
+                   std::max(show10000, show100) / std::min(show10000, show100), 1.2);
+    figures.atMost("report table painted, 10000 rows / 100 rows (either way)",
+                   std::max(table10000, table100) / std::min(table10000, table100), 1.2);
+    return figures.exitCode();
 }
