@@ -190,7 +190,7 @@ void CustomerManagementScreen::_buildTablePage() {
     filterRow->setSpacing(12);
     _filter = new QLineEdit(_tablePage);
     _filter->setObjectName(QStringLiteral("customerFilter"));
-    _filter->setPlaceholderText(tx(QStringLiteral("customer_mgmt.search_hint")));
+    _texts->text(_filter, QStringLiteral("customer_mgmt.search_hint"), "placeholderText");
     _filter->setClearButtonEnabled(true);
     _filter->setMinimumHeight(38);
     _filter->addAction(MaterialIcons::icon(QStringLiteral("search"), AppColors::textMuted), QLineEdit::LeadingPosition);
