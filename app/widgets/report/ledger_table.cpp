@@ -193,6 +193,7 @@ LedgerTable::LedgerTable(QAbstractItemModel* rows, QAbstractItemModel* footer, Q
 }
 
 void LedgerTable::fit() {
+    if (_fitPending) return;  // measured once the table first has its width
     _table->fitColumns();
     if (_footer) _footer->follow();
 }
