@@ -78,7 +78,7 @@ protected:
     }
     // Picks a day in a date field's calendar, as the keyboard does.
     void pickDate(CustomDatePicker* picker, const QDate& day) {
-        click(picker->input()->lineEdit());
+        click(picker->calendarButton());
         ASSERT_TRUE(waitUntil([&] { return picker->openCalendar() != nullptr; }));
         auto* calendar = picker->openCalendar()->findChild<QCalendarWidget*>("datePickerCalendar");
         calendar->setSelectedDate(day);

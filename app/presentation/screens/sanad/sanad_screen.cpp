@@ -1,11 +1,13 @@
 #include "presentation/screens/sanad/sanad_screen.h"
 
+#include <QPointer>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QScrollArea>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -88,7 +90,6 @@ SanadScreen::SanadScreen(SanadType type, SanadScreenCubits cubits, QWidget* pare
     _contentLayout = new QVBoxLayout(_contentHost);
     _contentLayout->setContentsMargins(12, 12, 12, 12);
     _contentLayout->setSpacing(0);
-    new FocusTraversalGroup(_contentHost);
     _shimmer = new ShimmerLoading(100, ShimmerLoading::kInfinity, 3, _contentHost);
     _shimmer->setObjectName(QStringLiteral("sanadShimmer"));
     _contentLayout->addWidget(_shimmer);
@@ -113,6 +114,9 @@ SanadScreen::SanadScreen(SanadType type, SanadScreenCubits cubits, QWidget* pare
     _bar = new DocumentBottomBar(*this, handlers, {}, body);
     _bar->setObjectName(QStringLiteral("sanadBottomBar"));
     column->addWidget(_bar);
+    // One Tab order through the form, then confirm and cancel.
+    auto* group = new FocusTraversalGroup(_contentHost);
+    group->setExits([bar = QPointer<DocumentBottomBar>(_bar)] { return documentExits(bar); });
     setBody(body);
 
     // The scroll-to-top button floats over the content, above the bottom bar.
@@ -259,6 +263,17 @@ void SanadScreen::_showContent(Content content) {
     _shimmer->setVisible(content == Content::Loading);
     _emptyCard->setVisible(content == Content::Empty);
     if (_form) _form->setVisible(content == Content::Form);
+    QTimer::singleShot(0, this, &SanadScreen::_settleFocus);
+}
+
+// A voucher opened for typing starts at its account.
+void SanadScreen::_settleFocus() {
+    const bool editable = _shown == Content::Form && _form && !_readOnly &&
+                          (_mode == InvoiceMode::Add || _mode == InvoiceMode::Edit);
+    if (editable && !_wasEditable && !keyboard::focusNamed(_form, QStringLiteral("mainAccountCodePicker"))) {
+        if (auto* group = FocusTraversalGroup::of(_form)) group->focusFirst();
+    }
+    _wasEditable = editable;
 }
 
 void SanadScreen::_showLoading() { _showContent(Content::Loading); }
