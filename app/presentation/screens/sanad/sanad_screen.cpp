@@ -1,5 +1,6 @@
 #include "presentation/screens/sanad/sanad_screen.h"
 
+#include <QApplication>
 #include <QPointer>
 #include <QHBoxLayout>
 #include <QLabel>
