@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
+#include <QToolButton>
 
 #include "business_logic/cubit/branch/branch_cubit.h"
 #include "invoice_state/print_qstring.h"

@@ -112,7 +112,7 @@ TEST(CustomDatePicker, TypedDatesAreCheckedAndTheCalendarWorksByKeyboard) {
     auto* layout = new QVBoxLayout(&window);
     TextController controller(QStringLiteral("2024/03/01"));
     auto* picker = new CustomDatePicker(&controller);
-    auto* next = new CustomFormInput({});
+    auto* next = new CustomFormInput(CustomFormInputOptions{});
     layout->addWidget(picker);
     layout->addWidget(next);
     layout->addStretch();

@@ -697,7 +697,8 @@ void CalibrationRowsSection::_handlePress(const QPoint& pos) {
 void CalibrationRowsSection::_addRowAndFocus() {
     if (_readOnly) return;
     _form.addRow();
-    _open(_form.rowCount() - 1, CalibrationField::Weight, Reason::Program);
+    // The new row's first stop: its original karat.
+    _open(_form.rowCount() - 1, CalibrationField::OriginalKarat, Reason::Program);
 }
 
 void CalibrationRowsSection::_removeRow(int row) {

@@ -26,6 +26,7 @@
 #include "platform/navigator.h"
 #include "widgets/card/def_card.h"
 #include "widgets/drawer/custom_drawer.h"
+#include "widgets/dropdown/searchable_dropdown.h"
 #include "widgets/form/custom_form_input.h"
 #include "widgets/form/focus_node.h"
 #include "widgets/form/line_edit_direction.h"

@@ -271,10 +271,23 @@ void SanadScreen::_showContent(Content content) {
 void SanadScreen::_settleFocus() {
     const bool editable = _shown == Content::Form && _form && !_readOnly &&
                           (_mode == InvoiceMode::Add || _mode == InvoiceMode::Edit);
-    if (editable && !_wasEditable && !keyboard::focusNamed(_form, QStringLiteral("mainAccountCodePicker"))) {
+    if (!editable) {
+        _wasEditable = false;
+        return;
+    }
+    if (_wasEditable) return;
+    // The form opened for typing is built anew once its mode arrives: until its account can take
+    // the keyboard, try again (a few times).
+    if (keyboard::focusNamed(_form, QStringLiteral("mainAccountCodePicker"))) {
+        _wasEditable = true;
+        _settleTries = 0;
+    } else if (++_settleTries < 20) {
+        QTimer::singleShot(50, this, &SanadScreen::_settleFocus);
+    } else {
+        _wasEditable = true;
+        _settleTries = 0;
         if (auto* group = FocusTraversalGroup::of(_form)) group->focusFirst();
     }
-    _wasEditable = editable;
 }
 
 void SanadScreen::_showLoading() { _showContent(Content::Loading); }

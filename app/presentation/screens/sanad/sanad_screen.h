@@ -136,4 +136,5 @@ private:
     Content _shown = Content::Nothing;
     Content _settled = Content::Nothing;
     bool _wasEditable = false;  // the form was open for typing when the focus was last settled
+    int _settleTries = 0;
 };
