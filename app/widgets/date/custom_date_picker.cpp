@@ -16,6 +16,7 @@
 #include <QVBoxLayout>
 
 #include "core/arabic_to_english_number_formatter.h"
+#include "core/date_text.h"
 #include "platform/localization.h"
 #include "widgets/dialog/modal_overlay.h"
 #include "widgets/feedback/snack_bar.h"
@@ -137,7 +138,7 @@ QDate CustomDatePicker::startDateFor(const QString& text) {
 }
 
 QString CustomDatePicker::format(const QDate& date) {
-    return ArabicToEnglishNumberFormatter::convert(QLocale(QLocale::English).toString(date, QStringLiteral("yyyy/MM/dd")));
+    return date_text::format(date);
 }
 
 void CustomDatePicker::_check() {
