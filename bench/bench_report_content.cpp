@@ -3,9 +3,10 @@
 // to a bare simdjson walk over every field of the same bytes (target: ratio <= 3.0); the memory the
 // shown report holds at its peak (the answer's bytes included, while painted, scrolled to its end
 // and back) against the answer's size (target <= 1.5); and the first paint of 100 rows next to that
-// of 10,000 (target: within 20 % of each other).
+// of 10,000, as cards and as the table of desktop widths (target: within 20 % of each other).
 #include <malloc.h>
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QStandardPaths>
@@ -20,6 +21,7 @@
 #include "business_logic/cubit/section_flag/section_flag_cubit.h"
 #include "data/repos/report_repo.h"
 #include "platform/json_reader.h"
+#include "support/figures.h"
 #include "support/json_walk.h"
 #include "support/median.h"
 #include "widgets/report/report_content_builder.h"
@@ -99,12 +101,6 @@ double heapInUse() {
     return double(info.uordblks + info.hblkhd);
 }
 
-// One figure in the suite's form; false when it misses its target.
-bool figure(const char* name, double value, double target) {
-    std::printf("%s: %.3f (target <= %.2f)\n", name, value, target);
-    return value <= target;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -129,16 +125,17 @@ int main(int argc, char** argv) {
     size_t sink = 0;
     ReportContentBuilder* content = nullptr;
     // The results shown and painted as the screen shows them: laid out, then the window painted.
-    const auto show = [&](const ReportData& data) {
-        content = new ReportContentBuilder(data, settings, visibility, &window);
+    const auto show = [&](const ReportData& data, ReportContentBuilder::Layout shown = ReportContentBuilder::Layout::Cards) {
+        content = new ReportContentBuilder(data, settings, visibility, &window, shown);
         layout->addWidget(content);
         content->show();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
         window.repaint();
     };
     const auto shownRows = [&] {
-        const QRect firstCard = content->rowsView()->visualRect(content->model()->index(0, 0));
-        if (!content->rowsView()->isVisible() || !content->rowsView()->viewport()->rect().intersects(firstCard)) {
+        QAbstractScrollArea* rows = content->scrollingView();
+        const QRect firstCard = static_cast<QAbstractItemView*>(rows)->visualRect(content->model()->index(0, 0));
+        if (!rows->isVisible() || !rows->viewport()->rect().intersects(firstCard)) {
             std::fprintf(stderr, "the results view shows no rows\n");
             std::exit(2);
         }
@@ -174,10 +171,10 @@ int main(int argc, char** argv) {
             show(data);
             held = std::max(held, heapInUse() - before);
             sink += shownRows();
-            content->rowsView()->scrollToBottom();
+            static_cast<QAbstractItemView*>(content->scrollingView())->scrollToBottom();
             window.repaint();
             held = std::max(held, heapInUse() - before);
-            content->rowsView()->scrollToTop();
+            static_cast<QAbstractItemView*>(content->scrollingView())->scrollToTop();
             window.repaint();
             held = std::max(held, heapInUse() - before);
             hide();
@@ -226,10 +223,10 @@ int main(int argc, char** argv) {
     const ReportData large = decode(body);
     ReportData small = large;
     small.reportHesabs = large.reportHesabs.mid(0, 100);
-    const auto paint = [&](const ReportData& data) {
+    const auto paint = [&](const ReportData& data, ReportContentBuilder::Layout shown = ReportContentBuilder::Layout::Cards) {
         QElapsedTimer t;
         t.start();
-        show(data);
+        show(data, shown);
         const double us = t.nsecsElapsed() / 1000.0;
         sink += shownRows();
         hide();
@@ -243,17 +240,32 @@ int main(int argc, char** argv) {
         largeTimes.push_back(paint(large));
     }
     const double show100 = bench::median(smallTimes), show10000 = bench::median(largeTimes);
+    const auto table = ReportContentBuilder::Layout::Table;
+    paint(small, table);
+    paint(large, table);
+    std::vector<double> smallTable, largeTable;
+    for (int i = 0; i < 9; ++i) {
+        smallTable.push_back(paint(small, table));
+        largeTable.push_back(paint(large, table));
+    }
+    const double table100 = bench::median(smallTable), table10000 = bench::median(largeTable);
 
-    std::printf("report answer of 10000 rows, 40 keys each: %.1f KiB; walk median %.2f ms; decode and first paint "
-                "median %.2f ms (spread %.2f-%.2f), of which decoding %.2f ms, and of that the reader's document "
-                "alone %.2f ms; first paint of 100 rows %.0f us, of 10000 rows %.0f us\n",
-                answerSize / 1024.0, w, d, *std::min_element(shownTimes.begin(), shownTimes.end()),
-                *std::max_element(shownTimes.begin(), shownTimes.end()), bench::median(decodeTimes),
-                bench::median(documentTimes), show100, show10000);
-    bool met = figure("report decode and first paint / simdjson walk", d / w, 3.0);
-    met = figure("report memory held while shown / answer size", held / double(answerSize), 1.5) && met;
-    met = figure("report first paint 10000 rows / 100 rows",
-                 std::max(show10000, show100) / std::min(show10000, show100), 1.2) && met;
-    if (sink == 0) return 1;
-    return met ? 0 : 1;
+    bench::Figures figures;
+    figures.note("report answer of 10000 rows, 40 keys each: %.1f KiB", answerSize / 1024.0);
+    figures.note("bare simdjson walk over every field: median %.2f ms", w);
+    figures.note("decode and first paint: median %.2f ms (spread %.2f-%.2f), of which decoding %.2f ms, and of that "
+                 "the reader's document alone (its buffers made anew) %.2f ms",
+                 d, *std::min_element(shownTimes.begin(), shownTimes.end()),
+                 *std::max_element(shownTimes.begin(), shownTimes.end()), bench::median(decodeTimes),
+                 bench::median(documentTimes));
+    figures.note("decoded rows to painted cards: 100 rows %.0f us, 10000 rows %.0f us", show100, show10000);
+    figures.note("decoded rows to a painted table: 100 rows %.0f us, 10000 rows %.0f us", table100, table10000);
+    if (sink == 0) figures.notMeasured("report decode", "nothing was decoded");
+    figures.atMost("report of 10000 rows, decode and first paint / simdjson walk", d / w, 3.0);
+    figures.atMost("report of 10000 rows, memory held while shown / answer size", held / double(answerSize), 1.5);
+    figures.atMost("report cards painted, 10000 rows / 100 rows (either way)",
+                   std::max(show10000, show100) / std::min(show10000, show100), 1.2);
+    figures.atMost("report table painted, 10000 rows / 100 rows (either way)",
+                   std::max(table10000, table100) / std::min(table10000, table100), 1.2);
+    return figures.exitCode();
 }

@@ -13,6 +13,7 @@
 
 #include "platform/json_text.h"
 #include "platform/server_access.h"
+#include "support/figures.h"
 #include "support/median.h"
 #include "support/test_https_server.h"
 
@@ -38,11 +39,6 @@ Json storeBody() {
     }
     body["rows"] = rows;
     return body;
-}
-
-bool figure(const char* name, double value, double target) {
-    std::printf("%s: %.3f (target <= %.2f)\n", name, value, target);
-    return value <= target;
 }
 
 }  // namespace
@@ -92,8 +88,9 @@ int main(int argc, char* argv[]) {
     for (int i = 0; i < 10; ++i) {
         bareWrite();
         if (!clientWrite()) {
-            std::fprintf(stderr, "the write failed\n");
-            return 2;
+            bench::Figures figures;
+            figures.notMeasured("store write through the client / bare Qt POST", "the write failed");
+            return figures.exitCode();
         }
     }
     std::vector<double> bareTimes, clientTimes;
@@ -111,9 +108,11 @@ int main(int argc, char* argv[]) {
     const double b = bench::median(bareTimes), c = bench::median(clientTimes);
     std::sort(clientTimes.begin(), clientTimes.end());
     std::sort(bareTimes.begin(), bareTimes.end());
-    std::printf("store POST, bare QNetworkAccessManager (kept connection): median %.0f us (quartiles %.0f-%.0f)\n", b,
-                bareTimes[kRuns / 4], bareTimes[3 * kRuns / 4]);
-    std::printf("store POST, client write path (new connection):          median %.0f us (quartiles %.0f-%.0f)\n", c,
-                clientTimes[kRuns / 4], clientTimes[3 * kRuns / 4]);
-    return figure("store write / bare Qt POST", c / b, 3.0) ? 0 : 1;
+    bench::Figures figures;
+    figures.note("store POST, bare QNetworkAccessManager (kept connection): median %.0f us (quartiles %.0f-%.0f)", b,
+                 bareTimes[kRuns / 4], bareTimes[3 * kRuns / 4]);
+    figures.note("store POST, client write path (a new connection): median %.0f us (quartiles %.0f-%.0f)", c,
+                 clientTimes[kRuns / 4], clientTimes[3 * kRuns / 4]);
+    figures.atMost("store write through the client / bare Qt POST", c / b, 3.0);
+    return figures.exitCode();
 }
