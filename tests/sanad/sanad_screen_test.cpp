@@ -1,6 +1,7 @@
 // The receipt screen's main road in the real window, against the service stand-in: sign in, open
 // receipts from the drawer, page through them, find one by number, create a two-row voucher, edit
 // it, print it and delete it; and a refused store that keeps everything typed.
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -19,6 +20,7 @@
 #include "sanad_fixture.h"
 #include "support/app_session.h"
 #include "support/double_process.h"
+#include "widgets/dialog/overlay_layers.h"
 #include "widgets/dropdown/searchable_dropdown.h"
 #include "widgets/form/custom_form_input.h"
 #include "widgets/invoice/document_bars.h"
@@ -241,3 +243,58 @@ TEST_F(SanadScreenTest, ABranchChangeWaitsForTheTypedVoucherAndADeletedLastVouch
 }
 
 }  // namespace
+
+// Races in the real window: each press comes in the same event pass as a paging key, before the
+// stand-in's answer can arrive. The press does nothing to the voucher still arriving; once the page
+// has come, the next voucher shows in view mode and nothing else happened.
+TEST_F(SanadScreenTest, NothingActsOnAVoucherStillArriving) {
+    click(root->findChild<QWidget*>("menuButton"));
+    ASSERT_TRUE(waitUntil([&] { return root->findChild<QWidget*>("drawer.receipt_voucher"); }));
+    click(root->findChild<QWidget*>("drawer.receipt_voucher"));
+    ASSERT_TRUE(waitUntil([&] { return screen() != nullptr; }));
+    ASSERT_TRUE(shows("1001"));
+    auto pressNow = [&](const char* name) {
+        QWidget* w = find(name);
+        ASSERT_NE(w, nullptr) << name;
+        QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());  // refused when disabled
+    };
+    auto keyNow = [&](int k, Qt::KeyboardModifiers m = {}) {
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : screen(), Qt::Key(k), m);
+    };
+    struct Race {
+        const char* name;
+        std::function<void()> act;
+    };
+    const Race races[] = {
+        {"edit", [&] { pressNow("editAction"); }},
+        {"delete", [&] { pressNow("deleteAction"); }},
+        {"new", [&] { keyNow(Qt::Key_N, Qt::ControlModifier); }},
+        {"print", [&] { keyNow(Qt::Key_P, Qt::ControlModifier); }},
+        {"share", [&] { pressNow("shareAction"); }},
+        {"search", [&] { keyNow(Qt::Key_F, Qt::ControlModifier); }},
+        {"next page", [&] { keyNow(Qt::Key_PageDown); }},
+    };
+    QString shown = "1001";
+    for (const Race& race : races) {
+        SCOPED_TRACE(race.name);
+        const QString next = shown == "1001" ? "1002" : "1001";
+        if (next == "1002") keyNow(Qt::Key_PageDown);
+        else keyNow(Qt::Key_PageUp);
+        race.act();
+        EXPECT_EQ(screen()->mode(), InvoiceMode::View);
+        ASSERT_TRUE(shows(next));
+        QTest::qWait(300);
+        EXPECT_TRUE(shows(next)) << "the page asked for, and no other";
+        EXPECT_EQ(screen()->mode(), InvoiceMode::View);
+        EXPECT_TRUE(screen()->readOnly());
+        EXPECT_EQ(root->findChild<WebViewDialog*>(), nullptr);
+        EXPECT_EQ(overlay_layers::top(screen()), nullptr);
+        shown = next;
+    }
+    // Two prints in one pass: one preview.
+    keyNow(Qt::Key_P, Qt::ControlModifier);
+    keyNow(Qt::Key_P, Qt::ControlModifier);
+    ASSERT_TRUE(waitUntil([&] { return root->findChild<WebViewDialog*>(); }));
+    QTest::qWait(500);
+    EXPECT_EQ(root->findChildren<WebViewDialog*>().size(), 1);
+}

@@ -15,6 +15,8 @@
 //  - A change of branch while a form is open for typing (add, edit) or while a write is under way
 //    waits until the form is saved or cancelled; the form is saved to its own branch.
 //  - Update, delete, print and share send nothing while the invoice number is empty.
+//  - The frame's guard (DocumentGuard) follows every request: while an init, page, show or new form
+//    is arriving nothing acts on the invoice, and such an answer asked in another mode is dropped.
 #include <QObject>
 #include <QString>
 #include <memory>
@@ -107,8 +109,8 @@ public:
     const SaleInvoiceDataPtr& form() const { return _form; }
     // The number of the invoice shown ("" for a new one).
     QString invoiceNumber() const;
-    // New and search need the init data, and no write under way.
-    bool canStart() const { return _init && !_busy; }
+    // New and search need the init data, no write under way and no document arriving.
+    bool canStart() const { return _init && !_busy && !guard().busy(); }
     // A branch that becomes current once the open form is saved or cancelled.
     std::optional<qint64> pendingBranch() const { return _pendingBranch; }
     // The seller of a new invoice: the signed-in user when listed among the staff (or when the
@@ -126,7 +128,7 @@ private:
     void showForm(const SaleInvoiceDataPtr& form);
     void selectFromRow0();
     void applyPendingBranch();
-    bool canAct() const { return !_busy && _loaded && _form && _init; }
+    bool canAct() const { return !_busy && !guard().busy() && _loaded && _form && _init; }
     std::optional<qint64> selectedPaymentType() const;
 
     SaleCubit& _sale;

@@ -57,6 +57,10 @@ ValueAddedTaxScreen::ValueAddedTaxScreen(QWidget* parent, BranchCubit* branchCub
     setObjectName(QStringLiteral("ValueAddedTaxScreen"));
     Theme::fillBackground(this, AppColors::page);
     setDrawerBuilder([](const ScaffoldKeyPtr& key) { return new CustomDrawer(key); });
+    // A drawer row leaving the page asks first while edits are open.
+    setLeaveGuard([this](std::function<void()> leave) {
+        if (!_asking) _whenEditsMayGo(std::move(leave));
+    });
 
     auto* page = new QWidget(this);
     auto* layout = new QVBoxLayout(page);
@@ -512,8 +516,12 @@ void ValueAddedTaxScreen::_confirmDelete() {
 }
 
 void ValueAddedTaxScreen::_onBackPressed() {
-    Navigator* navigator = Navigator::instance();
-    if (!navigator) return;
-    if (navigator->canPop()) navigator->pop();
-    else navigator->pushNamedAndRemoveUntil(QStringLiteral("/"), [](const RouteSettings&) { return false; });
+    if (_asking) return;
+    // Typed edits go only when the user says so, as with the screen's own navigation.
+    _whenEditsMayGo([] {
+        Navigator* navigator = Navigator::instance();
+        if (!navigator) return;
+        if (navigator->canPop()) navigator->pop();
+        else navigator->pushNamedAndRemoveUntil(QStringLiteral("/"), [](const RouteSettings&) { return false; });
+    });
 }
