@@ -21,6 +21,7 @@
 #include "support/app_session.h"
 #include "support/double_process.h"
 #include "widgets/dialog/overlay_layers.h"
+#include "widgets/date/custom_date_picker.h"
 #include "widgets/dropdown/searchable_dropdown.h"
 #include "widgets/form/custom_form_input.h"
 #include "widgets/invoice/document_bars.h"
@@ -297,4 +298,54 @@ TEST_F(SanadScreenTest, NothingActsOnAVoucherStillArriving) {
     ASSERT_TRUE(waitUntil([&] { return root->findChild<WebViewDialog*>(); }));
     QTest::qWait(500);
     EXPECT_EQ(root->findChildren<WebViewDialog*>().size(), 1);
+}
+
+// Under every overlay of the voucher screen the bars' keys do nothing: the voucher shown, its mode
+// and the overlay on top stay, and no preview opens.
+TEST_F(SanadScreenTest, TheBarsKeysDoNothingUnderAnOverlay) {
+    click(root->findChild<QWidget*>("menuButton"));
+    ASSERT_TRUE(waitUntil([&] { return root->findChild<QWidget*>("drawer.receipt_voucher"); }));
+    click(root->findChild<QWidget*>("drawer.receipt_voucher"));
+    ASSERT_TRUE(waitUntil([&] { return screen() != nullptr; }));
+    ASSERT_TRUE(shows("1001"));
+    const QKeySequence keys[] = {QKeySequence(Qt::CTRL | Qt::Key_N), QKeySequence(Qt::CTRL | Qt::Key_S),
+                                 QKeySequence(Qt::CTRL | Qt::Key_F), QKeySequence(Qt::CTRL | Qt::Key_P),
+                                 QKeySequence(Qt::Key_PageUp),        QKeySequence(Qt::Key_PageDown)};
+    const struct {
+        const char* name;
+        InvoiceMode mode;
+        std::function<void()> open;
+    } overlays[] = {
+        {"search", InvoiceMode::View, [&] { press("searchBondButton"); }},
+        {"drawer", InvoiceMode::View, [&] { click(find("menuButton")); }},
+        {"field chooser", InvoiceMode::View, [&] { press("customizeFieldsButton"); }},
+        {"date picker", InvoiceMode::Edit,
+         [&] { click(find<CustomDatePicker>("bondDateField")->findChild<CustomFormInput*>("dateInput")->lineEdit()); }},
+    };
+    for (const auto& overlay : overlays) {
+        SCOPED_TRACE(overlay.name);
+        if (overlay.mode == InvoiceMode::Edit) {
+            press("editAction");
+            ASSERT_TRUE(waitUntil([&] { return !screen()->readOnly(); }));
+        }
+        overlay.open();
+        ASSERT_TRUE(waitUntil([&] { return overlay_layers::top(screen()) != nullptr; }));
+        QWidget* layer = overlay_layers::top(screen());
+        QTest::qWait(300);
+        for (const QKeySequence& k : keys)
+            QTest::keySequence(QApplication::focusWidget() ? QApplication::focusWidget() : root, k);
+        QTest::qWait(500);
+        EXPECT_EQ(screen()->mode(), overlay.mode);
+        EXPECT_EQ(find<CustomFormInput>("bondNumField")->text(), "1001");
+        EXPECT_EQ(overlay_layers::top(screen()), layer);
+        EXPECT_EQ(root->findChild<WebViewDialog*>(), nullptr);
+        // Escape closes the overlay alone; the voucher and its mode stay.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        ASSERT_TRUE(waitUntil([&] { return overlay_layers::top(screen()) == nullptr; }));
+        EXPECT_EQ(screen()->mode(), overlay.mode);
+        if (overlay.mode == InvoiceMode::Edit) {
+            press("cancelButton");
+            ASSERT_TRUE(shows("1001"));
+        }
+    }
 }
