@@ -1,5 +1,6 @@
 #include "widgets/gold_lock/gold_lock_content_builder.h"
 
+#include <QEvent>
 #include <QGridLayout>
 #include <algorithm>
 #include <QHBoxLayout>

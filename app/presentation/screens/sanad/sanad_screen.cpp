@@ -1,5 +1,6 @@
 #include "presentation/screens/sanad/sanad_screen.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
