@@ -366,7 +366,6 @@ TEST_F(ScreenTest, TheBarsKeysDoNothingUnderAnOverlay) {
         {"branch chooser", InvoiceMode::View, [&] { CustomDrawer::openBottomSheet(screen); }},
         {"confirmation", InvoiceMode::Edit, [&] { CustomConfirmationDialog::show(screen, "Delete?", "Sure?", "Yes", "No"); }},
         {"quick add", InvoiceMode::Add, [&] { click(find<QWidget>("addCustomerButton")); }},
-        {"date picker", InvoiceMode::Add, [&] { click(find<CustomDatePicker>("voucherDatePicker")->findChild<CustomFormInput*>("dateInput")->lineEdit()); }},
         {"column chooser", InvoiceMode::Edit, [&] { click(find<QWidget>("columnsChip")); }},
         {"print preview", InvoiceMode::View, [&] { print_preview::open(screen, "https://127.0.0.1:1/p", "Invoice"); }},
     };

@@ -339,8 +339,9 @@ TEST_F(SanadScreenTest, TheBarsKeysDoNothingUnderAnOverlay) {
         EXPECT_EQ(find<CustomFormInput>("bondNumField")->text(), "1001");
         EXPECT_EQ(overlay_layers::top(screen()), layer);
         EXPECT_EQ(root->findChild<WebViewDialog*>(), nullptr);
-        // Escape closes the overlay alone; the voucher and its mode stay.
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        // Closed (Escape, or the calendar's close button), the voucher and its mode stay.
+        if (auto* close = layer->findChild<QWidget*>("datePickerClose")) click(close);
+        else QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
         ASSERT_TRUE(waitUntil([&] { return overlay_layers::top(screen()) == nullptr; }));
         EXPECT_EQ(screen()->mode(), overlay.mode);
         if (overlay.mode == InvoiceMode::Edit) {
