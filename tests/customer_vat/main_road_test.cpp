@@ -177,6 +177,7 @@ TEST_F(MainRoad, CustomersAsATableFilteredChosenEditedAndDeleted) {
     // The first account is shown, and its row is the chosen one.
     EXPECT_EQ(screen->shownAccount()->id, "101");
     EXPECT_EQ(table->currentIndex().row(), 0);
+    EXPECT_TRUE(table->selectionModel()->isRowSelected(0, {}));
 
     // Down in the table chooses the next account: its details show beside the table.
     table->setFocus();

@@ -7,6 +7,7 @@
 #include <QToolButton>
 
 #include "platform/localization.h"
+#include "platform/retranslator.h"
 #include "widgets/theme/material_icons.h"
 #include "widgets/drawer/scaffold.h"
 #include "widgets/theme/theme.h"
@@ -48,9 +49,15 @@ QWidget* pageAppBar(QWidget* page, const QString& title, std::function<void()> o
     QWidget* bar = barOf(page);
     auto* layout = new QHBoxLayout(bar);
     layout->setContentsMargins(8, 0, 16, 0);
-    const bool rtl = page->layoutDirection() == Qt::RightToLeft;
-    QToolButton* back = iconButton(bar, "backButton", rtl ? QStringLiteral("arrow_forward") : QStringLiteral("arrow_back"));
-    back->setToolTip(tx(QStringLiteral("button.back")));
+    QToolButton* back = iconButton(bar, "backButton", QStringLiteral("arrow_back"));
+    // The arrow points the way the page reads back, in the language of the moment.
+    auto* texts = new Retranslator(bar);
+    texts->add([back] {
+        back->setIcon(MaterialIcons::icon(Localization::instance().isRightToLeft() ? QStringLiteral("arrow_forward")
+                                                                                   : QStringLiteral("arrow_back"),
+                                          Qt::white));
+    });
+    texts->text(back, QStringLiteral("button.back"), "toolTip");
     QObject::connect(back, &QToolButton::clicked, bar, [onBack = std::move(onBack)] {
         if (onBack) onBack();
     });

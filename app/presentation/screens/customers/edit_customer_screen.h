@@ -21,6 +21,7 @@
 class CustomFormInput;
 class QLabel;
 class QPushButton;
+class Retranslator;
 
 class EditCustomerScreen : public QWidget {
     Q_OBJECT
@@ -79,6 +80,7 @@ private:
     Json _details;
     std::unique_ptr<QuickAddCustomerService> _service;
     bool _saving = false;
+    Retranslator* _texts = nullptr;
     bool _finished = false;
     QHash<QString, TextController*> _controllers;
     QHash<QString, QString> _startTexts;

@@ -27,6 +27,7 @@
 #include "widgets/form/custom_form_input.h"
 #include "widgets/form/focus_node.h"
 #include "widgets/gold_lock/gold_lock_content_builder.h"
+#include "platform/retranslator.h"
 #include "widgets/gold_lock/gold_lock_totals_builder.h"
 #include "widgets/invoice/guarded_states.h"
 #include "widgets/invoice/branch_changed_listener.h"
@@ -43,6 +44,8 @@ const QColor kOrange(0xFF, 0x95, 0x00);
 const QColor kBlue(0x00, 0x7A, 0xFF);
 const QColor kIndigo(0x3F, 0x51, 0xB5);
 const QColor kGreen(0x2E, 0x7D, 0x32);
+
+bool rightToLeft() { return Localization::instance().isRightToLeft(); }
 
 QToolButton* barButton(const QString& name, const QString& icon, const QColor& color, QWidget* parent) {
     auto* button = new QToolButton(parent);
@@ -112,6 +115,7 @@ GoldLockScreen::GoldLockScreen(RouteScope& scope, std::optional<TaskeerType> tas
       _lockDate(std::move(lockDate)) {
     setObjectName(QStringLiteral("GoldLockScreen"));
     Theme::fillBackground(this, AppColors::page);
+    _texts = new Retranslator(this);
     if (!isStandaloneCreate()) setDrawerBuilder([](const ScaffoldKeyPtr& key) { return new CustomDrawer(key); });
 
     // Start sequence.
@@ -154,7 +158,8 @@ GoldLockScreen::GoldLockScreen(RouteScope& scope, std::optional<TaskeerType> tas
     _messageLabel->setObjectName(QStringLiteral("goldlockMessage"));
     _messageLabel->setAlignment(Qt::AlignCenter);
     _messageLabel->setWordWrap(true);
-    auto* retry = new QPushButton(tx(QStringLiteral("goldlock.retry")), _messagePage);
+    auto* retry = new QPushButton(_messagePage);
+    _texts->text(retry, QStringLiteral("goldlock.retry"));
     retry->setObjectName(QStringLiteral("goldlockRetry"));
     connect(retry, &QPushButton::clicked, this, [this] {
         _initInFlight = true;
@@ -233,6 +238,12 @@ GoldLockScreen::GoldLockScreen(RouteScope& scope, std::optional<TaskeerType> tas
         if (const auto* success = stateAs<GetGoldSilverRateSuccess>(s)) _prices = success->prices;
     });
 
+    // The totals and options beside the locks are built in the language of the moment: built again.
+    _texts->add([this] {
+        if (_extras && _totals) placeExtras(true);
+        resizeEvent(nullptr);
+    });
+
     display(Shown::Placeholder);
     _settings->initializeSettings();
     _initInFlight = true;
@@ -259,17 +270,20 @@ QWidget* GoldLockScreen::_buildGlassAppBar() {
         connect(menu, &QToolButton::clicked, this, [this] { openDrawer(); });
         layout->addWidget(menu);
     }
-    const QString title = isStandaloneCreate()
-                              ? tx(QStringLiteral("goldlock.new_taskeer_with_type"), {{"type", taskeer::label(*_taskeerType)}})
-                              : tx(QStringLiteral("goldlock.title"));
-    QLabel* label = plainLabel(title, bar);
+    QLabel* label = plainLabel(QString(), bar);
+    _texts->add(label, [this, label] {
+        label->setText(isStandaloneCreate()
+                           ? tx(QStringLiteral("goldlock.new_taskeer_with_type"), {{"type", taskeer::label(*_taskeerType)}})
+                           : tx(QStringLiteral("goldlock.title")));
+    });
     label->setObjectName(QStringLiteral("goldlockTitle"));
     label->setFont(Theme::font(14, true));
     label->setAlignment(Qt::AlignCenter);
     layout->addWidget(label, 1);
-    QToolButton* back = barButton(QStringLiteral("backButton"),
-                                  layoutDirection() == Qt::RightToLeft ? QStringLiteral("arrow_back") : QStringLiteral("arrow_forward"),
-                                  AppColors::text, bar);
+    QToolButton* back = barButton(QStringLiteral("backButton"), QStringLiteral("arrow_back"), AppColors::text, bar);
+    _texts->add(back, [back] {
+        back->setIcon(MaterialIcons::icon(rightToLeft() ? QStringLiteral("arrow_back") : QStringLiteral("arrow_forward"), AppColors::text));
+    });
     connect(back, &QToolButton::clicked, this, [this] { _onClosePressed(); });
     layout->addWidget(back);
     return bar;
@@ -299,6 +313,7 @@ QWidget* GoldLockScreen::_buildBottomBar() {
     };
     for (const Action& a : list) {
         QToolButton* button = bottomAction(a.name, a.icon, a.label, a.color, bar);
+        _texts->text(button, QString::fromLatin1(a.label));
         connect(button, &QToolButton::clicked, this, a.fn);
         actions->addWidget(button, 1);
     }
@@ -308,17 +323,21 @@ QWidget* GoldLockScreen::_buildBottomBar() {
     divider->setStyleSheet(QStringLiteral("color: %1;").arg(AppColors::divider.name()));
     layout->addWidget(divider);
     auto* paging = new QHBoxLayout;
-    const bool rtl = layoutDirection() == Qt::RightToLeft;
-    const std::pair<const char*, const char*> pages[] = {
-        {"firstPageButton", rtl ? "last_page" : "first_page"},
-        {"previousPageButton", rtl ? "chevron_right" : "chevron_left"},
-        {"nextPageButton", rtl ? "chevron_left" : "chevron_right"},
-        {"lastPageButton", rtl ? "first_page" : "last_page"},
+    // Name, icon left to right, icon right to left.
+    const std::tuple<const char*, const char*, const char*> pages[] = {
+        {"firstPageButton", "first_page", "last_page"},
+        {"previousPageButton", "chevron_left", "chevron_right"},
+        {"nextPageButton", "chevron_right", "chevron_left"},
+        {"lastPageButton", "last_page", "first_page"},
     };
     const std::function<void()> steps[] = {[this] { onFirstPage(); }, [this] { onPreviousPage(); },
                                            [this] { onNextPage(); }, [this] { onLastPage(); }};
     for (int i = 0; i < 4; ++i) {
-        QToolButton* button = barButton(pages[i].first, pages[i].second, kBlue, bar);
+        const auto [name, leftToRight, rightToLeftIcon] = pages[i];
+        QToolButton* button = barButton(name, leftToRight, kBlue, bar);
+        _texts->add(button, [button, ltr = leftToRight, rtl = rightToLeftIcon] {
+            button->setIcon(MaterialIcons::icon(QString::fromLatin1(rightToLeft() ? rtl : ltr), kBlue));
+        });
         connect(button, &QToolButton::clicked, this, steps[i]);
         paging->addWidget(button, 1, Qt::AlignCenter);
     }

@@ -16,19 +16,6 @@
 
 namespace statement_page {
 
-Retranslator::Retranslator(QObject* parent) : QObject(parent) {
-    connect(&Localization::instance(), &Localization::localeChanged, this, &Retranslator::runAll);
-}
-
-void Retranslator::add(std::function<void()> step) {
-    step();
-    _steps.push_back(std::move(step));
-}
-
-void Retranslator::runAll() {
-    for (const auto& step : _steps) step();
-}
-
 namespace {
 QToolButton* barButton(const QString& icon, const char* name, QWidget* parent) {
     auto* button = new QToolButton(parent);

@@ -17,6 +17,7 @@
 #include "widgets/invoice/branch_changed_listener.h"
 #include "widgets/invoice/invoice_utils.h"
 #include "widgets/report/report_conditions_popup.h"
+#include "platform/retranslator.h"
 #include "widgets/report/report_content_builder.h"
 #include "widgets/report/report_fields_visibility.h"
 #include "widgets/responsive/screen_breakpoints.h"
@@ -75,8 +76,11 @@ void ReportBottomAction::paintEvent(QPaintEvent*) {
                      painter.fontMetrics().elidedText(text(), Qt::ElideRight, labelRect.width()));
 }
 
-ReportScreenFrame::ReportScreenFrame(ReportCubits cubits, QString title, QWidget* parent)
-    : Scaffold(std::make_shared<ScaffoldKey>(), parent), _cubits(cubits), _title(std::move(title)) {
+ReportScreenFrame::ReportScreenFrame(ReportCubits cubits, QString titleKey, QWidget* parent)
+    : Scaffold(std::make_shared<ScaffoldKey>(), parent),
+      _cubits(cubits),
+      _titleKey(std::move(titleKey)),
+      _texts(new Retranslator(this)) {
     setObjectName(QStringLiteral("reportScreen"));
     setDrawerBuilder([](const ScaffoldKeyPtr& key) { return new CustomDrawer(key); });
     _scrollController = new ScrollController(this);
@@ -102,16 +106,19 @@ ReportScreenFrame::ReportScreenFrame(ReportCubits cubits, QString title, QWidget
     connect(menu, &QToolButton::clicked, this, [this] {
         if (Scaffold* scaffold = key()->currentState()) scaffold->openDrawer();
     });
-    auto* titleLabel = plainLabel(_title, bar);
+    auto* titleLabel = plainLabel(QString(), bar);
+    _texts->text(titleLabel, _titleKey);
     titleLabel->setObjectName(QStringLiteral("reportTitle"));
     titleLabel->setAlignment(Qt::AlignCenter);
     titleLabel->setFont(Theme::font(13, true));
     titleLabel->setStyleSheet(QStringLiteral("color: white;"));
     auto* back = new QToolButton(bar);
     back->setObjectName(QStringLiteral("backButton"));
-    back->setIcon(MaterialIcons::icon(layoutDirection() == Qt::RightToLeft ? QStringLiteral("arrow_back")
-                                                                            : QStringLiteral("arrow_forward"),
-                                      Qt::white));
+    _texts->add(back, [back] {
+        back->setIcon(MaterialIcons::icon(Localization::instance().isRightToLeft() ? QStringLiteral("arrow_back")
+                                                                                   : QStringLiteral("arrow_forward"),
+                                          Qt::white));
+    });
     back->setIconSize(QSize(24, 24));
     back->setAutoRaise(true);
     connect(back, &QToolButton::clicked, this, [] {
@@ -153,7 +160,8 @@ ReportScreenFrame::ReportScreenFrame(ReportCubits cubits, QString title, QWidget
                    {"edit_note", "report.edit_fields", AppColors::info, "fieldsAction"},
                    {"rule", "report.conditions", AppColors::warning, "conditionsAction"}};
     for (const auto& a : actions) {
-        auto* action = new ReportBottomAction(QString::fromLatin1(a.icon), tx(QString::fromLatin1(a.label)), a.color, bottom);
+        auto* action = new ReportBottomAction(QString::fromLatin1(a.icon), QString(), a.color, bottom);
+        _texts->text(action, QString::fromLatin1(a.label));
         action->setObjectName(QString::fromLatin1(a.name));
         bottomRow->addWidget(action, 1);
         _actions << action;
@@ -180,6 +188,13 @@ ReportScreenFrame::ReportScreenFrame(ReportCubits cubits, QString title, QWidget
     new PageShortcut(QKeySequence(QStringLiteral("Ctrl+Return")), this, [this] {
         if (_actions[0]->isEnabled()) _actions[0]->click();
     });
+    connect(&Localization::instance(), &Localization::localeChanged, this, &ReportScreenFrame::rebuildAreas);
+}
+
+void ReportScreenFrame::rebuildAreas() {
+    if (_filterMaker) setFilterWidget(_filterMaker());
+    if (_resultsMaker) setResultsWidget(_resultsMaker());
+    placeScrollTop();
 }
 
 ReportScreenFrame::~ReportScreenFrame() {
@@ -196,7 +211,8 @@ void ReportScreenFrame::start(qint64 reportKind) {
     _actions[1]->setOnTap([this] { _onPrint(); });
     _actions[2]->setOnTap([this] { _onEditFields(noReportKey()); });
     _actions[3]->setOnTap([this] { _onConditionsPressed(noReportKey()); });
-    setResultsWidget(buildResultsIdle());
+    _resultsMaker = [this] { return buildResultsIdle(); };
+    setResultsWidget(_resultsMaker());
     arrange(isWide());
     _wide = isWide();
     _cubits.report.initReport(reportKind);
@@ -256,7 +272,16 @@ void ReportScreenFrame::setResultsWidget(QWidget* w) {
 }
 
 void ReportScreenFrame::onReportState(const std::shared_ptr<const ReportState>& state) {
-    if (stateIs<InitReportLoading>(state)) setFilterWidget(buildFilterLoading());
+    // Each area remembers how it was made, so that a language change makes it again.
+    auto showFilter = [this](std::function<QWidget*()> make) {
+        _filterMaker = std::move(make);
+        setFilterWidget(_filterMaker());
+    };
+    auto showResults = [this](std::function<QWidget*()> make) {
+        _resultsMaker = std::move(make);
+        setResultsWidget(_resultsMaker());
+    };
+    if (stateIs<InitReportLoading>(state)) showFilter([this] { return buildFilterLoading(); });
     if (auto* s = stateAs<InitReportSuccess>(state)) {
         _initReportData = s->initReportData;
         if (!_initReportData->reportTypes.isEmpty()) {
@@ -264,17 +289,18 @@ void ReportScreenFrame::onReportState(const std::shared_ptr<const ReportState>& 
                                    _initReportData->reportTypes.first()->id);
             _cubits.visibility.initializeVisibility(*_initReportData->reportTypes.first());
         }
-        setFilterWidget(buildFilter(*_initReportData));
+        showFilter([this] { return buildFilter(*_initReportData); });
     }
     if (auto* s = stateAs<InitReportError>(state)) {
         showStateError(s->msg);
-        setFilterWidget(buildFilterError(s->msg));
+        showFilter([this, msg = s->msg] { return buildFilterError(msg); });
     }
-    if (stateIs<ReportContentLoading>(state)) setResultsWidget(buildResultsLoading());
-    if (auto* s = stateAs<ReportContentSuccess>(state)) setResultsWidget(buildContent(s->reportData));
+    if (stateIs<ReportContentLoading>(state)) showResults([this] { return buildResultsLoading(); });
+    if (auto* s = stateAs<ReportContentSuccess>(state))
+        showResults([this, data = s->reportData] { return buildContent(data); });
     if (auto* s = stateAs<ReportContentError>(state)) {
         showStateError(s->msg);
-        setResultsWidget(buildResultsError(s->msg));
+        showResults([this, msg = s->msg] { return buildResultsError(msg); });
     }
     if (auto* s = stateAs<PrintReportError>(state)) showStateError(s->msg);
     if (auto* s = stateAs<PrintReportSuccess>(state)) openPrintUrlInBrowser(this, s->url);
