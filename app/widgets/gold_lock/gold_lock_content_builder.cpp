@@ -587,7 +587,6 @@ void GoldLockEntryCard::buildDetails() {
     _shownItem.reset();
     refreshPickers(true);
     refreshMode();
-    if (FocusTraversalGroup* group = FocusTraversalGroup::of(this)) group->invalidate();
 }
 
 void GoldLockEntryCard::dropDetails() {
@@ -649,7 +648,6 @@ void GoldLockEntryCard::rebuildOptions() {
     const QList<QPushButton*> buttons = _options->buttons();
     for (int i = 0; i < buttons.size(); ++i) buttons[i]->setProperty(FocusTraversalGroup::kOrderProperty, focusOrder(5 + i));
     layout->addWidget(_options);
-    if (FocusTraversalGroup* group = FocusTraversalGroup::of(this)) group->invalidate();
 }
 
 void GoldLockEntryCard::runShortcut(const QString& which) {
@@ -796,5 +794,4 @@ void GoldLockContentBuilder::refresh() {
         }
     }
     _order = order;
-    if (FocusTraversalGroup* group = FocusTraversalGroup::of(this)) group->invalidate();
 }

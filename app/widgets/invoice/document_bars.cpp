@@ -449,3 +449,8 @@ void ModeBanner::_update() {
     _text->setPalette(p);
     Theme::fillBackground(this, QColor(_color.red(), _color.green(), _color.blue(), 28));
 }
+
+QList<QWidget*> documentExits(const DocumentBottomBar* bar) {
+    if (!bar) return {};
+    return {bar->findChild<QWidget*>(QStringLiteral("confirmButton")), bar->findChild<QWidget*>(QStringLiteral("cancelButton"))};
+}

@@ -96,6 +96,7 @@ private:
     QString _initFailure;         // the failed first load's message, shown with a retry
     bool _showAfterSave = false;  // the show being loaded follows a store
     SaleList _loadedRows;         // the invoice as it was loaded, brought back on cancel
+    bool _wasTyping = false;  // the form was open for typing at the last redraw
 
     QToolButton* _menu = nullptr;
     QToolButton* _close = nullptr;
