@@ -320,7 +320,11 @@ TEST_F(SanadScreenTest, TheBarsKeysDoNothingUnderAnOverlay) {
         {"drawer", InvoiceMode::View, [&] { click(find("menuButton")); }},
         {"field chooser", InvoiceMode::View, [&] { press("customizeFieldsButton"); }},
         {"date picker", InvoiceMode::Edit,
-         [&] { click(find<CustomDatePicker>("bondDateField")->findChild<CustomFormInput*>("dateInput")->lineEdit()); }},
+         [&] {
+             QLineEdit* date = find<CustomDatePicker>("bondDateField")->findChild<CustomFormInput*>("dateInput")->lineEdit();
+             date->setFocus();
+             QTest::keyClick(date, Qt::Key_Down, Qt::AltModifier);  // the calendar
+         }},
     };
     for (const auto& overlay : overlays) {
         SCOPED_TRACE(overlay.name);
