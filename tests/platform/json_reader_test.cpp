@@ -41,25 +41,28 @@ bool readerRefuses(const QByteArray& text) {
     }
 }
 
-// A model's way of reading: every list counted first, every value read as text, every object
-// walked field by field.
-void readAll(const json::Value& value) {
+// A model's way of reading: every list counted first, every value read as text (or, as report
+// rows keep them, taken as its token in the answer), every object walked field by field.
+void readAll(const json::Value& value, bool asTokens = false) {
     if (value.isArray() || value.isObject()) {
         value.memberCount();
-        value.forEachMember([](const json::Value& member) { readAll(member); });
+        value.forEachMember([asTokens](const json::Value& member) { readAll(member, asTokens); });
+    } else if (asTokens) {
+        value.scalarToken();
     } else {
         value.text();
     }
 }
 
-bool readerRefusesRead(const QByteArray& text) {
+bool readerRefusesRead(const QByteArray& text, bool asTokens = false) {
     try {
-        json::Document(text).read([](const json::Value& root) { readAll(root); });
+        json::Document(text).read([asTokens](const json::Value& root) { readAll(root, asTokens); });
         return false;
     } catch (const json::ReadError&) {
         return true;
     }
 }
+bool readerRefusesTokens(const QByteArray& text) { return readerRefusesRead(text, true); }
 
 bool treeRefuses(const QByteArray& text) {
     try {
@@ -149,6 +152,7 @@ TEST(JsonReader, RefusesWhatTheTreeRefuses) {
         EXPECT_TRUE(readerRefuses(withRoom(QByteArray(answer)))) << answer;
         EXPECT_TRUE(readerRefusesRead(QByteArray(answer))) << answer;
         EXPECT_TRUE(readerRefusesRead(withRoom(QByteArray(answer)))) << answer;
+        EXPECT_TRUE(readerRefusesTokens(withRoom(QByteArray(answer)))) << answer;
     }
     // No JSON text holds a NUL byte: the tree library alone would end the text there.
     for (const QByteArray& answer : {QByteArray("[]\0 junk", 8), QByteArray("{\"a\":1}\0", 8), QByteArray("[\0]", 3),
@@ -277,6 +281,7 @@ TEST(JsonReader, AcceptsExactlyWhatAStrictParserAccepts) {
         accepted += strict;
         ASSERT_EQ(readerRefuses(answer), !strict) << answer.constData();
         ASSERT_EQ(readerRefusesRead(answer), !strict) << answer.constData();
+        ASSERT_EQ(readerRefusesTokens(answer), !strict) << answer.constData();
     }
     EXPECT_GT(accepted, 1000);  // the defects leave enough well-formed answers to compare both ways
 }
