@@ -90,8 +90,6 @@ private:
     bool _hasInvoice = false;
     bool _writing = false;
 
-    QToolButton* _menu = nullptr;
-    QToolButton* _close = nullptr;
     QLabel* _title = nullptr;
     QStackedWidget* _stack = nullptr;
     QWidget* _loading = nullptr;

@@ -14,11 +14,12 @@
 #include "core/number_format.h"
 #include "platform/continuation.h"
 #include "platform/localization.h"
+#include "platform/navigator.h"
 #include "presentation/screens/customers/customer_details.h"
 #include "presentation/screens/customers/customer_search_sheet.h"
 #include "presentation/screens/customers/edit_customer_screen.h"
 #include "widgets/dialog/custom_confirmation_dialog.h"
-#include "widgets/dialog/page_app_bar.h"
+#include "widgets/frame/app_bar.h"
 #include "widgets/drawer/custom_drawer.h"
 #include "widgets/feedback/snack_bar.h"
 #include "widgets/record/record_page_parts.h"
@@ -79,9 +80,17 @@ CustomerManagementScreen::CustomerManagementScreen(bool isSupplier, QWidget* par
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
 
-    // The app bar: the drawer's menu button and the title; no back button.
-    QWidget* bar = drawerAppBar(this, tx(isSupplier ? QStringLiteral("customer_mgmt.suppliers_title")
-                                                    : QStringLiteral("customer_mgmt.customers_title")));
+    // The app bar: the drawer's menu button, the title and the back arrow to the home page.
+    QWidget* bar = drawerAppBar(this,
+                                tx(isSupplier ? QStringLiteral("customer_mgmt.suppliers_title")
+                                              : QStringLiteral("customer_mgmt.customers_title")),
+                                [] {
+                                    Navigator* navigator = Navigator::instance();
+                                    if (!navigator) return;
+                                    if (navigator->canPop()) navigator->pop();
+                                    else navigator->pushNamedAndRemoveUntil(QStringLiteral("/"),
+                                                                            [](const RouteSettings&) { return false; });
+                                });
     layout->addWidget(bar);
 
     _body = new QStackedWidget(page);

@@ -54,7 +54,6 @@ private:
     void _buildFilterSection();
     void _buildReportSection();
     QWidget* _buildBottomBar();
-    void _placeScrollToTop();
     void _sizeResults();
     bool _ensurePrintableDateRange();
     void _onSearch();
@@ -82,6 +81,6 @@ private:
     QPointer<QWidget> _reportContent;
     QPointer<KashfHesabFilter> _filter;
     QPointer<KashfHesabContentBuilder> _content;
-    QToolButton* _scrollToTop = nullptr;
+    class ScrollToTopButton* _scrollToTop = nullptr;
     QList<BottomAction*> _actions;
 };

@@ -1,5 +1,6 @@
 #include "presentation/screens/onboarding/language_selection_screen.h"
 
+#include <QEvent>
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QLabel>

@@ -16,7 +16,7 @@
 #include "platform/navigator.h"
 #include "widgets/date/custom_date_picker.h"
 #include "widgets/dialog/custom_confirmation_dialog.h"
-#include "widgets/dialog/page_app_bar.h"
+#include "widgets/frame/app_bar.h"
 #include "widgets/drawer/custom_drawer.h"
 #include "widgets/feedback/snack_bar.h"
 #include "widgets/form/custom_form_input.h"
@@ -64,17 +64,7 @@ ValueAddedTaxScreen::ValueAddedTaxScreen(QWidget* parent, BranchCubit* branchCub
     layout->setSpacing(0);
 
     // The app bar: the drawer's menu button, the title and the back arrow.
-    QWidget* bar = drawerAppBar(this, tx(QStringLiteral("vat.title")));
-    auto* back = new QToolButton(bar);
-    back->setObjectName(QStringLiteral("backButton"));
-    back->setIcon(MaterialIcons::icon(layoutDirection() == Qt::RightToLeft ? QStringLiteral("arrow_forward")
-                                                                           : QStringLiteral("arrow_back"),
-                                      Qt::white));
-    back->setIconSize(QSize(24, 24));
-    back->setFixedSize(40, 40);
-    back->setToolTip(tx(QStringLiteral("button.back")));
-    connect(back, &QToolButton::clicked, this, &ValueAddedTaxScreen::_onBackPressed);
-    bar->layout()->addWidget(back);
+    QWidget* bar = drawerAppBar(this, tx(QStringLiteral("vat.title")), [this] { _onBackPressed(); });
     layout->addWidget(bar);
 
     _body = new QStackedWidget(page);
