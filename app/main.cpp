@@ -16,21 +16,27 @@
 namespace nuvarel {
 
 namespace {
-// Ends the run once the window it watches has been painted: at the first paint of any widget in
-// it (opaque pages cover the window itself), the rest of the same pass is painted before the quit.
-class QuitAfterFirstPaint : public QObject {
+// Runs then() once the window it watches has been painted: at the first paint of any widget in it
+// (opaque pages cover the window itself), after the rest of the same pass.
+class AfterFirstPaint : public QObject {
 public:
-    explicit QuitAfterFirstPaint(QWidget* window) : QObject(window), _window(window) { qApp->installEventFilter(this); }
+    AfterFirstPaint(QWidget* window, std::function<void()> then) : QObject(window), _window(window), _then(std::move(then)) {
+        qApp->installEventFilter(this);
+    }
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::Paint && watched->isWidgetType() && static_cast<QWidget*>(watched)->window() == _window) {
             qApp->removeEventFilter(this);
-            QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+            QTimer::singleShot(0, this, [this] {
+                _then();
+                deleteLater();
+            });
         }
         return false;
     }
 
 private:
     QWidget* _window;
+    std::function<void()> _then;
 };
 }  // namespace
 
@@ -39,17 +45,18 @@ void start(std::function<void(Nuvarel*)> onShown) {
     // Localisation first: it reads the saved language.
     Localization::instance().initialize();
     di::setup();
-    // The user is restored before the tenant; looking UserCubit up creates TenantCubit first.
+    // The first window does not wait for the stored session: the keyring answers over the session
+    // bus, which can take longer than the whole start. The window opens at the splash, which plays
+    // its entrance meanwhile and waits for the restore before it decides where to go, so no screen
+    // ever sees a half-restored session. The restore starts once the window has been painted.
     auto& userCubit = di::sl().get<UserCubit>();
-    userCubit.initializeOrUpdateLoggedInUser().then(qApp, [onShown] {
-        di::sl().get<TenantCubit>().initializeOrUpdateCurrentTenant();
-        auto& branchCubit = di::sl().get<BranchCubit>();
-        auto& rateCubit = di::sl().get<RateCubit>();
-        auto* root = new Nuvarel(std::make_shared<Routes>(), &di::sl().get<UserCubit>(), &branchCubit, &rateCubit);
-        root->setAttribute(Qt::WA_DeleteOnClose);
-        root->show();
-        if (onShown) onShown(root);
-    });
+    auto& branchCubit = di::sl().get<BranchCubit>();
+    auto& rateCubit = di::sl().get<RateCubit>();
+    auto* root = new Nuvarel(std::make_shared<Routes>(), &userCubit, &branchCubit, &rateCubit);
+    root->setAttribute(Qt::WA_DeleteOnClose);
+    new AfterFirstPaint(root, [] { di::restoreSession(); });
+    root->show();
+    if (onShown) onShown(root);
 }
 
 int run(int argc, char* argv[]) {
@@ -59,7 +66,7 @@ int run(int argc, char* argv[]) {
     // NUVAREL_QUIT_WHEN_SHOWN=1 ends the run as soon as the first window has been shown and painted
     // (the start-up benchmark).
     if (qEnvironmentVariableIsSet("NUVAREL_QUIT_WHEN_SHOWN"))
-        start([](Nuvarel* root) { new QuitAfterFirstPaint(root); });
+        start([](Nuvarel* root) { new AfterFirstPaint(root, [] { QCoreApplication::quit(); }); });
     else
         start();
     return app.exec();

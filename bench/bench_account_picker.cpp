@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "data/models/account_guide.h"
+#include "support/figures.h"
 #include "widgets/dropdown/searchable_dropdown.h"
 
 namespace {
@@ -92,10 +93,9 @@ int main(int argc, char** argv) {
     microsPerKeystroke([&](const QString& text) { bareProxy.setFilterFixedString(text); });
     const double pickerUs = microsPerKeystroke([&](const QString& text) { search->setText(text); });
     const double bareUs = microsPerKeystroke([&](const QString& text) { bareProxy.setFilterFixedString(text); });
-    const double ratio = pickerUs / bareUs;
-    std::printf("account picker, 5000 accounts: %8.1f us per keystroke\n", pickerUs);
-    std::printf("bare list view over a filter:  %8.1f us per keystroke\n", bareUs);
-    std::printf("picker / bare: %.2f (target <= 1.50) %s\n", ratio, ratio <= 1.5 ? "ok" : "OVER TARGET");
-    std::fflush(stdout);
-    return 0;
+    bench::Figures figures;
+    figures.note("account picker, 5000 accounts: %8.1f us per keystroke", pickerUs);
+    figures.note("bare list view over a filter:  %8.1f us per keystroke", bareUs);
+    figures.atMost("account picker keystroke, picker / bare list", pickerUs / bareUs, 1.5);
+    return figures.exitCode();
 }

@@ -14,6 +14,7 @@
 #include "business_logic/cubit/sale/init_sale_selection_cubit.h"
 #include "widgets/calibration/calibration_form_view.h"
 #include "widgets/form/custom_form_input.h"
+#include "support/figures.h"
 
 namespace {
 
@@ -76,9 +77,9 @@ int main(int argc, char** argv) {
     keystrokeMicros(20, 20);  // warm-up
     const double small = median(5, 20);
     const double large = median(5, 200);
-    const double ratio = large / small;
-    std::printf("calibration keystroke,  20 rows: %8.1f us\n", small);
-    std::printf("calibration keystroke, 200 rows: %8.1f us\n", large);
-    std::printf("200 rows / 20 rows: %.2f (target <= 2.00) %s\n", ratio, ratio <= 2.0 ? "ok" : "OVER TARGET");
-    return 0;
+    bench::Figures figures;
+    figures.note("calibration keystroke,  20 rows: %8.1f us", small);
+    figures.note("calibration keystroke, 200 rows: %8.1f us", large);
+    figures.atMost("calibration keystroke, 200 rows / 20 rows", large / small, 2.0);
+    return figures.exitCode();
 }

@@ -1,7 +1,9 @@
 // Peak resident memory (VmHWM) of the program at the home page after a sign-in against the service
-// stand-in, next to the bare Qt Widgets window that shows one label of Arabic text, in one run.
-// Both run inside the same private session bus with an unlocked keyring (the sign-in stores the user
-// there). Onboarding is already done, so the run goes splash, login, home. Target: ratio <= 1.4.
+// stand-in, next to the floor any signed-in Qt Widgets client has (signed_in_floor: the bare window
+// with one label of Arabic text that made one HTTPS request through Qt and one keyring read), in
+// one run. Both run inside the same private session bus with an unlocked keyring (the sign-in
+// stores the user there). Onboarding is already done, so the run goes splash, login, home.
+// Target: ratio <= 1.25.
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -12,6 +14,7 @@
 #include <vector>
 
 #include "support/double_process.h"
+#include "support/figures.h"
 
 namespace {
 
@@ -33,7 +36,7 @@ long runOnce(const QString& program, const QProcessEnvironment& base, const QStr
     QProcess process;
     process.setProcessEnvironment(env);
     process.start(QStringLiteral("bash"),
-                  {QStringLiteral(NUVAREL_SOURCE_DIR "/tests/support/with_keyring.sh"), program});
+                  {bench::besideMe(QStringLiteral("with_keyring.sh")), program});
     process.waitForFinished(90000);
     const QByteArray out = process.readAllStandardOutput();
     if (process.exitCode() != 0) {
@@ -54,23 +57,27 @@ long median(std::vector<long> v) {
 
 int main(int argc, char* argv[]) {
     QCoreApplication app(argc, argv);
-    const QString build = QStringLiteral(NUVAREL_BUILD_DIR);
+    bench::Figures figures;
     DoubleProcess standIn;
     if (!standIn.start()) {
         std::fprintf(stderr, "the stand-in did not start: %s\n", qPrintable(standIn.errorOutput()));
-        return 1;
+        figures.notMeasured("home memory", "the stand-in did not start");
+        return figures.exitCode();
     }
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    std::vector<long> home, bare;
+    std::vector<long> home, floors;
     for (int i = 0; i < 5; ++i) {
-        home.push_back(runOnce(build + QStringLiteral("/bench/home_probe"), env, standIn.directoryUrl(), standIn.caFile()));
-        bare.push_back(runOnce(build + QStringLiteral("/bench/bare_window"), env, standIn.directoryUrl(), standIn.caFile()));
+        home.push_back(runOnce(bench::besideMe(QStringLiteral("home_probe")), env, standIn.directoryUrl(), standIn.caFile()));
+        floors.push_back(runOnce(bench::besideMe(QStringLiteral("signed_in_floor")), env, standIn.directoryUrl(), standIn.caFile()));
     }
-    const long h = median(home), b = median(bare);
-    if (h == 0 || b == 0) return 1;
-    std::printf("peak resident memory, bare label window:         median %.1f MB\n", b / 1024.0);
-    std::printf("peak resident memory, nuvarel at home (signed in): median %.1f MB\n", h / 1024.0);
-    std::printf("ratio nuvarel/bare: %.3f (target <= 1.4)\n", double(h) / b);
-    return double(h) / b <= 1.4 ? 0 : 1;
+    const long h = median(home), b = median(floors);
+    if (h == 0 || b == 0) {
+        figures.notMeasured("home memory", "a run failed");
+        return figures.exitCode();
+    }
+    figures.note("peak resident memory, signed-in floor:            median %.1f MB", b / 1024.0);
+    figures.note("peak resident memory, nuvarel at home (signed in): median %.1f MB", h / 1024.0);
+    figures.atMost("peak resident memory at home, nuvarel / signed-in floor", double(h) / b, 1.25);
+    return figures.exitCode();
 }

@@ -22,6 +22,7 @@
 #include "data/services/invoice_service.h"
 #include "widgets/sale/products_invoice_builder.h"
 #include "widgets/sale/products_invoice_views.h"
+#include "support/figures.h"
 
 namespace {
 
@@ -177,17 +178,16 @@ int main(int argc, char** argv) {
     const double section500 = medianMicros(7, [&] { return sectionRun(500); });
     const double bare500 = medianMicros(7, [&] { return bareRun(500); });
 
-    const double ratio = section500 / bare500;
     const double perRow50 = section50 / 50;
     const double perRow500 = section500 / 500;
-    const double spread = perRow500 / perRow50;
-    std::printf("items section,  50 rows: %9.0f us (%6.1f us per row)\n", section50, perRow50);
-    std::printf("items section, 500 rows: %9.0f us (%6.1f us per row)\n", section500, perRow500);
-    std::printf("bare table,     50 rows: %9.0f us (%6.1f us per row)\n", bare50, bare50 / 50);
-    std::printf("bare table,    500 rows: %9.0f us (%6.1f us per row)\n", bare500, bare500 / 500);
-    std::printf("section / bare at 500 rows: %.2f (target <= 2.00) %s\n", ratio, ratio <= 2.0 ? "ok" : "OVER TARGET");
-    std::printf("per row 500 / per row 50: %.2f (target 0.80 to 1.20) %s\n", spread,
-                spread >= 0.8 && spread <= 1.2 ? "ok" : "OUTSIDE TARGET");
-    std::fflush(stdout);
-    return 0;
+    bench::Figures figures;
+    figures.note("items section,  50 rows: %9.0f us (%6.1f us per row)", section50, perRow50);
+    figures.note("items section, 500 rows: %9.0f us (%6.1f us per row)", section500, perRow500);
+    figures.note("bare table,     50 rows: %9.0f us (%6.1f us per row)", bare50, bare50 / 50);
+    figures.note("bare table,    500 rows: %9.0f us (%6.1f us per row)", bare500, bare500 / 500);
+    figures.atMost("items section at 500 rows, section / bare table", section500 / bare500, 2.0);
+    // The cost per row stays within a fifth either way: 0.80 to 1.20, as two ceilings.
+    figures.atMost("items section per row, 500 rows / 50 rows", perRow500 / perRow50, 1.2);
+    figures.atMost("items section per row, 50 rows / 500 rows", perRow50 / perRow500, 1.0 / 0.8);
+    return figures.exitCode();
 }

@@ -1,7 +1,9 @@
 // A report answer of 10,000 rows of about 40 keys and its totals, in one run: decoded by the report
 // repository into rows and totals, next to a bare simdjson walk over every field of the same bytes
 // (target: ratio <= 6.0); then, from the decoded rows to the first painted cards of the results view
-// at 1280 x 800, for 100 rows and for 10,000 rows (target: within 20 % of each other).
+// at 1280 x 800, for 100 rows and for 10,000 rows (target: within 20 % of each other), and the same
+// for the table of desktop widths.
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QStandardPaths>
@@ -16,6 +18,7 @@
 #include "business_logic/cubit/section_flag/section_flag_cubit.h"
 #include "data/repos/report_repo.h"
 #include "platform/json_reader.h"
+#include "support/figures.h"
 #include "support/json_walk.h"
 #include "support/median.h"
 #include "widgets/report/report_content_builder.h"
@@ -137,17 +140,18 @@ int main(int argc, char** argv) {
     const ReportData large = decode(body);
     ReportData small = large;
     small.reportHesabs = large.reportHesabs.mid(0, 100);
-    const auto show = [&](const ReportData& data) {
+    const auto show = [&](const ReportData& data, ReportContentBuilder::Layout shown = ReportContentBuilder::Layout::Cards) {
         QElapsedTimer t;
         t.start();
-        auto* content = new ReportContentBuilder(data, settings, visibility, &window);
+        auto* content = new ReportContentBuilder(data, settings, visibility, &window, shown);
         layout->addWidget(content);
         content->show();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-        content->rowsView()->viewport()->repaint();
+        QAbstractScrollArea* rows = content->scrollingView();
+        rows->viewport()->repaint();
         const double us = t.nsecsElapsed() / 1000.0;
-        const QRect firstCard = content->rowsView()->visualRect(content->model()->index(0, 0));
-        if (!content->rowsView()->isVisible() || !content->rowsView()->viewport()->rect().intersects(firstCard)) {
+        const QRect firstCard = static_cast<QAbstractItemView*>(rows)->visualRect(content->model()->index(0, 0));
+        if (!rows->isVisible() || !rows->viewport()->rect().intersects(firstCard)) {
             std::fprintf(stderr, "the results view shows no rows\n");
             std::exit(2);
         }
@@ -164,15 +168,28 @@ int main(int argc, char** argv) {
         largeTimes.push_back(show(large));
     }
     const double show100 = bench::median(smallTimes), show10000 = bench::median(largeTimes);
+    // The same rows as the table of desktop widths.
+    const auto table = ReportContentBuilder::Layout::Table;
+    show(small, table);
+    show(large, table);
+    std::vector<double> smallTable, largeTable;
+    for (int i = 0; i < 9; ++i) {
+        smallTable.push_back(show(small, table));
+        largeTable.push_back(show(large, table));
+    }
+    const double table100 = bench::median(smallTable), table10000 = bench::median(largeTable);
 
-    const double ratio = d / w;
-    const double showRatio = std::max(show10000, show100) / std::min(show10000, show100);
-    std::printf("report answer of 10000 rows, 40 keys each: %.1f KiB\n", bytes.size() / 1024.0);
-    std::printf("bare simdjson walk over every field:       median %.2f ms\n", w);
-    std::printf("decode into rows and totals (ReportRepo):  median %.2f ms\n", d);
-    std::printf("ratio decode/simdjson walk: %.3f (target <= 6.0)\n", ratio);
-    std::printf("decoded rows to painted cards: 100 rows %.0f us, 10000 rows %.0f us, ratio %.2f (target <= 1.20)\n",
-                show100, show10000, showRatio);
-    if (sink == 0) return 1;
-    return ratio <= 6.0 && showRatio <= 1.2 ? 0 : 1;
+    bench::Figures figures;
+    figures.note("report answer of 10000 rows, 40 keys each: %.1f KiB", bytes.size() / 1024.0);
+    figures.note("bare simdjson walk over every field:       median %.2f ms", w);
+    figures.note("decode into rows and totals (ReportRepo):  median %.2f ms", d);
+    figures.note("decoded rows to painted cards: 100 rows %.0f us, 10000 rows %.0f us", show100, show10000);
+    figures.note("decoded rows to a painted table: 100 rows %.0f us, 10000 rows %.0f us", table100, table10000);
+    if (sink == 0) figures.notMeasured("report decode", "nothing was decoded");
+    figures.atMost("report of 10000 rows, decode / simdjson walk", d / w, 6.0);
+    figures.atMost("report cards painted, 10000 rows / 100 rows (either way)",
+                   std::max(show10000, show100) / std::min(show10000, show100), 1.2);
+    figures.atMost("report table painted, 10000 rows / 100 rows (either way)",
+                   std::max(table10000, table100) / std::min(table10000, table100), 1.2);
+    return figures.exitCode();
 }

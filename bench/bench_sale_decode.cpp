@@ -14,6 +14,7 @@
 
 #include "data/models/sale.h"
 #include "platform/json_reader.h"
+#include "support/figures.h"
 #include "support/json_walk.h"
 #include "support/median.h"
 
@@ -193,17 +194,19 @@ int main() {
 
     const double w = bench::median(walkTimes), t = bench::median(treeTimes), d = bench::median(decodeTimes);
     const double size = double(bytes.size());
-    std::printf("page of 1000 rows, answer size:            %.1f KiB\n", size / 1024.0);
-    std::printf("bare simdjson walk over every field:       median %.2f ms\n", w);
-    std::printf("bare parse (nlohmann ordered_json):        median %.2f ms\n", t);
-    std::printf("read + decode into Sale models:            median %.2f ms\n", d);
-    std::printf("ratio decode/simdjson walk: %.3f (target <= 5.0)\n", d / w);
-    std::printf("ratio decode/nlohmann parse: %.3f\n", d / t);
-    if (!peakReset) std::printf("(the resident peak could not be reset: the memory figures are upper bounds)\n");
-    std::printf("peak resident while decoding: %.1f KiB (%.2f x the answer; target <= 2.0)\n", peak / 1024.0,
-                double(peak) / size);
-    std::printf("decoded page held: %.1f KiB (%.2f x the answer)\n", held / 1024.0, double(held) / size);
-    std::printf("for comparison, peak with the nlohmann tree alive: %.1f KiB (%.2f x the answer)\n",
-                treePeak / 1024.0, double(treePeak) / size);
-    return sink == 0 ? 1 : 0;
+    bench::Figures figures;
+    figures.note("page of 1000 rows, answer size:            %.1f KiB", size / 1024.0);
+    figures.note("bare simdjson walk over every field:       median %.2f ms", w);
+    figures.note("bare parse (nlohmann ordered_json):        median %.2f ms", t);
+    figures.note("read + decode into Sale models:            median %.2f ms", d);
+    figures.note("ratio decode/nlohmann parse: %.3f", d / t);
+    if (!peakReset) figures.note("(the resident peak could not be reset: the memory figures are upper bounds)");
+    figures.note("peak resident while decoding: %.1f KiB", peak / 1024.0);
+    figures.note("decoded page held: %.1f KiB (%.2f x the answer)", held / 1024.0, double(held) / size);
+    figures.note("for comparison, peak with the nlohmann tree alive: %.1f KiB (%.2f x the answer)",
+                 treePeak / 1024.0, double(treePeak) / size);
+    if (sink == 0) figures.notMeasured("sale page decode", "nothing was decoded");
+    figures.atMost("sale page of 1000 rows, decode / simdjson walk", d / w, 5.0);
+    figures.atMost("sale page of 1000 rows, resident peak while decoding / answer size", double(peak) / size, 2.0);
+    return figures.exitCode();
 }

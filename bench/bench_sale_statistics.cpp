@@ -17,6 +17,7 @@
 
 #include "business_logic/cubit/sale/sale_calculation_cubit.h"
 #include "core/number_format.h"
+#include "support/figures.h"
 
 namespace {
 
@@ -119,12 +120,11 @@ int main(int argc, char** argv) {
 
     const Measured small = measure(50);
     const Measured large = measure(500);
-    const double perRowRatio = large.recalcPerRow / small.recalcPerRow;
-    std::printf("recalculation,  50 rows: %8.1f ns per row (%.2fx the bare read of the row texts)\n",
-                small.recalcPerRow, small.recalcPerRow / small.barePerRow);
-    std::printf("recalculation, 500 rows: %8.1f ns per row (%.2fx the bare read of the row texts)\n",
-                large.recalcPerRow, large.recalcPerRow / large.barePerRow);
-    std::printf("per-row cost, 500 rows / 50 rows: %.2f (target <= 1.20) %s\n", perRowRatio,
-                perRowRatio <= 1.2 ? "ok" : "OVER TARGET");
-    return 0;
+    bench::Figures figures;
+    figures.note("recalculation,  50 rows: %8.1f ns per row (%.2fx the bare read of the row texts)",
+                 small.recalcPerRow, small.recalcPerRow / small.barePerRow);
+    figures.note("recalculation, 500 rows: %8.1f ns per row (%.2fx the bare read of the row texts)",
+                 large.recalcPerRow, large.recalcPerRow / large.barePerRow);
+    figures.atMost("invoice recalculation per row, 500 rows / 50 rows", large.recalcPerRow / small.recalcPerRow, 1.2);
+    return figures.exitCode();
 }

@@ -11,6 +11,7 @@
 
 #include "platform/server_access.h"
 #include "support/await.h"
+#include "support/figures.h"
 #include "support/test_https_server.h"
 
 namespace {
@@ -76,8 +77,9 @@ int main(int argc, char* argv[]) {
         helperTimes.push_back(timer.nsecsElapsed() / 1e3);
     }
     const double b = median(bareTimes), h = median(helperTimes);
-    std::printf("request, bare QNetworkAccessManager: median %.1f us\n", b);
-    std::printf("request, server-access helper:       median %.1f us\n", h);
-    std::printf("ratio helper/bare: %.3f (target <= 1.10)\n", h / b);
-    return 0;
+    bench::Figures figures;
+    figures.note("request, bare QNetworkAccessManager: median %.1f us", b);
+    figures.note("request, server-access helper:       median %.1f us", h);
+    figures.atMost("GET request, server-access helper / bare QNetworkAccessManager", h / b, 1.1);
+    return figures.exitCode();
 }

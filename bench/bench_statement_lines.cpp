@@ -12,6 +12,7 @@
 
 #include "business_logic/cubit/section_flag/section_flag_cubit.h"
 #include "presentation/screens/kashf_hesab/kashf_hesab_content.h"
+#include "support/figures.h"
 
 namespace {
 
@@ -101,10 +102,10 @@ int main(int argc, char** argv) {
     const double show5000 = median(7, [&] { return show(large); });
     const double page50 = median(7, [&] { return perPage(small); });
     const double page5000 = median(7, [&] { return perPage(large); });
-    const double showRatio = show5000 / show50;
-    const double pageRatio = page5000 / page50;
-    std::printf("statement shown: 50 lines %.0f us, 5000 lines %.0f us, ratio %.2f (at most 2.0)\n", show50, show5000, showRatio);
-    std::printf("per page scrolled: 50 lines %.0f us, 5000 lines %.0f us, ratio %.2f (at most 1.20)\n", page50, page5000,
-                pageRatio);
-    return showRatio <= 2.0 && pageRatio <= 1.2 ? 0 : 1;
+    bench::Figures figures;
+    figures.note("statement shown: 50 lines %.0f us, 5000 lines %.0f us", show50, show5000);
+    figures.note("per page scrolled: 50 lines %.0f us, 5000 lines %.0f us", page50, page5000);
+    figures.atMost("statement shown, 5000 lines / 50 lines", show5000 / show50, 2.0);
+    figures.atMost("statement page scrolled, 5000 lines / 50 lines", page5000 / page50, 1.2);
+    return figures.exitCode();
 }

@@ -13,6 +13,7 @@
 #include "business_logic/cubit/section_flag/sanad_setting_cubit.h"
 #include "widgets/dropdown/dropdown_model.h"
 #include "widgets/sanad/sanad_invoice_builder.h"
+#include "support/figures.h"
 
 namespace {
 
@@ -92,10 +93,9 @@ int main(int argc, char** argv) {
     microsPerRow(form, init, 10);  // warm up
     const double small = microsPerRow(form, init, 10);
     const double large = microsPerRow(form, init, 100);
-    const double ratio = large / small;
-    std::printf("voucher of  10 rows, 2000 accounts: %8.1f us per row\n", small);
-    std::printf("voucher of 100 rows, 2000 accounts: %8.1f us per row\n", large);
-    std::printf("100 / 10 per row: %.2f (target <= 1.20) %s\n", ratio, ratio <= 1.2 ? "ok" : "OVER TARGET");
-    std::fflush(stdout);
-    return 0;
+    bench::Figures figures;
+    figures.note("voucher of  10 rows, 2000 accounts: %8.1f us per row", small);
+    figures.note("voucher of 100 rows, 2000 accounts: %8.1f us per row", large);
+    figures.atMost("voucher opened, per row 100 rows / 10 rows", large / small, 1.2);
+    return figures.exitCode();
 }

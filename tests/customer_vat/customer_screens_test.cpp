@@ -29,7 +29,8 @@ class CustomerScreensTest : public ServiceFixture {
 protected:
     void SetUp() override {
         ServiceFixture::SetUp();
-        window.resize(900, 760);
+        // Narrower than the tablet breakpoint: the one-record browser (the table has its own road).
+        window.resize(560, 760);
         window.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     }

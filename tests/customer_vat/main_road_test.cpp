@@ -19,6 +19,7 @@
 #include "platform/localization.h"
 #include "presentation/screens/customers/customer_management_screen.h"
 #include "presentation/screens/customers/customer_search_sheet.h"
+#include "presentation/screens/customers/customer_table.h"
 #include "presentation/screens/customers/edit_customer_screen.h"
 #include "presentation/screens/value_added_tax/value_added_tax_screen.h"
 #include "routes.h"
@@ -26,6 +27,7 @@
 #include "widgets/date/custom_date_picker.h"
 #include "widgets/feedback/snack_bar.h"
 #include "widgets/form/custom_form_input.h"
+#include "widgets/report/ledger_table.h"
 #include "widgets/typing.h"
 
 namespace {
@@ -97,6 +99,7 @@ protected:
 }  // namespace
 
 TEST_F(MainRoad, CustomersStepSearchEditAndSuppliersDelete) {
+    root->resize(560, 800);  // the one-record browser of narrow windows
     auto* screen = open<CustomerManagementScreen>("/customers-screen");
     ASSERT_TRUE(screen);
     ASSERT_TRUE(waitUntil([&] { return !screen->isLoading(); }));
@@ -148,6 +151,85 @@ TEST_F(MainRoad, CustomersStepSearchEditAndSuppliersDelete) {
     confirmDialog();
     ASSERT_TRUE(snackSays(tx("message.delete_success")));
     ASSERT_TRUE(waitUntil([&] { return !suppliers->isLoading() && position(suppliers) == "1 / 2"; }));
+}
+
+// At desktop width the accounts are a table beside the chosen one's details; the search field filters
+// the table, and edit and delete act on the chosen row.
+TEST_F(MainRoad, CustomersAsATableFilteredChosenEditedAndDeleted) {
+    auto* screen = open<CustomerManagementScreen>("/customers-screen");
+    ASSERT_TRUE(screen);
+    ASSERT_TRUE(waitUntil([&] { return !screen->isLoading() && screen->table() && screen->tableModel()->rowCount() == 4; }));
+    EXPECT_FALSE(find(screen, "navBar")->isVisible());
+    LedgerTableView* table = screen->table();
+    QAbstractItemModel* rows = table->model();
+    QStringList header;
+    for (int c = 0; c < rows->columnCount(); ++c) header << rows->headerData(c, Qt::Horizontal).toString();
+    EXPECT_EQ(header, (QStringList{tx("field.account_code"), tx("customer_form.arabic_name"), tx("customer_form.english_name"),
+                                   tx("customer_form.mobile"), tx("customer_form.tax_number")}));
+    auto rowText = [&](int row) {
+        QStringList cells;
+        for (int c = 0; c < rows->columnCount(); ++c) cells << rows->index(row, c).data().toString();
+        return cells;
+    };
+    EXPECT_EQ(rowText(1), (QStringList{"1201002", QString::fromUtf8("مؤسسة الندى للمجوهرات"), "Alnada Jewellery Est.",
+                                       "0551234567", "300123456700003"}));
+    EXPECT_EQ(rowText(3).first(), "1201004");
+    // The first account is shown, and its row is the chosen one.
+    EXPECT_EQ(screen->shownAccount()->id, "101");
+    EXPECT_EQ(table->currentIndex().row(), 0);
+    EXPECT_TRUE(table->selectionModel()->isRowSelected(0, {}));
+
+    // Down in the table chooses the next account: its details show beside the table.
+    table->setFocus();
+    QTest::keyClick(table, Qt::Key_Down);
+    EXPECT_EQ(screen->shownAccount()->id, "102");
+    ASSERT_TRUE(find(screen, "contactCard"));
+    EXPECT_TRUE(waitUntil([&] { return find(screen, "contactCard")->isVisible(); }));
+
+    // The search field filters the table; emptied, the whole list is back.
+    typeText(screen->filterField(), QString::fromUtf8("اللؤلؤة"));
+    ASSERT_TRUE(waitUntil([&] { return screen->tableModel()->showsResults() && rows->rowCount() == 1; }));
+    EXPECT_EQ(rowText(0).first(), "1201004");
+    QTest::keyClick(screen->filterField(), Qt::Key_Down);  // on to the rows: the result is chosen
+    EXPECT_EQ(screen->shownAccount()->id, "104");
+
+    // Edit acts on the chosen row.
+    click(find(screen, "button.edit"));
+    EditCustomerScreen* page = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (page = root->findChild<EditCustomerScreen*>()) != nullptr; }));
+    retype(page->field("name_e")->lineEdit(), "Golden Pearl Trading");
+    click(page->saveButton());
+    ASSERT_TRUE(waitUntil([&] {
+        return !root->findChild<EditCustomerScreen*>() && !screen->isLoading() && rows->rowCount() == 1 &&
+               rowText(0).at(2) == "Golden Pearl Trading";
+    }));
+    EXPECT_EQ(screen->shownAccount()->id, "104");
+
+    screen->filterField()->clear();
+    ASSERT_TRUE(waitUntil([&] { return !screen->tableModel()->showsResults() && rows->rowCount() == 4; }));
+    EXPECT_EQ(table->currentIndex().row(), 3) << "the account shown stays chosen";
+
+    // Delete acts on the chosen row (a supplier no invoice names); the list is walked again without it.
+    auto* suppliers = open<CustomerManagementScreen>("/suppliers-screen");
+    ASSERT_TRUE(waitUntil([&] { return !suppliers->isLoading() && suppliers->table() && suppliers->tableModel()->rowCount() == 3; }));
+    table = suppliers->table();
+    rows = table->model();
+    table->setFocus();
+    QTest::keyClick(table, Qt::Key_End, Qt::ControlModifier);
+    EXPECT_EQ(suppliers->shownAccount()->id, "203");
+    click(find(suppliers, "button.delete"));
+    confirmDialog();
+    ASSERT_TRUE(snackSays(tx("message.delete_success")));
+    ASSERT_TRUE(waitUntil([&] { return !suppliers->isLoading() && rows->rowCount() == 2 && !suppliers->tableModel()->isWalking(); }));
+    QStringList codes;
+    for (int r = 0; r < rows->rowCount(); ++r) codes << rows->index(r, 0).data().toString();
+    EXPECT_EQ(codes, (QStringList{"2101001", "2101002"}));
+    screen = suppliers;
+
+    // Narrower than the tablet breakpoint the one-record browser is back.
+    root->resize(560, 800);
+    ASSERT_TRUE(waitUntil([&] { return find(screen, "navBar")->isVisible(); }));
+    EXPECT_FALSE(table->isVisible());
 }
 
 TEST_F(MainRoad, VatNewFetchAdjustSaveEditCancelDelete) {

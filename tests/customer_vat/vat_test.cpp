@@ -8,6 +8,7 @@
 #include "business_logic/vat/vat_table.h"
 #include "data/services/value_added_tax_service.h"
 #include "invoice_services/service_fixture.h"
+#include "platform/localization.h"
 #include "invoice_state/print_qstring.h"
 
 namespace {
@@ -302,18 +303,27 @@ TEST_F(VatStateTest, LoadsTheLastOfTheBranchThenEditsCancelsAndSaves) {
     EXPECT_EQ(json::textAt(body, "branch_id"), "2");
 }
 
-TEST_F(VatStateTest, NewDeclarationPostsWithoutIdForAllBranchesAndShowsTheLast) {
+TEST_F(VatStateTest, NewDeclarationPostsWithoutIdInTheChosenBranchAndShowsTheLast) {
     answer(200, indexAnswer("null", 0, 0));
     state->initState();
     ASSERT_TRUE(settle());
     EXPECT_FALSE(state->shown());
     EXPECT_EQ(state->table()->value("sales_basic_rate_added_tax"), "0");
 
+    // Under "all branches" no declaration is created: the trader is told to choose a branch.
     answer(200, indexAnswer("null", 0, 0));
     state->chooseBranch(std::nullopt);
     ASSERT_TRUE(settle());
     EXPECT_EQ(vatRequests().last().target, "/api/v1/default/value-added-tax?branch_id=0&ordering_direction=last");
+    QString notified;
+    QObject::connect(state.get(), &ValueAddedTaxScreenState::notify, [&](const QString& t, bool) { notified = t; });
+    state->_onNew();
+    EXPECT_FALSE(state->editMode());
+    EXPECT_EQ(notified, tx("vat.choose_branch_first"));
 
+    answer(200, indexAnswer("null", 0, 0));
+    state->chooseBranch(1);
+    ASSERT_TRUE(settle());
     state->_onNew();
     EXPECT_TRUE(state->editMode());
     EXPECT_TRUE(state->creating());
@@ -338,13 +348,34 @@ TEST_F(VatStateTest, NewDeclarationPostsWithoutIdForAllBranchesAndShowsTheLast) 
     EXPECT_EQ(requests[sent + 1].method, "POST");
     const Json body = json::parse(requests[sent + 1].body);
     EXPECT_FALSE(body.contains("id"));
-    EXPECT_EQ(json::textAt(body, "branch_id"), "0");
+    EXPECT_EQ(json::textAt(body, "branch_id"), "1");
     EXPECT_EQ(json::textAt(body, "due_value_added_tax"), "90");
     EXPECT_EQ(requests[sent + 2].target,
-              "/api/v1/default/value-added-tax?branch_id=0&ordering_direction=last&last_id=9");
+              "/api/v1/default/value-added-tax?branch_id=1&ordering_direction=last&last_id=9");
     EXPECT_FALSE(state->editMode());
     EXPECT_EQ(state->shown()->id, "9");
     EXPECT_EQ(state->currentPosition(), 1);
+}
+
+TEST_F(VatStateTest, AnUpdateKeepsTheDeclarationsOwnBranchWhateverTheFilterShows) {
+    answer(200, indexAnswer(declaration("7"), 1, 1));
+    state->initState();
+    ASSERT_TRUE(settle());
+    for (const std::optional<qint64> filter : {std::optional<qint64>(), std::optional<qint64>(1)}) {
+        SCOPED_TRACE(filter.value_or(0));
+        answer(200, indexAnswer(declaration("7"), 1, 1));  // a declaration of branch 2
+        state->chooseBranch(filter);
+        ASSERT_TRUE(settle());
+        state->edit();
+        answer(200, QStringLiteral(R"({"added_tax":%1})").arg(declaration("7")).toUtf8());
+        answer(200, indexAnswer(declaration("7"), 1, 1));
+        const int sent = int(vatRequests().size());
+        state->_save();
+        ASSERT_TRUE(waitUntil([&] { return vatRequests().size() == sent + 2 && !state->loading(); }));
+        const RecordedRequest patch = vatRequests()[sent];
+        EXPECT_EQ(patch.method, "PATCH");
+        EXPECT_EQ(json::textAt(json::parse(patch.body), "branch_id"), "2");
+    }
 }
 
 TEST_F(VatStateTest, AFailedLoadShowsItsMessageOnlyWithoutADeclaration) {

@@ -5,6 +5,8 @@
 #include "entry_fixture.h"
 #include "presentation/screens/onboarding/language_selection_screen.h"
 #include "presentation/screens/onboarding/onboarding_screen.h"
+#include "business_logic/cubit/tenant/tenant_cubit.h"
+#include "presentation/screens/splash/splash_screen.h"
 #include "routes.h"
 #include "widgets/drawer/scaffold.h"
 
@@ -59,6 +61,48 @@ protected:
         return linkResult;
     }
 };
+// A protected store that answers a read only when the test lets it, as a keyring on the session bus
+// may answer after the window has long been painted.
+class LateSecureStore : public MemorySecureStore {
+public:
+    QFuture<std::optional<QString>> read(const QString& key) override {
+        ++reads;
+        auto promise = std::make_shared<QPromise<std::optional<QString>>>();
+        promise->start();
+        _pending << [this, key, promise] {
+            promise->addResult(values.contains(key) ? std::optional<QString>(values.value(key)) : std::nullopt);
+            promise->finish();
+        };
+        return promise->future();
+    }
+    void answer() {
+        const auto pending = std::exchange(_pending, {});
+        for (const auto& reply : pending) reply();
+    }
+    int reads = 0;
+
+private:
+    QList<std::function<void()>> _pending;
+};
+
+// Notes the first paint of anything in a window.
+class PaintWatch : public QObject {
+public:
+    explicit PaintWatch(QWidget* window) : _window(window) { qApp->installEventFilter(this); }
+    ~PaintWatch() override { qApp->removeEventFilter(this); }
+    bool painted = false;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint && watched->isWidgetType() && static_cast<QWidget*>(watched)->window() == _window)
+            painted = true;
+        return false;
+    }
+
+private:
+    QWidget* _window;
+};
+
 // How many pixels of what a widget shows are close to a colour.
 int pixelsNear(QWidget* widget, const QColor& color) {
     const QImage image = widget->grab().toImage();
@@ -131,6 +175,38 @@ TEST_F(SplashTest, LeadsToTheNextEntryScreenAfterTheEntrance) {
         TearDown();
         di::sl().reset();
     }
+}
+
+TEST_F(SplashTest, TheWindowIsPaintedBeforeTheKeyringAnswersAndTheSplashWaitsForTheSession) {
+    auto* late = new LateSecureStore;
+    SecureStore::setInstance(std::unique_ptr<SecureStore>(late));
+    store = late;
+    storeSession();
+    nuvarel::Nuvarel* shown = nullptr;
+    std::unique_ptr<PaintWatch> paints;
+    nuvarel::start([&](nuvarel::Nuvarel* window) {
+        shown = window;
+        paints = std::make_unique<PaintWatch>(window);
+    });
+    ASSERT_TRUE(waitUntil([&] { return shown != nullptr; }, 2000)) << "the window waited for the keyring";
+    root = shown;
+    ASSERT_TRUE(waitUntil([&] { return paints->painted; }, 2000));
+    EXPECT_EQ(names(), QStringList{"/splash-screen"});
+    ASSERT_TRUE(waitUntil([&] { return late->reads == 1; }, 2000)) << "the restore starts once the window is painted";
+
+    // The entrance is over, the keyring has not answered: the splash stays and decides nothing.
+    QTest::qWait(SplashScreen::kDurationMs + 400);
+    EXPECT_EQ(names(), QStringList{"/splash-screen"});
+    EXPECT_FALSE(user().loggedInUser().has_value());
+    EXPECT_FALSE(di::sl().get<TenantCubit>().currentTenant().has_value()) << "the user is restored before the tenant";
+
+    // The answer restores the user, then the tenant, and only then does the splash lead on: home.
+    late->answer();
+    ASSERT_TRUE(waitUntil([&] { return names() == QStringList{"/"}; }, 2000));
+    EXPECT_EQ(user().loggedInUser()->userCode, QStringLiteral("admin"));
+    EXPECT_EQ(branch().currentBranchId(), 2);
+    EXPECT_EQ(di::sl().get<TenantCubit>().baseApiUrl(), QStringLiteral("https://") + server.host() + QStringLiteral("/api/v1"));
+    EXPECT_EQ(late->reads, 1);
 }
 
 TEST_F(SplashTest, ARequiredUpdateHoldsTheSplashBehindItsDialog) {

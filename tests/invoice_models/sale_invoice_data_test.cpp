@@ -78,12 +78,13 @@ TEST(SaleInvoiceDataForm, BodyKeysInOrderTextsAsTyped) {
         R"("bond_num":"B1","bond_date":"2024/01/02","client_name":"علي","sales_state":"بيان",)";
     const std::string choice =
         R"("def_branch":"3","parent_account_guide_id":77,"payment_type":2,"payment_method_sales":6,"payment_method":6,)";
+    const std::string discount = R"("discount_total":"10","discount_total_value":"30",)";
     const std::string expected =
         R"({"val":[{)" + header +
         R"("product_code":"p1","quantity_num":"","quantity":"2.5","salary":"","selling_price":"","total":"","total_salaries":"","vat":"",)" +
-        choice + R"("visible_product_code":null,)" + slotKeys + R"(,{)" + header +
+        discount + choice + R"("visible_product_code":null,)" + slotKeys + R"(,{)" + header +
         R"("product_code":"p2","quantity_num":"","quantity":" 3.10 ","salary":"","selling_price":"","total":"","total_salaries":"","vat":"",)" +
-        choice + R"("visible_product_code":"01-2",)" + slotKeys +
+        discount + choice + R"("visible_product_code":"01-2",)" + slotKeys +
         R"(],"def_branch":"3","customer_phone":"050","client_name":"علي","payment_type":2,"payment_method":6,)"
         R"("parent_account_guide_id":77,"kayed_num":"11","staff_user_id":null,"tax_or_identity_number":"300"})";
     EXPECT_EQ(form->toSales(selection, cards).dump(), expected);

@@ -383,7 +383,8 @@ TEST_F(SaleProductTest, AddingARowLeavesTotalsAlone) {
     products.addNewProduct(*form);
     expectInStep(*form, 2);
     EXPECT_TRUE(stateIs<SaleProductAdded>(products.state()));
-    EXPECT_EQ(form->quantityNumControllers[1]->text(), "");
+    EXPECT_EQ(form->quantityNumControllers[1]->text(), "1") << "a whole row, counted as the first";
+    EXPECT_EQ(form->quantityControllers[1]->text(), "");
     EXPECT_EQ(form->totalSellingPriceController->text(), "126.500");
 }
 

@@ -272,6 +272,7 @@ TEST_F(ItemsSectionTest, CtrlInsertAddsARowAndCtrlDeleteAsksBeforeDeleting) {
     EXPECT_EQ(form->vatControllers.size(), 2);
     EXPECT_EQ(section->editingRow(), 1);
     EXPECT_EQ(section->editingKey(), "product_code");
+    EXPECT_EQ(section->model()->index(1, SaleItemsModel::columnOf("quantity_num")).data().toString(), "1");
     EXPECT_FALSE(table->isColumnHidden(SaleItemsModel::kDeleteColumn));
     EXPECT_EQ(page->findChild<QLabel*>("rowsCountLabel")->text(), "Count: 2");
 

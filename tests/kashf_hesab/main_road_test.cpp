@@ -8,15 +8,18 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QStackedWidget>
 #include <QTest>
 #include <QToolButton>
 
 #include "kashf_hesab/screen_helpers.h"
+#include "platform/localization.h"
 #include "presentation/screens/balance_inquiry/balance_inquiry_screen.h"
 #include "presentation/screens/kashf_hesab/kashf_hesab_content.h"
 #include "presentation/screens/kashf_hesab/kashf_hesab_screen.h"
+#include "widgets/report/ledger_table.h"
 #include "support/real_window.h"
 #include "widgets/card/section_card.h"
 #include "widgets/date/custom_date_picker.h"
@@ -96,21 +99,23 @@ TEST_F(MainRoad, AStatementFromTheDrawerToTheReportAndBack) {
     ASSERT_TRUE(waitUntil([&] { return on<QLabel>("linesBadge") != nullptr; }));
     const int lines = on<QLabel>("linesBadge")->text().toInt();
     EXPECT_GT(lines, 3000);
-    KashfHesabListView* list = on<KashfHesabListView>("kashfHesabList");
-    ASSERT_NE(list, nullptr);
-    EXPECT_EQ(list->model()->rowCount(), lines);
-    const auto* first = static_cast<KashfHesabModel*>(list->model())->line(0);
+    // At this width the lines are a table under the filter; the page itself does not scroll.
+    EXPECT_EQ(on<KashfHesabListView>("kashfHesabList"), nullptr);
+    auto* table = on<LedgerTableView>("kashfHesabTable");
+    ASSERT_NE(table, nullptr);
+    EXPECT_FALSE(on<QScrollArea>("statementScroll")->isVisible());
+    EXPECT_EQ(table->model()->rowCount(), lines);
+    const auto* first = static_cast<KashfHesabModel*>(table->model())->line(0);
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first->kayedDate, "2023/01/01");
-    // The list scrolls by itself, and the scroll-to-top button follows it.
-    list->setFocus();
-    QTest::keyClick(list, Qt::Key_PageDown);
-    EXPECT_EQ(list->verticalScrollBar()->value(), list->verticalScrollBar()->pageStep());
-    QTest::keyClick(list, Qt::Key_End);
-    EXPECT_EQ(list->verticalScrollBar()->value(), list->verticalScrollBar()->maximum());
+    EXPECT_EQ(table->model()->index(0, 0).data().toString(), "2023/01/01");
+    EXPECT_EQ(table->model()->headerData(0, Qt::Horizontal).toString(), tx("kashf_hesab.entry_date"));
+    // The table scrolls by itself, and the scroll-to-top button follows it.
+    table->scrollToBottom();
+    EXPECT_EQ(table->verticalScrollBar()->value(), table->verticalScrollBar()->maximum());
     ASSERT_TRUE(waitUntil([&] { return on<QToolButton>("scrollToTopButton")->isVisible(); }, 3000));
     click(on<QToolButton>("scrollToTopButton"));
-    ASSERT_TRUE(waitUntil([&] { return list->verticalScrollBar()->value() == 0; }, 3000));
+    ASSERT_TRUE(waitUntil([&] { return table->verticalScrollBar()->value() == 0; }, 3000));
 
     // Print: the statement opens in the preview.
     click(on<BottomAction>("printAction"));

@@ -14,6 +14,7 @@
 #include "routes.h"
 #include "widgets/dialog/modal_overlay.h"
 #include "widgets/feedback/toast.h"
+#include "widgets/report/ledger_table.h"
 #include "widgets/report/report_fields_visibility.h"
 #include "widgets/webview/webview_dialog.h"
 
@@ -76,8 +77,20 @@ TEST_F(InvoiceReportRoad, ViewChooseFieldsSaveConditionsAndPrint) {
     EXPECT_EQ(content->model()->rowCount(), 3);
     EXPECT_EQ(content->badgeText(), "3");
     EXPECT_EQ(content->model()->keys().first(), "bond_num");
+    // At this width the rows are a table with the totals as its footer row.
+    ASSERT_TRUE(content->table());
+    EXPECT_EQ(content->table()->table()->model()->headerData(0, Qt::Horizontal).toString(), "#");
+    EXPECT_EQ(content->totalsRow()->index(0, 0).data().toString(), tx("report.totals"));
+    EXPECT_TRUE(waitUntil([&] { return content->table()->isVisible(); }));
+    // Narrower than the tablet breakpoint the same rows are cards, with the totals card under them.
+    window.resize(560, 760);
+    ASSERT_TRUE(waitUntil([&] { return screen->content() && screen->content()->rowsView(); }));
+    content = screen->content();
+    EXPECT_EQ(content->model()->rowCount(), 3);
     EXPECT_FALSE(content->totalsCard()->cells().isEmpty());
     EXPECT_EQ(content->model()->linesOf(0).first().first.first, "#");
+    window.resize(1000, 760);
+    ASSERT_TRUE(waitUntil([&] { return screen->content() && screen->content()->table(); }));
 
     // The chooser: hide the second field, move the first one down by keyboard, save.
     screen->action(2)->click();

@@ -18,6 +18,7 @@
 #include "platform/server_access.h"
 #include "presentation/screens/report/report_screen.h"
 #include "routes.h"
+#include "widgets/feedback/toast.h"
 #include "support/await.h"
 #include "support/test_https_server.h"
 
@@ -397,4 +398,28 @@ TEST_F(ReportScreenArgumentsTest, ValuesOfAnotherTypeCountAsNone) {
                                    {"currencyId", 2.0}}),
               expectedQuery("account_from&account_to&date_from=2024%2F01%2F01&date_to&currency_id"
                             "&kashf_hesab_without_ifttahy=0"));
+}
+
+// A report whose id or kind is not a whole number cannot be asked for: view and print end as they
+// do without a selection, silently, and nothing is sent.
+TEST_F(ReportScreenArgumentsTest, AReportWithoutAWholeNumberSendsNothingAndSaysNothing) {
+    for (const char* idAndType : {R"("id": "11a", "type": 1)", R"("id": 11, "type": 1.5)"}) {
+        const QByteArray catalogue = QByteArray(R"({"reports": [{)") + idAndType +
+                                     R"(, "name": "أرصدة", "sort": "", "sort_direction": "", "group": ""}]})";
+        server.setHandler([catalogue](const RecordedRequest&) { return ScriptedAnswer::json(200, catalogue); });
+        ASSERT_TRUE(navigator->pushNamed(QStringLiteral("/report-screen"),
+                                         QVariantMap{{"dateFrom", QStringLiteral("2024/01/01")},
+                                                     {"dateTo", QStringLiteral("2024/06/30")}}));
+        auto* screen = qobject_cast<ReportScreen*>(navigator->currentScreen());
+        ASSERT_TRUE(screen);
+        ASSERT_TRUE(waitUntil([&] { return screen->selectedReportType() != nullptr; })) << idAndType;
+        const auto before = server.requests.size();
+        screen->action(0)->click();
+        screen->action(1)->click();
+        QTest::qWait(50);
+        EXPECT_EQ(server.requests.size(), before) << idAndType;
+        EXPECT_TRUE(window.findChildren<Toast*>().isEmpty()) << idAndType;
+        navigator->pop();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }

@@ -336,6 +336,51 @@ TEST_F(ControllerTest, ANewInvoiceTakesTheSellerAndTheFirstCashBox) {
     }
 }
 
+TEST_F(ControllerTest, TheDiscountIsSentAndAServiceThatDropsItIsCalledOut) {
+    const QString notKept = tx(QStringLiteral("sale.discount_not_kept"));
+    for (const bool keeps : {true, false})
+        for (const bool update : {false, true}) {
+            SCOPED_TRACE(testing::Message() << "keeps " << keeps << " update " << update);
+            script = {};
+            script.keepDiscount = keeps;
+            view.messages.clear();
+            openShown();
+            if (update) controller->onEditPressed();
+            else controller->onAddPressed();
+            controller->form()->discountTotalController->setText("10.00");
+            controller->form()->discountTotalValueController->setText("235.750");
+            const int before = requestCount();
+            if (update) controller->onSaveEditPressed();
+            else controller->onSaveNewPressed();
+            ASSERT_TRUE(waitForRequests(before + 2));
+            settle();
+
+            // Both keys in every row, right after "vat".
+            const Json body = Json::parse(server.requests[before].body.toStdString());
+            for (const Json& row : body.at("val")) {
+                std::vector<std::string> keys;
+                for (const auto& [key, value] : row.items()) keys.push_back(key);
+                const auto vat = std::find(keys.begin(), keys.end(), "vat");
+                ASSERT_GE(std::distance(vat, keys.end()), 3) << row.dump();
+                EXPECT_EQ(std::vector<std::string>(vat, vat + 3),
+                          (std::vector<std::string>{"vat", "discount_total", "discount_total_value"}));
+                EXPECT_EQ(row.at("discount_total"), "10.00");
+                EXPECT_EQ(row.at("discount_total_value"), "235.750");
+            }
+            EXPECT_EQ(controller->form()->discountTotalValueController->text(), keeps ? "235.750" : "0");
+            EXPECT_EQ(view.messages.contains(notKept), !keeps) << view.messages.join('\n').toStdString();
+            if (!keeps) EXPECT_EQ(lastMessage(), notKept);
+
+            // A show that does not follow a write says nothing about the discount.
+            view.messages.clear();
+            controller->onSearchNumber(shown());
+            settle();
+            EXPECT_FALSE(view.messages.contains(notKept));
+            controller.reset();
+            sale->close();
+        }
+}
+
 TEST_F(ControllerTest, AReturnStartsFromItsSourceInvoice) {
     openShown(InvoiceKind::PurchasesBack, {.isPurchase = true, .isPurchasesBack = true});
     controller->onFetchSourceSalesPressed("105");  // not in add mode: nothing

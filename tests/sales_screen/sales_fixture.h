@@ -4,6 +4,7 @@
 // share links and the source lookups. Every request is recorded as it arrived.
 #include <gtest/gtest.h>
 
+#include <QHash>
 #include <QUrl>
 #include <QUrlQuery>
 #include <functional>
@@ -19,6 +20,7 @@
 #include "business_logic/cubit/tenant/tenant_cubit.h"
 #include "business_logic/cubit/user/user_cubit.h"
 #include "data/services/invoice_service.h"
+#include "platform/json_text.h"
 #include "platform/localization.h"
 #include "platform/server_access.h"
 #include "support/app_session.h"
@@ -40,6 +42,8 @@ struct InvoiceServerScript {
     std::optional<QString> refuseInit;
     bool failPages = false;               // page requests answer 500
     QStringList sources{"105"};           // source invoices the lookups find
+    bool keepDiscount = true;             // false: store and update drop the rows' discount
+    QHash<QString, std::pair<QByteArray, QByteArray>> discounts;  // kept per number: percentage, amount
 };
 
 class SalesServerTest : public ::testing::Test {
@@ -89,13 +93,14 @@ protected:
         return requestCount() == count;
     }
 
-    static QByteArray row(const QString& number, const char* productCode = "2") {
+    static QByteArray row(const QString& number, const char* productCode = "2",
+                          const std::pair<QByteArray, QByteArray>& discount = {"0", "0"}) {
         return QStringLiteral(R"({"bond_num":"%1","branch_code_id":"5","payment_type":"1","payment_method_sales":"3",)"
                               R"("staff_user_id":"7","parent_account_guide_id":"","client_name":"Walk-in",)"
                               R"("product_code":"%2","quantity":"10","quantity_num":"1","selling_price":"200",)"
                               R"("salary":"5","vat":"15","total":"2357.5","invoice_total":"2357.5",)"
-                              R"("discount_total":"0","discount_total_value":"0"})")
-            .arg(number, QLatin1String(productCode))
+                              R"("discount_total":"%3","discount_total_value":"%4"})")
+            .arg(number, QLatin1String(productCode), QString::fromUtf8(discount.first), QString::fromUtf8(discount.second))
             .toUtf8();
     }
 
@@ -126,6 +131,13 @@ private:
                R"(,"currencies":[],"pay_method":["Cash","Card"],"setting":{"sales_mobile_closedcolumns":"[]"}})";
     }
 
+    void keepDiscount(const QString& number, const QByteArray& body) {
+        if (!script.keepDiscount) return script.discounts.remove(number), void();
+        const Json row = Json::parse(body.toStdString()).at("val").at(0);
+        script.discounts[number] = {QByteArray::fromStdString(row.value("discount_total", "0")),
+                                    QByteArray::fromStdString(row.value("discount_total_value", "0"))};
+    }
+
     ScriptedAnswer answerFor(const RecordedRequest& r) {
         const QUrl url(QStringLiteral("https://x") + QString::fromUtf8(r.target));
         const QUrlQuery query(url);
@@ -147,7 +159,10 @@ private:
         if (path.value(1).startsWith(QLatin1String("fetch-"))) {
             const QString number = path.value(3);
             if (!script.sources.contains(number)) return message(404, QStringLiteral("الفاتورة غير موجودة"));
-            return json(200, "{\"" + QString(head).replace(QLatin1Char('-'), QLatin1Char('_')).toUtf8() + "\":[" + row(QString()) + "," + row(QString(), "5") + "]}");
+            // A source invoice of another period.
+            auto dated = [](QByteArray r) { return r.replace("{", R"({"bond_date":"2025/01/12",)"); };
+            return json(200, "{\"" + QString(head).replace(QLatin1Char('-'), QLatin1Char('_')).toUtf8() + "\":[" +
+                                 dated(row(QString())) + "," + dated(row(QString(), "5")) + "]}");
         }
         if (path.size() == 1 && method == "GET") {
             if (script.failPages) return message(500, QStringLiteral("page failed"));
@@ -161,16 +176,19 @@ private:
             if (script.refuseWrite) return message(422, *script.refuseWrite);
             const QString number = QString::number(script.nextNumber++);
             if (script.keepStored) script.invoices << number;
+            keepDiscount(number, r.body);
             if (script.storeWithoutNumber) return json(200, R"({"message":"saved"})");
             return json(200, R"({"message":"saved","bond_num":)" + number.toUtf8() + "}");
         }
         const QString number = path.value(1);
         if (method == "GET") {
             if (!script.invoices.contains(number)) return message(404, QStringLiteral("الفاتورة غير موجودة"));
-            return json(200, "[" + row(number) + "," + row(number, "5") + "]");
+            const auto discount = script.discounts.value(number, {"0", "0"});
+            return json(200, "[" + row(number, "2", discount) + "," + row(number, "5", discount) + "]");
         }
         if (method == "PATCH") {
             if (script.refuseWrite) return message(422, *script.refuseWrite);
+            keepDiscount(number, r.body);
             return json(200, R"({"message":"updated"})");
         }
         if (method == "DELETE") {

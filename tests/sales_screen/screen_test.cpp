@@ -10,6 +10,7 @@
 #include <QShortcut>
 #include <QToolButton>
 
+#include "core/date_text.h"
 #include "presentation/screens/sale/sales_screen.h"
 #include "routes.h"
 #include "sales_fixture.h"
@@ -254,6 +255,11 @@ TEST_F(ScreenTest, ASalesReturnLoadsItsSourceInvoiceFromTheLookupCard) {
     EXPECT_EQ(field->text(), "");
     EXPECT_EQ(screen->products()->model()->rowCount(), 2);
     EXPECT_EQ(screen->controller().mode(), InvoiceMode::Add);
+    // The return is dated the day it is made, and the source stays in sight.
+    EXPECT_EQ(screen->controller().form()->bondDateController->text(), date_text::today());
+    auto* source = find<QLabel>("sourceLoadedLine");
+    EXPECT_TRUE(source->isVisible());
+    EXPECT_EQ(source->text(), "Loaded from invoice 105");
     // A number the server does not know keeps the text typed.
     QTest::keyClicks(field, "777");
     click(find<QPushButton>("sourceLookupButton"));

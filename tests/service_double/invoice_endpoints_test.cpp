@@ -212,6 +212,37 @@ TEST_F(InvoiceTest, StoredInvoiceCanBeShownUpdatedAndDeleted) {
     EXPECT_FALSE(result::ok(awaitFuture(sales.deleteSale(bondNum))));
 }
 
+TEST_F(InvoiceTest, TheDiscountIsKeptAndLowersTheVatInEveryKind) {
+    struct Case {
+        const char* kind;
+        std::shared_ptr<InvoiceServiceContract> service;
+    };
+    const Case cases[] = {{"sales", std::make_shared<SaleService>()},
+                          {"purchases", std::make_shared<PurchaseService>()},
+                          {"sales-back", std::make_shared<SaleBackService>()},
+                          {"purchases-back", std::make_shared<PurchaseBackService>()}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        SaleRepo invoices(c.service);
+        // 10 g at 200 + 20 making: 2200 before VAT, 330 VAT; 10 % off.
+        Json body = salesPayload("", 1, nullptr, {{"2", "10", "200", "20"}});
+        for (Json& row : body["val"]) {
+            row["discount_total"] = "10.00";
+            row["discount_total_value"] = "220.000";
+        }
+        const ResultMap stored = awaitFuture(invoices.storeSale(body, QStringLiteral("1001")));
+        ASSERT_TRUE(result::ok(stored)) << result::msg(stored).toStdString();
+        const SaleList rows = InvoiceTest::sales(awaitFuture(invoices.showSale(stored.value("bondNum").toString(), 1, std::nullopt)));
+        ASSERT_EQ(rows.size(), 1);
+        EXPECT_EQ(rows[0].invoiceTotal, "2200.000");
+        EXPECT_EQ(rows[0].discountTotal, "10.000");
+        EXPECT_EQ(rows[0].discountTotalValue, "220.000");
+        EXPECT_EQ(rows[0].invoiceNetTotal, "1980.000");
+        EXPECT_EQ(rows[0].vatTotalValue, "297.000");
+        EXPECT_EQ(rows[0].totalSellingPrice, "2277.000");
+    }
+}
+
 TEST_F(InvoiceTest, RefusedBodiesAnswerWithAMessage) {
     SaleRepo sales = repo<SaleService>();
     Json empty = salesPayload("", 1, nullptr, {{"2", "10", "200", "20"}});

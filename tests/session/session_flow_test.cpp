@@ -326,7 +326,7 @@ TEST_F(SessionTest, StartUpRestoresTheUserThenTheTenantAndShowsTheRootAtTheSplas
     di::sl().reset();
     nuvarel::Nuvarel* shown = nullptr;
     nuvarel::start([&](nuvarel::Nuvarel* root) { shown = root; });
-    ASSERT_TRUE(waitUntil([&] { return shown != nullptr; }));
+    ASSERT_TRUE(waitUntil([&] { return shown != nullptr && sessionRestored(); }));
     EXPECT_EQ(shown->navigator().names().value(0), QStringLiteral("/splash-screen"));
     EXPECT_TRUE(stateIs<CurrentBranchChanged>(branch().state()));
     EXPECT_EQ(branch().currentBranchId(), 3);

@@ -22,13 +22,20 @@ inline MemorySecureStore* resetDevice() {
     return store;
 }
 
-// Runs the start-up as the host program does and returns the root window once it shows
-// (nullptr when it does not show in time). The caller owns the window.
+// Whether the stored session has been restored (the start-up restores it once the window is painted).
+inline bool sessionRestored() {
+    const auto& restore = di::sl().restore();
+    return restore && restore->isFinished();
+}
+
+// Runs the start-up as the host program does and returns the root window once it shows and the
+// stored session has been restored (nullptr when that does not happen in time). The caller owns
+// the window.
 inline nuvarel::Nuvarel* startApplication() {
     static nuvarel::Nuvarel* shown = nullptr;
     shown = nullptr;
     nuvarel::start([](nuvarel::Nuvarel* root) { shown = root; });
-    if (!waitUntil([] { return shown != nullptr; })) return nullptr;
+    if (!waitUntil([] { return shown != nullptr && sessionRestored(); })) return nullptr;
     shown->resize(1000, 760);
     return shown;
 }

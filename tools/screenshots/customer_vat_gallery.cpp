@@ -1,5 +1,5 @@
-// Gallery entries of the customer browser (an account with its three cards, and no account), its
-// search panel, the edit page, and the VAT declaration in view and in edit mode.
+// Gallery entries of the customer browser (an account with its three cards, and no account), the
+// account list of desktop widths, its search panel, the edit page, and the VAT declaration in view and in edit mode.
 #include <QLineEdit>
 #include <QTimer>
 
@@ -7,6 +7,7 @@
 #include "gallery_registry.h"
 #include "presentation/screens/customers/customer_management_screen.h"
 #include "presentation/screens/customers/customer_search_sheet.h"
+#include "widgets/report/ledger_table.h"
 #include "presentation/screens/customers/edit_customer_screen.h"
 #include "presentation/screens/value_added_tax/value_added_tax_screen.h"
 
@@ -107,6 +108,57 @@ public:
     }
 };
 
+// A list of accounts walked one at a time, as the service hands them out.
+class StillAccountList : public QuickAddCustomerService {
+public:
+    StillAccountList() {
+        const char* names[][2] = {{"عميل نقدي", "Cash customer"},
+                                  {"مؤسسة الندى للمجوهرات", "Alnada Jewellery Est."},
+                                  {"نورة عبدالله السبيعي", "Noura Alsubaie"},
+                                  {"شركة اللؤلؤة الذهبية", "Golden Pearl Co."},
+                                  {"محل الندى للذهب", ""},
+                                  {"مجوهرات الفخامة", "Alfakhama Jewellery"},
+                                  {"سارة محمد القحطاني", "Sarah Alqahtani"},
+                                  {"مؤسسة البريق", "Albareeq Est."}};
+        for (int i = 0; i < 36; ++i) {
+            AccountGuide a = i == 1 ? richAccount() : AccountGuide{};
+            if (i != 1) {
+                a.id = QString::number(101 + i);
+                a.totalCode = QString::number(1201001 + i);
+                a.nameA = a.nameAOriginal = u(names[i % 8][0]) + (i >= 8 ? QStringLiteral(" %1").arg(i / 8 + 1) : QString());
+                a.nameE = QString::fromLatin1(names[i % 8][1]);
+                if (i % 3 == 0)
+                    a.details = QStringLiteral(R"({"mobile_phone1":"05%1","tax_number":"3001234%2"})")
+                                    .arg(51234560 + i * 7)
+                                    .arg(56700003 + i * 100, 8, 10, QLatin1Char('0'));
+                else if (i % 3 == 1)
+                    a.details = QStringLiteral(R"({"work_phone1":"011%1"})").arg(4567800 + i);
+            }
+            _accounts << a;
+        }
+    }
+    QFuture<ResultMap> index(bool, const QString& ordering, const IndexOptions& options) override {
+        int at = 0;
+        if (ordering == QLatin1String("next") && options.customerId)
+            for (int i = 0; i < _accounts.size(); ++i)
+                if (_accounts[i].id == *options.customerId) at = std::min(i + 1, int(_accounts.size()) - 1);
+        if (options.filterKey && options.filterVal)
+            for (int i = 0; i < _accounts.size(); ++i)
+                if (_accounts[i].id == *options.filterVal) at = i;
+        if (ordering == QLatin1String("first") && options.customerId)
+            for (int i = 0; i < _accounts.size(); ++i)
+                if (_accounts[i].id == *options.customerId) at = i;
+        return QtFuture::makeReadyFuture(ResultMap{{"status", true},
+                                                   {"accountGuide", QVariant::fromValue(_accounts[at])},
+                                                   {"customerId", _accounts[at].id},
+                                                   {"total_count", qint64(_accounts.size())},
+                                                   {"current_position", qint64(at + 1)}});
+    }
+
+private:
+    QList<AccountGuide> _accounts;
+};
+
 QWidget* browser(std::optional<AccountGuide> account) {
     return new CustomerManagementScreen(false, nullptr, std::make_unique<StillAccounts>(std::move(account)));
 }
@@ -124,6 +176,14 @@ QWidget* vatScreen(bool edit) {
 
 GALLERY_ENTRY_SIZED("customer_browser", 900, [] { return browser(richAccount()); });
 GALLERY_ENTRY_SIZED("customer_browser_no_account", 700, [] { return browser(std::nullopt); });
+// At desktop width: the accounts as a table, the second one chosen and its details beside it.
+GALLERY_ENTRY_SIZED("customer_list", 900, [] {
+    auto* screen = new CustomerManagementScreen(false, nullptr, std::make_unique<StillAccountList>());
+    QTimer::singleShot(500, screen, [screen] {
+        if (screen->table()) screen->table()->selectRow(1);
+    });
+    return screen;
+});
 GALLERY_ENTRY_SIZED("customer_search_sheet", 800, [] {
     auto* screen = static_cast<CustomerManagementScreen*>(browser(richAccount()));
     QTimer::singleShot(0, screen, [screen] {

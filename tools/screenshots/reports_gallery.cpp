@@ -1,4 +1,5 @@
-// The report views: the results with rows and totals on their own, and the whole screens: an invoice
+// The report views: the results with rows and totals on their own (cards, and the table of desktop
+// widths), and the whole screens (a table from the tablet breakpoint): an invoice
 // report before the first view and with results, the currency-values report with results, and the
 // field chooser and the conditions sheet over an invoice report. The screens' states arrive from the
 // gallery, while the tenant's server accepts connections and never answers.
@@ -97,11 +98,12 @@ ReportData accountRows() {
 // A page holding the report holders and the results of a sample answer.
 class ReportsPage : public QWidget {
 public:
-    ReportsPage() {
+    explicit ReportsPage(ReportContentBuilder::Layout shown = ReportContentBuilder::Layout::Cards) {
         visibility.initializeVisibility(*report);
         settings.initializeSettings();
         auto* layout = new QVBoxLayout(this);
-        layout->addWidget(new ReportContentBuilder(salesRows(6), settings, visibility));
+        layout->addWidget(new ReportContentBuilder(salesRows(shown == ReportContentBuilder::Layout::Table ? 40 : 6), settings,
+                                                   visibility, nullptr, shown));
         resize(1280, 800);
     }
     ReportTypePtr report = sampleReport();
@@ -176,8 +178,9 @@ QWidget* tapping(ReportScreenFrame* screen, int action) {
 }  // namespace
 
 GALLERY_ENTRY_SIZED("report_results", 800, [] { return new ReportsPage; });
+GALLERY_ENTRY_SIZED("report_results_table", 800, [] { return new ReportsPage(ReportContentBuilder::Layout::Table); });
 GALLERY_ENTRY_SIZED("invoice_report_before_view", 800, [] { return salesReport(std::nullopt); });
-GALLERY_ENTRY_SIZED("invoice_report_results", 900, [] { return salesReport(salesRows(12)); });
+GALLERY_ENTRY_SIZED("invoice_report_results", 900, [] { return salesReport(salesRows(40)); });
 GALLERY_ENTRY_SIZED("report_screen_results", 800, [] { return currencyValuesReport(); });
 GALLERY_ENTRY_SIZED("report_field_chooser", 800, [] { return tapping(salesReport(salesRows(12)), 2); });
 GALLERY_ENTRY_SIZED("report_conditions_sheet", 800, [] { return tapping(salesReport(salesRows(12), QStringLiteral("42")), 3); });

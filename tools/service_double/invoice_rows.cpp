@@ -122,7 +122,12 @@ Totals totals(const QString& kind, const Invoice& invoice) {
         t.withoutVat += f.beforeVat;
         t.vat += f.vat;
     }
-    t.discount = number(at(invoice.header, "discount_total_value"));
+    // The discount is kept as sent: the amount, else the percentage of the total without VAT.
+    const Json amount = at(invoice.header, "discount_total_value");
+    t.discount = !isBlank(amount) ? number(amount)
+                                  : t.withoutVat * number(at(invoice.header, "discount_total")) / 100;
+    // The discount lowers the VAT in proportion.
+    if (t.discount > 0 && t.withoutVat > 0) t.vat *= 1 - t.discount / t.withoutVat;
     return t;
 }
 
@@ -160,7 +165,9 @@ Json answerRows(const Store& store, const QString& kind, const Invoice& invoice)
         row["branch_code_id"] = invoice.branch;
         row["parent_account_guide_id"] = at(h, "parent_account_guide_id");
         row["invoice_total"] = fixed3(t.withoutVat);
-        row["discount_total"] = fixed3(t.withoutVat > 0 ? t.discount / t.withoutVat * 100 : 0);
+        const Json percentage = at(h, "discount_total");
+        row["discount_total"] = fixed3(!isBlank(percentage) ? number(percentage)
+                                       : t.withoutVat > 0 ? t.discount / t.withoutVat * 100 : 0);
         row["discount_total_value"] = fixed3(t.discount);
         row["vat_total_value"] = fixed3(t.vat);
         row["invoice_net_total"] = fixed3(t.net());
@@ -259,6 +266,8 @@ std::variant<Invoice, QString> fromPayload(const Store& store, const QString& ki
             const std::string key = "payment_" + std::to_string(slot) + "_" + field;
             h[key] = at(first, key.c_str());
         }
+    h["discount_total"] = at(first, "discount_total");
+    h["discount_total_value"] = at(first, "discount_total_value");
     if (kind == QLatin1String("sales-back")) h["sales_invoice_num"] = at(first, "sales_invoice_num");
     if (kind == QLatin1String("purchases-back")) {
         h["purchases_invoice_num"] = at(first, "purchases_invoice_num");

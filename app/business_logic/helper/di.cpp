@@ -5,6 +5,7 @@
 #include "business_logic/cubit/tenant/tenant_cubit.h"
 #include "business_logic/cubit/user/user_cubit.h"
 #include "data/services/session_access.h"
+#include "platform/continuation.h"
 #include "platform/server_access.h"
 
 namespace di {
@@ -32,6 +33,17 @@ void setup() {
         },
     });
     ServerAccess::instance().setTokenProvider([] { return session::token(); });
+}
+
+QFuture<void> restoreSession() {
+    std::optional<QFuture<void>>& restore = sl().restore();
+    if (restore) return *restore;
+    // Looking UserCubit up creates TenantCubit first; the user is restored before the tenant, and
+    // the tenant whatever became of the user's restore.
+    UserCubit& user = sl().get<UserCubit>();
+    restore = thenWhileAlive(&user, user.initializeOrUpdateLoggedInUser(),
+                             [](const QFuture<void>&) { sl().get<TenantCubit>().initializeOrUpdateCurrentTenant(); });
+    return *restore;
 }
 
 }  // namespace di

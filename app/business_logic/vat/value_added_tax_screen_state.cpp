@@ -5,6 +5,7 @@
 
 #include "business_logic/cubit/branch/branch_cubit.h"
 #include "business_logic/helper/di.h"
+#include "core/date_text.h"
 #include "core/number_format.h"
 #include "platform/continuation.h"
 #include "platform/localization.h"
@@ -110,9 +111,14 @@ void ValueAddedTaxScreenState::_clearForm() {
 }
 
 void ValueAddedTaxScreenState::_onNew() {
+    if (!branchChosen()) {
+        // A declaration belongs to one branch: "all branches" is no place to create one.
+        emit notify(tx(QStringLiteral("vat.choose_branch_first")), true);
+        return;
+    }
     _shown.reset();
     _clearForm();
-    _sanadDate->setText(QDate::currentDate().toString(QStringLiteral("yyyy/MM/dd")));
+    _sanadDate->setText(date_text::today());
     _editMode = true;
     _creating = true;
     emit changed();
@@ -144,13 +150,20 @@ ValueAddedTax ValueAddedTaxScreenState::_buildVat() const {
     vat.dateFrom = _dateFrom->text();
     vat.dateTo = _dateTo->text();
     vat.state = _statement->text();
-    vat.branchId = QString::number(_selectedBranchId.value_or(0));
+    // A stored declaration stays in its own branch whatever the filter shows; only a new one takes
+    // the filter's branch.
+    if (!_creating && _shown && numfmt::wholeNumber(_shown->branchId)) vat.branchId = _shown->branchId.trimmed();
+    else vat.branchId = QString::number(_selectedBranchId.value_or(0));
     _table->fillInto(vat);
     return vat;
 }
 
 void ValueAddedTaxScreenState::_save() {
     if (_saving || !_editMode) return;
+    if (_creating && !branchChosen()) {
+        emit notify(tx(QStringLiteral("vat.choose_branch_first")), true);  // edit mode stays, nothing is lost
+        return;
+    }
     _saving = true;
     emit changed();
     const ValueAddedTax vat = _buildVat();

@@ -48,6 +48,8 @@ public:
     std::optional<qint64> _selectedDropdownBranchId() const;
     // True when a declaration with an id is shown (edit and delete are offered outside edit mode).
     bool hasStoredDeclaration() const { return _shown && !_shown->id.isEmpty(); }
+    // A branch is chosen in the filter (not "all branches"): a new declaration may be created.
+    bool branchChosen() const { return _selectedBranchId.value_or(0) > 0; }
 
     void _loadData(const QString& direction);
     void _onNew();

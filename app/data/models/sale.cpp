@@ -4,6 +4,7 @@
 #include <array>
 #include <string_view>
 
+#include "core/date_text.h"
 #include "platform/key_table.h"
 
 namespace {
@@ -133,7 +134,7 @@ Sale Sale::fromJson(const json::Value& json) {
 Sale Sale::empty(const EmptyArgs& args) {
     auto decimal = [](const std::optional<qint64>& n) { return n ? QString::number(*n) : QString(); };
     Sale sale;
-    sale.bondDate = QDate::currentDate().toString(QStringLiteral("yyyy/MM/dd"));
+    sale.bondDate = date_text::today();
     sale.branchCodeId = decimal(args.branchCodeId);
     sale.paymentType = decimal(args.paymentType);
     sale.staffUserId = decimal(args.staffUserId);

@@ -151,6 +151,9 @@ Json SaleInvoiceData::toSales(const InitSaleSelectionState& selection, const QLi
         row["total"] = textOf(totalControllers[i]);
         row["total_salaries"] = textOf(totalSalariesControllers[i]);
         row["vat"] = textOf(vatControllers[i]);
+        // The discount is the invoice's, repeated on every row as the server repeats it in its own.
+        row["discount_total"] = textOf(discountTotalController);
+        row["discount_total_value"] = textOf(discountTotalValueController);
         row["def_branch"] = defBranch;
         row["parent_account_guide_id"] = numberOrNull(selection.parentAccountGuideId);
         row["payment_type"] = numberOrNull(typeValue);

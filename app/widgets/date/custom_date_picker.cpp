@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "core/arabic_to_english_number_formatter.h"
+#include "core/date_text.h"
 #include "platform/localization.h"
 #include "widgets/dialog/modal_overlay.h"
 #include "widgets/form/custom_form_input.h"
@@ -53,7 +54,7 @@ QDate CustomDatePicker::startDateFor(const QString& text) {
 }
 
 QString CustomDatePicker::format(const QDate& date) {
-    return ArabicToEnglishNumberFormatter::convert(QLocale(QLocale::English).toString(date, QStringLiteral("yyyy/MM/dd")));
+    return date_text::format(date);
 }
 
 void CustomDatePicker::_selectDate() {

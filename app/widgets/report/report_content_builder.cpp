@@ -10,6 +10,7 @@
 #include "business_logic/cubit/section_flag/section_flag_cubit.h"
 #include "platform/localization.h"
 #include "widgets/card/section_card.h"
+#include "widgets/report/ledger_table.h"
 #include "widgets/theme/material_icons.h"
 #include "widgets/theme/theme.h"
 
@@ -41,8 +42,13 @@ QList<Line> ReportRowsModel::linesOf(int row) const {
 int ReportRowsModel::linesPerCard() const { return _keys.isEmpty() ? 0 : 1 + int(_keys.size()) / 2; }
 
 QVariant ReportRowsModel::data(const QModelIndex& index, int role) const {
-    if (!index.isValid() || index.row() >= _rows.size()) return {};
-    if (role == Qt::DisplayRole || role == Qt::AccessibleTextRole) {
+    if (!index.isValid() || index.row() >= _rows.size() || index.column() > _keys.size()) return {};
+    if (role == Qt::DisplayRole) {
+        const ReportHesab& r = _rows[index.row()];
+        return shownValue(index.column() == 0 ? r.rowNum() : getReportFieldValue(r, _keys[index.column() - 1]));
+    }
+    if (role == Qt::AccessibleTextRole && index.column() == 0) {
+        // The card as one text: every line's label and value.
         QStringList parts;
         for (const Line& line : linesOf(index.row())) {
             parts << line.first.first + QStringLiteral(": ") + shownValue(line.first.second);
@@ -51,6 +57,25 @@ QVariant ReportRowsModel::data(const QModelIndex& index, int role) const {
         return parts.join(QStringLiteral(" | "));
     }
     return {};
+}
+
+QVariant ReportRowsModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 || section > _keys.size()) return {};
+    if (section == 0) return QStringLiteral("#");
+    return section - 1 < _labels.size() ? _labels[section - 1] : _keys[section - 1];
+}
+
+void ReportTotalsRowModel::setFields(QStringList keys) {
+    beginResetModel();
+    _keys = std::move(keys);
+    endResetModel();
+}
+
+QVariant ReportTotalsRowModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || index.row() != 0 || index.column() > _keys.size()) return {};
+    if (role != Qt::DisplayRole) return {};
+    if (index.column() == 0) return tx(QStringLiteral("report.totals"));
+    return getReportFieldValue(_totals, _keys[index.column() - 1]);
 }
 
 void ReportEntryDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
@@ -169,13 +194,10 @@ void ReportActionChip::paintEvent(QPaintEvent*) {
 }
 
 ReportContentBuilder::ReportContentBuilder(ReportData reportData, ReportSettingCubit& settings,
-                                           ReportFieldVisibilityCubit& visibility, QWidget* parent)
-    : QWidget(parent), _data(std::move(reportData)), _settings(settings), _visibility(visibility) {
+                                           ReportFieldVisibilityCubit& visibility, QWidget* parent, Layout shown)
+    : QWidget(parent), _data(std::move(reportData)), _layout(shown), _settings(settings), _visibility(visibility) {
     setObjectName(QStringLiteral("reportContent"));
     _model = new ReportRowsModel(this);
-    _view = new ReportRowsView;
-    _view->setModel(_model);
-    _totals = new ReportTotalsCard;
 
     _badge = new QLabel(QString::number(_data.reportHesabs.size()));
     _badge->setObjectName(QStringLiteral("reportRowCount"));
@@ -191,8 +213,18 @@ ReportContentBuilder::ReportContentBuilder(ReportData reportData, ReportSettingC
     auto* bodyLayout = new QVBoxLayout(body);
     bodyLayout->setContentsMargins(0, 0, 0, 0);
     bodyLayout->setSpacing(20);
-    bodyLayout->addWidget(_view, 1);
-    bodyLayout->addWidget(_totals);
+    if (_layout == Layout::Table) {
+        _totalsRow = new ReportTotalsRowModel(_data.totals, this);
+        _table = new LedgerTable(_model, _totalsRow);
+        _table->table()->setObjectName(QStringLiteral("reportTable"));
+        bodyLayout->addWidget(_table, 1);
+    } else {
+        _view = new ReportRowsView;
+        _view->setModel(_model);
+        _totals = new ReportTotalsCard;
+        bodyLayout->addWidget(_view, 1);
+        bodyLayout->addWidget(_totals);
+    }
 
     _card = new SectionCard(tx(QStringLiteral("report.title")), QStringLiteral("table_chart"), AppColors::primary,
                             _settings.isExpanded(ReportSettingCubit::keyResults),
@@ -216,10 +248,17 @@ ReportContentBuilder::ReportContentBuilder(ReportData reportData, ReportSettingC
 
 QString ReportContentBuilder::badgeText() const { return _badge->text(); }
 
+QAbstractScrollArea* ReportContentBuilder::scrollingView() const {
+    if (_table) return _table->table();
+    return _view;
+}
+
 void ReportContentBuilder::refreshFields() {
     const QStringList keys = _visibility.getChosenFieldsValues();
     const QStringList labels = _visibility.getChosenFieldsNames();
+    if (_totalsRow) _totalsRow->setFields(keys);
     _model->setFields(keys, labels);
+    if (!_totals) return;
     QList<Cell> totals;
     for (int i = 0; i < keys.size(); ++i) {
         const QString value = getReportFieldValue(_data.totals, keys[i]);

@@ -1,10 +1,12 @@
 #pragma once
 // The results of one report query: a section card ("report.title", the row count in a badge) with
-// one entry card per row and, under them, the totals card. The rows are a model and a view: the
-// view scrolls by itself and every card of one result has the same height. The shown fields are
-// read from the field-visibility holder whenever it publishes a state; a change resets the model.
+// the rows and their totals. Narrow: one entry card per row and, under them, the totals card. At
+// desktop width: a table with a column per visible field ("#" first) and the totals as its footer
+// row. Both views read one model of the rows; each scrolls by itself, so the page never does. The
+// shown fields are read from the field-visibility holder whenever it publishes a state; a change
+// resets the models.
 #include <QAbstractButton>
-#include <QAbstractListModel>
+#include <QAbstractTableModel>
 #include <QListView>
 #include <QPointer>
 #include <QStyledItemDelegate>
@@ -18,13 +20,15 @@ class ReportSettingCubit;
 class SectionCard;
 class QLabel;
 
-// The rows of a result with the visible fields: one item per row.
-class ReportRowsModel : public QAbstractListModel {
+class LedgerTable;
+
+// The rows of a result with the visible fields: one row per result row; column 0 is the row number
+// ("#"), then one column per visible field with its label as header. A cell shows the value as the
+// card does ("—" for an empty one). The card list reads column 0 and paints the row's lines.
+class ReportRowsModel : public QAbstractTableModel {
     Q_OBJECT
 public:
-    enum Roles { LinesRole = Qt::UserRole + 1 };
-
-    explicit ReportRowsModel(QObject* parent = nullptr) : QAbstractListModel(parent) {}
+    explicit ReportRowsModel(QObject* parent = nullptr) : QAbstractTableModel(parent) {}
     void setRows(QList<ReportHesab> rows);
     // Replaces the visible fields (a reset).
     void setFields(QStringList keys, QStringList labels);
@@ -37,12 +41,31 @@ public:
     int linesPerCard() const;
 
     int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : int(_rows.size()); }
+    int columnCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : 1 + int(_keys.size()); }
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
 private:
     QList<ReportHesab> _rows;
     QStringList _keys;
     QStringList _labels;
+};
+
+// The totals as the table's footer row: "report.totals" under "#", then the total of each visible
+// field; an empty total stays blank (the totals card leaves it out).
+class ReportTotalsRowModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    explicit ReportTotalsRowModel(ReportHesab totals, QObject* parent = nullptr)
+        : QAbstractTableModel(parent), _totals(std::move(totals)) {}
+    void setFields(QStringList keys);
+    int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : 1; }
+    int columnCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : 1 + int(_keys.size()); }
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+
+private:
+    ReportHesab _totals;
+    QStringList _keys;
 };
 
 // Paints an entry card: a light box with the row's lines.
@@ -99,12 +122,22 @@ private:
 class ReportContentBuilder : public QWidget {
     Q_OBJECT
 public:
-    ReportContentBuilder(ReportData reportData, ReportSettingCubit& settings, ReportFieldVisibilityCubit& visibility,
-                         QWidget* parent = nullptr);
+    enum class Layout { Cards, Table };
 
+    ReportContentBuilder(ReportData reportData, ReportSettingCubit& settings, ReportFieldVisibilityCubit& visibility,
+                         QWidget* parent = nullptr, Layout layout = Layout::Cards);
+
+    const ReportData& reportData() const { return _data; }
+    Layout layout() const { return _layout; }
+    // The view that scrolls the rows: the card list, or the table.
+    QAbstractScrollArea* scrollingView() const;
+    // Cards only (null at desktop width).
     ReportRowsView* rowsView() const { return _view; }
-    ReportRowsModel* model() const { return _model; }
     ReportTotalsCard* totalsCard() const { return _totals; }
+    // Table only (null below the breakpoint).
+    LedgerTable* table() const { return _table; }
+    ReportTotalsRowModel* totalsRow() const { return _totalsRow; }
+    ReportRowsModel* model() const { return _model; }
     SectionCard* card() const { return _card; }
     QString badgeText() const;
     // Reads the visible fields again (the holder published a state).
@@ -112,11 +145,14 @@ public:
 
 private:
     ReportData _data;
+    Layout _layout;
     ReportSettingCubit& _settings;
     ReportFieldVisibilityCubit& _visibility;
     ReportRowsModel* _model;
-    ReportRowsView* _view;
-    ReportTotalsCard* _totals;
+    ReportRowsView* _view = nullptr;
+    ReportTotalsCard* _totals = nullptr;
+    LedgerTable* _table = nullptr;
+    ReportTotalsRowModel* _totalsRow = nullptr;
     SectionCard* _card;
     QLabel* _badge;
 };

@@ -18,14 +18,6 @@ namespace {
 constexpr int kKeyRole = Qt::UserRole + 1;
 }
 
-FieldVisibility ReportFieldsVisibility::reorder(FieldVisibility map, int oldIndex, int newIndex) {
-    if (oldIndex < 0 || oldIndex >= map.size()) return map;
-    if (oldIndex < newIndex) newIndex -= 1;
-    auto entry = map.takeAt(oldIndex);
-    map.insert(std::clamp(newIndex, 0, int(map.size())), entry);
-    return map;
-}
-
 ReportFieldList::ReportFieldList(QWidget* parent) : QListWidget(parent) {
     setObjectName(QStringLiteral("reportFieldList"));
     setDragDropMode(QAbstractItemView::InternalMove);

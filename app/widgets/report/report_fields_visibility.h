@@ -17,9 +17,6 @@ public:
     // Opens the chooser over the window of context; returns the layer at once.
     static ModalOverlay* showFieldEditModal(QWidget* context, SaveHandler onSave,
                                             const ReportFieldVisibilityCubit& visibilityCubit);
-    // Moves an entry as a drop does: from old to new index, the new one reduced by one when it
-    // lies after the old (the index counted before the entry was taken out).
-    static FieldVisibility reorder(FieldVisibility map, int oldIndex, int newIndex);
 };
 
 // The chooser's list: one checkable row per field; Alt+Up / Alt+Down move the current row.

@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "business_logic/cubit/result_step.h"
+#include "core/date_text.h"
 #include "platform/continuation.h"
 #include "platform/localization.h"
 
@@ -214,9 +215,14 @@ void SaleCubit::fetchSource(QFuture<ResultMap> lookup, const QString& sourceInvo
             textEntry(map, QStringLiteral("parent_account_guide_name"));
             textEntry(map, QStringLiteral("parent_account_guide_total_code"));
             if (rows.isEmpty()) return emitNew<FetchSourceSalesSuccess>(rows, nullptr);
-            // The copy is stored as a new return invoice: it carries no invoice number of its own.
+            // The copy is stored as a new return invoice: it carries no invoice number of its own and
+            // is dated the day it is made, like any new invoice (the trader may still change it).
             SaleList copy = rows;
-            for (Sale& row : copy) row.bondNum.clear();
+            const QString today = date_text::today();
+            for (Sale& row : copy) {
+                row.bondNum.clear();
+                row.bondDate = today;
+            }
             const SaleInvoiceDataPtr form = SaleInvoiceData::fromSales(copy);
             replaceForm(form, sourceInvoiceNum, true);
             emitNew<FetchSourceSalesSuccess>(rows, form);

@@ -48,6 +48,8 @@ public:
     void close() override;
 
     const SaleInvoiceDataPtr& currentInvoice() const { return _currentInvoice; }
+    // The source invoice a lookup filled the current form from, until that form is stored; "" else.
+    QString lookedUpSource() const { return _storeCarriesSource ? _currentSource : QString(); }
     SaleCalculationCubit& calculationCubit() { return _calculationCubit; }
     SaleRepo& saleRepo() { return *_saleRepo; }
 

@@ -26,6 +26,8 @@ void SaleProductCubit::addNewProduct(SaleInvoiceData& form) {
     }
     form.sales.append(row);
     for (TextControllerList* list : rowLists(form)) list->append(SaleInvoiceData::makeController());
+    // Like the first row of a new invoice, an added row counts one piece until the trader says otherwise.
+    form.quantityNumControllers.last()->setText(row.quantityNum);
     emitNew<SaleProductAdded>();
 }
 

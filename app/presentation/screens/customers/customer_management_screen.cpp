@@ -1,7 +1,10 @@
 #include "presentation/screens/customers/customer_management_screen.h"
 
 #include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QShortcut>
@@ -17,13 +20,18 @@
 #include "platform/navigator.h"
 #include "presentation/screens/customers/customer_details.h"
 #include "presentation/screens/customers/customer_search_sheet.h"
+#include "presentation/screens/customers/customer_table.h"
 #include "presentation/screens/customers/edit_customer_screen.h"
 #include "widgets/dialog/custom_confirmation_dialog.h"
 #include "widgets/frame/app_bar.h"
 #include "widgets/drawer/custom_drawer.h"
 #include "widgets/feedback/snack_bar.h"
+#include "widgets/form/line_edit_direction.h"
 #include "widgets/record/record_page_parts.h"
+#include "widgets/report/ledger_table.h"
+#include "widgets/responsive/screen_breakpoints.h"
 #include "widgets/sale/quick_add_customer_dialog.h"
+#include "widgets/theme/material_icons.h"
 #include "widgets/theme/plain_text.h"
 #include "widgets/theme/theme.h"
 
@@ -97,11 +105,16 @@ CustomerManagementScreen::CustomerManagementScreen(bool isSupplier, QWidget* par
     _body->addWidget(record_page::loadingPage(QStringLiteral("customersLoading"), _body));
 
     auto* content = new QWidget(_body);
-    auto* contentLayout = new QVBoxLayout(content);
-    contentLayout->setContentsMargins(12, 8, 12, 12);
-    contentLayout->setSpacing(8);
-    contentLayout->addWidget(_buildNavBar());
+    _contentLayout = new QVBoxLayout(content);
+    _contentLayout->setContentsMargins(12, 8, 12, 12);
+    _contentLayout->setSpacing(8);
+    _narrowPage = new QWidget(content);
+    _narrowLayout = new QVBoxLayout(_narrowPage);
+    _narrowLayout->setContentsMargins(0, 0, 0, 0);
+    _narrowLayout->setSpacing(8);
+    _narrowLayout->addWidget(_buildNavBar());
     auto* scroll = new QScrollArea(content);
+    _detailsScroll = scroll;
     scroll->setObjectName(QStringLiteral("customerDetails"));
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
@@ -111,8 +124,9 @@ CustomerManagementScreen::CustomerManagementScreen(bool isSupplier, QWidget* par
     _detailsLayout->setContentsMargins(0, 0, 0, 0);
     _detailsLayout->setSpacing(12);
     scroll->setWidget(_detailsHost);
-    contentLayout->addWidget(scroll, 1);
-    contentLayout->addWidget(_buildActionBar());
+    _narrowLayout->addWidget(scroll, 1);
+    _contentLayout->addWidget(_narrowPage, 1);
+    _contentLayout->addWidget(_buildActionBar());
     _body->addWidget(content);
     layout->addWidget(_body, 1);
     setBody(page);
@@ -123,18 +137,178 @@ CustomerManagementScreen::CustomerManagementScreen(bool isSupplier, QWidget* par
         connect(s, &QShortcut::activated, this, [this, fn = std::move(fn)] {
             if (!_loading && !_sheet) fn();
         });
+        return s;
     };
-    shortcut(QKeySequence(Qt::Key_PageUp), [this] { _navigate(QStringLiteral("previous")); });
-    shortcut(QKeySequence(Qt::Key_PageDown), [this] { _navigate(QStringLiteral("next")); });
-    shortcut(QKeySequence(Qt::CTRL | Qt::Key_Home), [this] { _navigate(QStringLiteral("first")); });
-    shortcut(QKeySequence(Qt::CTRL | Qt::Key_End), [this] { _navigate(QStringLiteral("last")); });
-    shortcut(QKeySequence(Qt::CTRL | Qt::Key_F), [this] { _onSearch(); });
+    // Stepping one at a time; in the table these keys move through the rows instead.
+    _browseKeys << shortcut(QKeySequence(Qt::Key_PageUp), [this] { _navigate(QStringLiteral("previous")); })
+                << shortcut(QKeySequence(Qt::Key_PageDown), [this] { _navigate(QStringLiteral("next")); })
+                << shortcut(QKeySequence(Qt::CTRL | Qt::Key_Home), [this] { _navigate(QStringLiteral("first")); })
+                << shortcut(QKeySequence(Qt::CTRL | Qt::Key_End), [this] { _navigate(QStringLiteral("last")); });
+    shortcut(QKeySequence(Qt::CTRL | Qt::Key_F), [this] {
+        if (_tableLayout) {
+            _filter->setFocus(Qt::ShortcutFocusReason);
+            _filter->selectAll();
+        } else {
+            _onSearch();
+        }
+    });
     shortcut(QKeySequence(Qt::CTRL | Qt::Key_N), [this] { _onAdd(); });
 
     _rebuild();
 }
 
 CustomerManagementScreen::~CustomerManagementScreen() = default;
+
+void CustomerManagementScreen::resizeEvent(QResizeEvent* event) {
+    Scaffold::resizeEvent(event);
+    _arrange();
+}
+
+void CustomerManagementScreen::_arrange() {
+    const bool table = isTabletWidth(this);
+    if (table == _tableLayout) return;
+    _tableLayout = table;
+    if (table && !_tablePage) _buildTablePage();
+    if (table) {
+        _narrowLayout->removeWidget(_detailsScroll);
+        _tableDetailsSlot->addWidget(_detailsScroll);
+    } else {
+        _tableDetailsSlot->removeWidget(_detailsScroll);
+        _narrowLayout->addWidget(_detailsScroll, 1);
+    }
+    _detailsScroll->show();  // a moved widget shows again only once it is told to
+    _narrowPage->setVisible(!table);
+    _tablePage->setVisible(table);
+    for (QShortcut* key : _browseKeys) key->setEnabled(!table);
+    if (table) _selectShown();
+}
+
+void CustomerManagementScreen::_buildTablePage() {
+    _tablePage = new QWidget(_narrowPage->parentWidget());
+    _tablePage->setObjectName(QStringLiteral("customerTablePage"));
+    auto* column = new QVBoxLayout(_tablePage);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(8);
+
+    auto* filterRow = new QHBoxLayout;
+    filterRow->setSpacing(12);
+    _filter = new QLineEdit(_tablePage);
+    _filter->setObjectName(QStringLiteral("customerFilter"));
+    _filter->setPlaceholderText(tx(QStringLiteral("customer_mgmt.search_hint")));
+    _filter->setClearButtonEnabled(true);
+    _filter->setMinimumHeight(38);
+    _filter->addAction(MaterialIcons::icon(QStringLiteral("search"), AppColors::textMuted), QLineEdit::LeadingPosition);
+    followLayoutDirection(_filter);
+    _filter->installEventFilter(this);
+    filterRow->addWidget(_filter, 3);
+    _tableCount = new QLabel(_tablePage);
+    _tableCount->setObjectName(QStringLiteral("customerCount"));
+    _tableCount->setStyleSheet(QStringLiteral("color: %1;").arg(AppColors::textMuted.name()));
+    filterRow->addWidget(_tableCount, 2);
+    column->addLayout(filterRow);
+
+    auto* row = new QHBoxLayout;
+    row->setSpacing(12);
+    _tableModel = new CustomerTableModel(_service.get(), _isSupplier, this);
+    _table = new LedgerTableView(_tablePage);
+    _table->setObjectName(QStringLiteral("customerTable"));
+    _table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    _table->setSelectionMode(QAbstractItemView::SingleSelection);
+    _table->setModel(_tableModel);
+    _table->setStyleSheet(_table->styleSheet() + QStringLiteral(" QTableView { border: 1px solid %1; border-radius: 8px; }")
+                                                     .arg(AppColors::border.name()));
+    _table->installEventFilter(this);
+    _table->viewport()->installEventFilter(this);
+    row->addWidget(_table, 3);
+    auto* slot = new QVBoxLayout;
+    slot->setContentsMargins(0, 0, 0, 0);
+    _tableDetailsSlot = slot;
+    row->addLayout(slot, 2);
+    column->addLayout(row, 1);
+    _contentLayout->insertWidget(0, _tablePage, 1);
+
+    connect(_table->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex& current) {
+        if (current.isValid()) _choose(current.row());
+    });
+    auto count = [this] {
+        const int shown = _tableModel->rowCount();
+        _tableCount->setText(_tableModel->showsResults() || _tableModel->walkedCount() >= _tableModel->totalCount()
+                                 ? QString::number(shown)
+                                 : QStringLiteral("%1 / %2").arg(shown).arg(_tableModel->totalCount()));
+    };
+    connect(_tableModel, &CustomerTableModel::walked, this, [this, count] {
+        count();
+        _selectShown();
+    });
+    connect(_tableModel, &QAbstractItemModel::modelReset, this, count);
+    _filterSearch = new AccountSearch(_service.get(), _isSupplier, this);
+    connect(_filter, &QLineEdit::textChanged, _filterSearch, &AccountSearch::search);
+    connect(_filterSearch, &AccountSearch::resultsChanged, this, [this](const AccountGuideList& results) {
+        if (_filter->text().trimmed().isEmpty()) _tableModel->showWalked();
+        else _tableModel->showResults(results);
+        _selectShown();
+    });
+    count();
+}
+
+void CustomerManagementScreen::_choose(int row) {
+    const AccountGuide* account = _tableModel ? _tableModel->account(row) : nullptr;
+    if (!account || _loading) return;
+    _account = *account;
+    _anchorId = idOf(account->id);
+    _rebuild();
+}
+
+void CustomerManagementScreen::_selectShown() {
+    if (!_table || !_tableLayout || !_account) return;
+    const int row = _tableModel->rowOfId(_account->id);
+    const QModelIndex current = _table->currentIndex();
+    if (row < 0 || (current.isValid() && current.row() == row)) return;
+    _table->selectionModel()->setCurrentIndex(_tableModel->index(row, 0),
+                                              QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+}
+
+void CustomerManagementScreen::_reloadTable() {
+    if (!_tableModel) return;
+    _tableModel->reload();
+    if (!_filter->text().trimmed().isEmpty()) _filterSearch->search(_filter->text());
+}
+
+bool CustomerManagementScreen::eventFilter(QObject* watched, QEvent* event) {
+    // From the search field, Down or Enter goes on to the rows.
+    if (watched == _filter && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if ((key == Qt::Key_Down || key == Qt::Key_Return || key == Qt::Key_Enter) && _tableModel->rowCount() > 0) {
+            _table->setFocus(Qt::TabFocusReason);
+            if (!_table->currentIndex().isValid())
+                _table->selectionModel()->setCurrentIndex(_tableModel->index(0, 0),
+                                                          QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+            return true;
+        }
+    }
+    // The columns share the table's width (the names take more); dragging a header edge still resizes.
+    if (_table && watched == _table->viewport() && event->type() == QEvent::Resize) {
+        static constexpr int kShares[CustomerTableModel::ColumnCount] = {15, 27, 24, 16, 18};
+        const int width = _table->viewport()->width();
+        if (width != _fittedWidth && width > 0) {
+            _fittedWidth = width;
+            for (int c = 0; c < CustomerTableModel::ColumnCount; ++c) _table->setColumnWidth(c, width * kShares[c] / 100);
+        }
+    }
+    // On a chosen row, Enter edits the account and Delete deletes it (after the confirmation).
+    if (watched == _table && event->type() == QEvent::KeyPress && !_loading && _account) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            _onEdit();
+            return true;
+        }
+        if (key == Qt::Key_Delete) {
+            _onDelete();
+            return true;
+        }
+    }
+    return Scaffold::eventFilter(watched, event);
+}
 
 void CustomerManagementScreen::showEvent(QShowEvent* event) {
     Scaffold::showEvent(event);
@@ -311,6 +485,7 @@ void CustomerManagementScreen::_apply(const ResultMap& map) {
         _totalCount = map.value(QStringLiteral("total_count")).toLongLong();
         _currentPosition = map.value(QStringLiteral("current_position")).toLongLong();
         _rebuild();
+        _selectShown();
         return;
     }
     // The account that was shown stays, with its position and total; the reason shows.
@@ -332,6 +507,7 @@ void CustomerManagementScreen::_onAdd() {
                    [this](const std::optional<AccountGuide>& account) {
                        if (!account) return;
                        _anchorId = idOf(account->id);
+                       _reloadTable();
                        _navigate(QStringLiteral("first"));
                    });
 }
@@ -342,6 +518,7 @@ void CustomerManagementScreen::_onEdit() {
                    [this](const std::optional<AccountGuide>& account) {
                        if (!account) return;
                        _anchorId = idOf(account->id);
+                       _reloadTable();
                        _navigate(QStringLiteral("first"));
                    });
 }
@@ -362,6 +539,7 @@ void CustomerManagementScreen::_onDelete() {
                            }
                            SnackBar::show(this, tx(QStringLiteral("message.delete_success")), ToastKind::Success);
                            _anchorId.reset();
+                           _reloadTable();
                            _navigate(QStringLiteral("first"));
                        });
                    });

@@ -1,9 +1,12 @@
 #pragma once
-// The customer (or supplier) accounts, one at a time: first, previous, next and last with the
-// position among all, a search panel, the account's details in up to three cards, and new (quick
-// add), edit and delete. The screen keeps its state itself and calls the account service directly.
-// Keys: Page Up / Page Down previous and next, Ctrl+Home / Ctrl+End first and last, Ctrl+F search,
-// Ctrl+N new.
+// The customer (or supplier) accounts. Below the tablet breakpoint one at a time: first, previous,
+// next and last with the position among all, a search panel, the account's details in up to three
+// cards. From the breakpoint the accounts are a table (CustomerTableModel) beside the chosen row's
+// details, under a search field that filters it. New (quick add), edit and delete act on the account
+// shown (the chosen row). The screen keeps its state itself and calls the account service directly.
+// Keys: Page Up / Page Down previous and next, Ctrl+Home / Ctrl+End first and last (one at a time;
+// in the table they move through the rows), Ctrl+F search, Ctrl+N new; in the table Enter edits and
+// Delete deletes the chosen account.
 #include <QPointer>
 #include <memory>
 #include <optional>
@@ -14,8 +17,12 @@
 #include "presentation/screens/customers/customer_search_sheet.h"
 #include "widgets/drawer/scaffold.h"
 
+class CustomerTableModel;
+class LedgerTableView;
 class QLabel;
+class QLineEdit;
 class QPushButton;
+class QShortcut;
 class QStackedWidget;
 class QToolButton;
 class QVBoxLayout;
@@ -34,6 +41,11 @@ public:
     qint64 totalCount() const { return _totalCount; }
     qint64 currentPosition() const { return _currentPosition; }
     SearchSheet* searchSheet() const { return _sheet; }
+    // Desktop width only (null until the screen is first that wide).
+    LedgerTableView* table() const { return _table; }
+    CustomerTableModel* tableModel() const { return _tableModel; }
+    QLineEdit* filterField() const { return _filter; }
+    bool showsTable() const { return _tableLayout; }
 
     // The details map of an account's details text ({} unless it is a JSON object).
     static Json _parseJsonArr(const QString& details);
@@ -49,6 +61,8 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     qint64 _branchId() const;
@@ -62,6 +76,15 @@ private:
     QWidget* _detailRow(const QString& labelKey, const QString& value);
     QPushButton* _actionBtn(const QString& icon, const QString& labelKey, const QColor& color, void (CustomerManagementScreen::*action)());
     QToolButton* _navButton(const QString& icon, const QString& name, std::function<void()> action);
+    // The one-record browser below the breakpoint, the table from it.
+    void _arrange();
+    void _buildTablePage();
+    // The table's chosen row becomes the account shown.
+    void _choose(int row);
+    // After a write: the list is walked again.
+    void _reloadTable();
+    // Once the account shown is among the rows, its row is the chosen one.
+    void _selectShown();
 
     bool _isSupplier;
     std::unique_ptr<QuickAddCustomerService> _service;
@@ -80,4 +103,19 @@ private:
     QPushButton* _editButton = nullptr;
     QPushButton* _deleteButton = nullptr;
     QPointer<SearchSheet> _sheet;
+
+    bool _tableLayout = false;
+    QVBoxLayout* _contentLayout = nullptr;
+    QWidget* _narrowPage = nullptr;
+    QVBoxLayout* _narrowLayout = nullptr;
+    QWidget* _detailsScroll = nullptr;
+    QWidget* _tablePage = nullptr;
+    QVBoxLayout* _tableDetailsSlot = nullptr;
+    QLineEdit* _filter = nullptr;
+    QLabel* _tableCount = nullptr;
+    LedgerTableView* _table = nullptr;
+    CustomerTableModel* _tableModel = nullptr;
+    AccountSearch* _filterSearch = nullptr;
+    int _fittedWidth = 0;
+    QList<QShortcut*> _browseKeys;
 };

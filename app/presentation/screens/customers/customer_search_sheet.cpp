@@ -11,7 +11,6 @@
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
-#include "platform/continuation.h"
 #include "platform/localization.h"
 #include "widgets/form/line_edit_direction.h"
 #include "widgets/loading/progress_spinner.h"
@@ -67,8 +66,7 @@ QVariant CustomerResultsModel::data(const QModelIndex& index, int role) const {
     return {};
 }
 
-SearchSheet::SearchSheet(QuickAddCustomerService* service, bool isSupplier, QWidget* host)
-    : QWidget(host), _service(service), _isSupplier(isSupplier) {
+SearchSheet::SearchSheet(QuickAddCustomerService* service, bool isSupplier, QWidget* host) : QWidget(host) {
     setObjectName(QStringLiteral("searchSheet"));
     setFocusPolicy(Qt::StrongFocus);
     host->installEventFilter(this);
@@ -119,6 +117,15 @@ SearchSheet::SearchSheet(QuickAddCustomerService* service, bool isSupplier, QWid
     _spinner->hide();
     queryLayout->addWidget(_spinner);
     column->addWidget(queryBox);
+    _search = new AccountSearch(service, isSupplier, this);
+    connect(_search, &AccountSearch::resultsChanged, this, [this](const AccountGuideList& results) {
+        _model->setResults(results);
+        if (_model->rowCount() > 0) _list->setCurrentIndex(_model->index(0));
+    });
+    connect(_search, &AccountSearch::searchingChanged, this, [this](bool searching) {
+        _searching = searching;
+        _refresh();
+    });
     connect(_query, &QLineEdit::textChanged, this, &SearchSheet::_doSearch);
 
     _area = new QStackedWidget(_panel);
@@ -173,28 +180,7 @@ void SearchSheet::_refresh() {
     _area->setCurrentWidget(_empty);
 }
 
-void SearchSheet::_doSearch(const QString& text) {
-    const quint64 sequence = ++_sequence;
-    const QString query = text.trimmed();
-    if (query.isEmpty()) {
-        _searching = false;
-        _model->setResults({});
-        _refresh();
-        return;
-    }
-    _searching = true;
-    _refresh();
-    thenWhileAlive(this, _service->search(_isSupplier, query), [this, sequence](const ResultMap& map) {
-        // An answer to an earlier text is dropped: the results always belong to what is typed.
-        if (sequence != _sequence) return;
-        _searching = false;
-        if (result::ok(map)) {
-            _model->setResults(map.value(QStringLiteral("results")).value<AccountGuideList>());
-            if (_model->rowCount() > 0) _list->setCurrentIndex(_model->index(0));
-        }
-        _refresh();
-    });
-}
+void SearchSheet::_doSearch(const QString& text) { _search->search(text); }
 
 void SearchSheet::pick(int row) {
     if (row < 0 || row >= _model->rowCount()) return;

@@ -9,6 +9,7 @@
 
 #include "data/models/account_guide.h"
 #include "data/services/quick_add_customer_service.h"
+#include "presentation/screens/customers/account_search.h"
 
 class QLabel;
 class QLineEdit;
@@ -71,12 +72,10 @@ private:
     void _refresh();
     void _finish(const std::optional<AccountGuide>& account);
 
-    QuickAddCustomerService* _service;
-    bool _isSupplier;
+    AccountSearch* _search = nullptr;
     double _extent = kInitialExtent;
     bool _searching = false;
     bool _finished = false;
-    quint64 _sequence = 0;
     int _dragStartY = -1;
     double _dragStartExtent = 0;
     QWidget* _panel = nullptr;

@@ -14,6 +14,7 @@
 #include "business_logic/cubit/section_flag/section_flag_cubit.h"
 #include "platform/localization.h"
 #include "widgets/card/section_card.h"
+#include "widgets/report/ledger_table.h"
 #include "widgets/report/report_cells.h"
 #include "widgets/theme/plain_text.h"
 #include "widgets/theme/theme.h"
@@ -37,20 +38,44 @@ const KashfHesab* KashfHesabModel::line(int row) const {
     return &_data->kashfHesabs.at(row);
 }
 
+const QList<KashfHesabModel::Column>& KashfHesabModel::columns() {
+    static const QList<Column> kColumns{
+        {"kashf_hesab.entry_date", &KashfHesab::kayedDate},
+        {"field.entry_number", &KashfHesab::kayedNum},
+        {"kashf_hesab.entry_type", &KashfHesab::kayedType},
+        {"field.voucher_number", &KashfHesab::refNum},
+        {"field.statement", &KashfHesab::state},
+        {"kashf_hesab.corresponding_account", &KashfHesab::correspondingAccountName},
+        {"kashf_hesab.debit", &KashfHesab::debit},
+        {"kashf_hesab.credit", &KashfHesab::credit},
+        {"kashf_hesab.balance", &KashfHesab::debitMinusCredit},
+    };
+    return kColumns;
+}
+
 int KashfHesabModel::rowCount(const QModelIndex& parent) const {
     return parent.isValid() || !_data ? 0 : int(_data->kashfHesabs.size());
 }
 
+int KashfHesabModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(columns().size()); }
+
 QVariant KashfHesabModel::data(const QModelIndex& index, int role) const {
     const KashfHesab* l = line(index.row());
-    if (!l) return {};
-    if (role == Qt::DisplayRole || role == Qt::AccessibleTextRole) {
+    if (!l || index.column() < 0 || index.column() >= columns().size()) return {};
+    if (role == Qt::DisplayRole) return report_cells::shownValue((*l).*(columns()[index.column()].field));
+    if (role == Qt::AccessibleTextRole && index.column() == 0) {
+        // The card as one text: every cell's label and value.
         QStringList parts;
         for (const auto& row : kashfHesabCells(*l))
             for (const KashfHesabCell& cell : row) parts << tx(QString::fromLatin1(cell.labelKey)) + QStringLiteral(": ") + cell.value;
         return parts.join(QStringLiteral(" | "));
     }
     return {};
+}
+
+QVariant KashfHesabModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 || section >= columns().size()) return {};
+    return tx(QString::fromLatin1(columns()[section].labelKey));
 }
 
 QList<QList<KashfHesabCell>> kashfHesabCells(const KashfHesab& line) {
@@ -149,8 +174,8 @@ void KashfHesabListView::keyPressEvent(QKeyEvent* event) {
 }
 
 KashfHesabContentBuilder::KashfHesabContentBuilder(std::shared_ptr<const KashfHesabData> data,
-                                                   KashfHesabSettingCubit& settings, QWidget* parent)
-    : QWidget(parent) {
+                                                   KashfHesabSettingCubit& settings, QWidget* parent, Layout shown)
+    : QWidget(parent), _layout(shown) {
     setObjectName(QStringLiteral("kashfHesabContent"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -175,13 +200,31 @@ KashfHesabContentBuilder::KashfHesabContentBuilder(std::shared_ptr<const KashfHe
             [card = _card] { card->setTitle(tx(QStringLiteral("kashf_hesab.title"))); });
     _model = new KashfHesabModel(this);
     _model->setData(std::move(data));
+    if (_layout == Layout::Table) {
+        _table = new LedgerTable(_model, nullptr, _card);
+        _table->table()->setObjectName(QStringLiteral("kashfHesabTable"));
+        _card->addChild(_table);
+        _card->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
+        layout->addWidget(_card, 1);
+        // The column headers follow a language switch.
+        connect(&Localization::instance(), &Localization::localeChanged, _model, [model = _model] {
+            emit model->headerDataChanged(Qt::Horizontal, 0, model->columnCount() - 1);
+        });
+        return;
+    }
     _view = new KashfHesabListView(_card);
     _view->setModel(_model);
     _card->addChild(_view);
     layout->addWidget(_card);
 }
 
+QAbstractScrollArea* KashfHesabContentBuilder::scrollingView() const {
+    if (_table) return _table->table();
+    return _view;
+}
+
 void KashfHesabContentBuilder::setViewHeight(int height) {
+    if (!_view) return;
     // A short statement takes only its own height.
     const int content = _model->rowCount() > 0 ? _model->rowCount() * _view->sizeHintForRow(0) + 4 : 0;
     _view->setFixedHeight(std::max(0, std::min(height, content)));

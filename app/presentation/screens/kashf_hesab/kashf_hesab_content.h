@@ -1,9 +1,10 @@
 #pragma once
-// The statement's results: a list model over the lines of one statement, a delegate that paints each
-// line as a card of five rows of label-over-value cells, and the view that scrolls them by itself
-// (wheel, Page Up/Down, Home/End), each cell the reports' label-over-value cell. No widget per line:
-// thousands of lines cost one view.
-#include <QAbstractListModel>
+// The statement's results: a table model over the lines of one statement, shown below the tablet
+// breakpoint by a delegate that paints each line as a card of five rows of label-over-value cells in
+// a list that scrolls by itself (wheel, Page Up/Down, Home/End), each cell the reports'
+// label-over-value cell, and from the breakpoint as a table with a column per field. No widget per
+// line: thousands of lines cost one view.
+#include <QAbstractTableModel>
 #include <QListView>
 #include <QStyledItemDelegate>
 #include <memory>
@@ -14,17 +15,31 @@ class KashfHesabSettingCubit;
 class QLabel;
 class SectionCard;
 
-class KashfHesabModel : public QAbstractListModel {
+class LedgerTable;
+
+// One row per line; the columns are the fields in ledger order (`columns()`), each cell showing the
+// value as the card does ("—" for an empty one). The card list reads column 0 and paints the line.
+class KashfHesabModel : public QAbstractTableModel {
     Q_OBJECT
 public:
-    enum Role { LineRole = Qt::UserRole + 1 };
-    explicit KashfHesabModel(QObject* parent = nullptr) : QAbstractListModel(parent) {}
+    explicit KashfHesabModel(QObject* parent = nullptr) : QAbstractTableModel(parent) {}
+
+    struct Column {
+        const char* labelKey;
+        QString KashfHesab::*field;
+    };
+    // Date, entry number and type, voucher number, statement, corresponding account, debit, credit
+    // and the balance after the line.
+    static const QList<Column>& columns();
 
     void setData(std::shared_ptr<const KashfHesabData> data);
+    const std::shared_ptr<const KashfHesabData>& lines() const { return _data; }
     const KashfHesab* line(int row) const;
 
     int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
 private:
     std::shared_ptr<const KashfHesabData> _data;
@@ -63,20 +78,31 @@ protected:
 
 // The results card: title "kashf_hesab.title", a badge with the number of lines ("linesBadge"),
 // expanded as the section flag "kashf_hesab_results" says; a tap on its heading flips the flag.
+// Below the breakpoint it holds the card list, from it the table, which takes the card's height.
 class KashfHesabContentBuilder : public QWidget {
     Q_OBJECT
 public:
+    enum class Layout { Cards, Table };
+
     KashfHesabContentBuilder(std::shared_ptr<const KashfHesabData> data, KashfHesabSettingCubit& settings,
-                             QWidget* parent = nullptr);
+                             QWidget* parent = nullptr, Layout layout = Layout::Cards);
+    Layout layout() const { return _layout; }
+    // Cards only (null at desktop width).
     KashfHesabListView* view() const { return _view; }
+    // Table only (null below the breakpoint).
+    LedgerTable* table() const { return _table; }
+    // The view that scrolls the lines.
+    QAbstractScrollArea* scrollingView() const;
     KashfHesabModel* model() const { return _model; }
     SectionCard* card() const { return _card; }
-    // The list's height, given by the page so that the list fills what the page shows.
+    // The list's height, given by the page so that the list fills what the page shows (cards only).
     void setViewHeight(int height);
 
 private:
+    Layout _layout;
     SectionCard* _card;
     QLabel* _badge;
     KashfHesabModel* _model;
-    KashfHesabListView* _view;
+    KashfHesabListView* _view = nullptr;
+    LedgerTable* _table = nullptr;
 };

@@ -22,6 +22,7 @@
 #include "widgets/invoice/document_bars.h"
 #include "widgets/invoice/invoice_utils.h"
 #include "widgets/loading/shimmer_loading.h"
+#include "widgets/responsive/screen_breakpoints.h"
 #include "widgets/responsive/scroll_controller_binding.h"
 #include "widgets/theme/material_icons.h"
 #include "widgets/theme/theme.h"
@@ -55,17 +56,31 @@ KashfHesabScreen::KashfHesabScreen(KashfHesabCubit& cubit, KashfHesabSelectionCu
     _scroll->setFrameShape(QFrame::NoFrame);
     auto* content = new QWidget(_scroll);
     content->setFocusPolicy(Qt::ClickFocus);  // a click outside a field takes the focus away
-    auto* contentLayout = new QVBoxLayout(content);
-    contentLayout->setContentsMargins(16, 16, 16, 24);
-    contentLayout->setSpacing(16);
-    _filterArea = new QVBoxLayout();
-    _reportArea = new QVBoxLayout();
-    contentLayout->addLayout(_filterArea);
-    contentLayout->addLayout(_reportArea);
-    contentLayout->addStretch(1);
+    _scrollLayout = new QVBoxLayout(content);
+    _scrollLayout->setContentsMargins(16, 16, 16, 24);
+    _scrollLayout->setSpacing(16);
+    _filterHost = new QWidget(content);
+    _filterArea = new QVBoxLayout(_filterHost);
+    _filterArea->setContentsMargins(0, 0, 0, 0);
+    _resultsHost = new QWidget(content);
+    _reportArea = new QVBoxLayout(_resultsHost);
+    _reportArea->setContentsMargins(0, 0, 0, 0);
+    _scrollLayout->addWidget(_filterHost);
+    _scrollLayout->addWidget(_resultsHost);
+    _scrollLayout->addStretch(1);
     _scroll->setWidget(content);
     _scroll->viewport()->installEventFilter(this);
     bodyLayout->addWidget(_scroll, 1);
+    // From the tablet breakpoint the page does not scroll: the filter, then the table in the height
+    // that is left (it scrolls its lines itself).
+    _fixedPage = new QWidget(body);
+    _fixedPage->setObjectName(QStringLiteral("statementPage"));
+    _fixedPage->setFocusPolicy(Qt::ClickFocus);
+    _fixedLayout = new QVBoxLayout(_fixedPage);
+    _fixedLayout->setContentsMargins(16, 16, 16, 16);
+    _fixedLayout->setSpacing(16);
+    _fixedPage->hide();
+    bodyLayout->addWidget(_fixedPage, 1);
     bodyLayout->addWidget(_buildBottomBar());
     setBody(body);
 
@@ -157,17 +172,45 @@ void KashfHesabScreen::_buildReportSection() {
         shimmer->setObjectName(QStringLiteral("reportPlaceholder"));
         next = shimmer;
     } else if (auto success = stateAs<KashfHesabReportSuccess>(state)) {
-        auto* content = new KashfHesabContentBuilder(success->data, _settings, this);
-        _content = content;
-        ScrollControllerBinding::bind(_scrollController, content->view());
-        next = content;
+        next = _linesContent(success->data);
     }
+    _showResults(next);
+}
+
+KashfHesabContentBuilder* KashfHesabScreen::_linesContent(std::shared_ptr<const KashfHesabData> data) {
+    auto* content = new KashfHesabContentBuilder(std::move(data), _settings, this,
+                                                 _tableLayout ? KashfHesabContentBuilder::Layout::Table
+                                                              : KashfHesabContentBuilder::Layout::Cards);
+    _content = content;
+    ScrollControllerBinding::bind(_scrollController, content->scrollingView());
+    return content;
+}
+
+void KashfHesabScreen::_showResults(QWidget* next) {
     statement_page::retire(_reportContent);
     _reportContent = next;
     if (next) {
-        _reportArea->addWidget(next);
+        _reportArea->addWidget(next, 1);
         _sizeResults();
     }
+}
+
+void KashfHesabScreen::_arrange() {
+    const bool table = isTabletWidth(this);
+    if (table == _tableLayout) return;
+    _tableLayout = table;
+    QVBoxLayout* from = table ? _scrollLayout : _fixedLayout;
+    QVBoxLayout* to = table ? _fixedLayout : _scrollLayout;
+    from->removeWidget(_filterHost);
+    from->removeWidget(_resultsHost);
+    to->insertWidget(0, _filterHost);
+    to->insertWidget(1, _resultsHost, table ? 1 : 0);
+    _filterHost->show();  // a moved widget shows again only once it is told to
+    _resultsHost->show();
+    _scroll->setVisible(!table);
+    _fixedPage->setVisible(table);
+    // The lines on screen change between cards and the table.
+    if (_content && _reportContent == _content) _showResults(_linesContent(_content->model()->lines()));
 }
 
 void KashfHesabScreen::_sizeResults() {
@@ -227,6 +270,7 @@ bool KashfHesabScreen::eventFilter(QObject* watched, QEvent* event) {
 
 void KashfHesabScreen::resizeEvent(QResizeEvent* event) {
     Scaffold::resizeEvent(event);
+    _arrange();
     _wide = width() >= statement_page::kWideLayoutWidth;
     if (_filter) _filter->setWide(_wide);
 }

@@ -55,6 +55,10 @@ private:
     void _buildReportSection();
     QWidget* _buildBottomBar();
     void _sizeResults();
+    // Cards below the tablet breakpoint, the table (and a page that does not scroll) from it.
+    void _arrange();
+    KashfHesabContentBuilder* _linesContent(std::shared_ptr<const KashfHesabData> data);
+    void _showResults(QWidget* next);
     bool _ensurePrintableDateRange();
     void _onSearch();
     void _onPrint();
@@ -74,7 +78,14 @@ private:
     bool _choicesLoaded = false;
     bool _wide = false;
 
+    bool _tableLayout = false;
+
     QScrollArea* _scroll = nullptr;
+    QVBoxLayout* _scrollLayout = nullptr;
+    QWidget* _fixedPage = nullptr;
+    QVBoxLayout* _fixedLayout = nullptr;
+    QWidget* _filterHost = nullptr;
+    QWidget* _resultsHost = nullptr;
     QVBoxLayout* _filterArea = nullptr;
     QVBoxLayout* _reportArea = nullptr;
     QPointer<QWidget> _filterContent;

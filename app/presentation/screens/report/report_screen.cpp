@@ -51,20 +51,15 @@ std::optional<ReportQuery> ReportScreen::query() const {
     return q;
 }
 
+// Without a usable selection (none, or a report whose id or kind is not a whole number) view and
+// print end silently and send nothing.
 void ReportScreen::_onSearch() {
-    const ReportTypePtr type = selectedReportType();
-    if (auto q = query()) return cubits().report.getReportContent(*q);
-    // A report whose id or kind is not a whole number: nothing is sent.
-    if (type) showLongTopToast(tx(QStringLiteral("report.select_report_type_first")));
+    if (auto q = query()) cubits().report.getReportContent(*q);
 }
 
 void ReportScreen::_onPrint() {
-    const ReportTypePtr type = selectedReportType();
     const auto q = query();
-    if (!q) {
-        if (type) showLongTopToast(tx(QStringLiteral("report.select_report_type_first")));
-        return;
-    }
+    if (!q) return;
     if (_dateFrom.value_or(QString()).trimmed().isEmpty() || _dateTo.value_or(QString()).trimmed().isEmpty())
         return showLongTopToast(tx(QStringLiteral("report.select_dates_before_print")));
     cubits().report.printReport(*q);

@@ -23,6 +23,7 @@
 #include "widgets/report/report_conditions_popup.h"
 #include "widgets/report/report_content_builder.h"
 #include "widgets/report/report_fields_visibility.h"
+#include "widgets/responsive/screen_breakpoints.h"
 #include "widgets/responsive/scroll_controller_binding.h"
 #include "widgets/theme/material_icons.h"
 #include "widgets/theme/plain_text.h"
@@ -165,7 +166,7 @@ void ReportScreenFrame::setResultsWidget(QWidget* w) {
     if (w) static_cast<QVBoxLayout*>(_resultsArea->layout())->addWidget(w, 1);
     if (_content) {
         _scrollController->setOffset(0);
-        ScrollControllerBinding::bind(_scrollController, _content->rowsView());
+        ScrollControllerBinding::bind(_scrollController, _content->scrollingView());
     } else {
         _scrollController->setOffset(0);
     }
@@ -187,8 +188,7 @@ void ReportScreenFrame::onReportState(const std::shared_ptr<const ReportState>& 
         setFilterWidget(buildFilterError(s->msg));
     }
     if (stateIs<ReportContentLoading>(state)) setResultsWidget(buildResultsLoading());
-    if (auto* s = stateAs<ReportContentSuccess>(state))
-        setResultsWidget(new ReportContentBuilder(s->reportData, _cubits.settings, _cubits.visibility));
+    if (auto* s = stateAs<ReportContentSuccess>(state)) setResultsWidget(buildContent(s->reportData));
     if (auto* s = stateAs<ReportContentError>(state)) {
         showStateError(s->msg);
         setResultsWidget(buildResultsError(s->msg));
@@ -196,6 +196,14 @@ void ReportScreenFrame::onReportState(const std::shared_ptr<const ReportState>& 
     if (auto* s = stateAs<PrintReportError>(state)) showStateError(s->msg);
     if (auto* s = stateAs<PrintReportSuccess>(state)) openPrintUrlInBrowser(this, s->url);
     updateBar(state);
+}
+
+ReportContentBuilder::Layout ReportScreenFrame::contentLayout() const {
+    return isTabletWidth(this) ? ReportContentBuilder::Layout::Table : ReportContentBuilder::Layout::Cards;
+}
+
+ReportContentBuilder* ReportScreenFrame::buildContent(const ReportData& data) {
+    return new ReportContentBuilder(data, _cubits.settings, _cubits.visibility, nullptr, contentLayout());
 }
 
 void ReportScreenFrame::updateBar(const std::shared_ptr<const ReportState>& state) {
@@ -220,5 +228,7 @@ void ReportScreenFrame::resizeEvent(QResizeEvent* event) {
         _wide = isWide();
         arrange(_wide);
     }
+    // Across the tablet breakpoint the rows on screen change between cards and the table.
+    if (_content && _content->layout() != contentLayout()) setResultsWidget(buildContent(_content->reportData()));
 }
 

@@ -85,6 +85,9 @@ protected:
     void onReportState(const std::shared_ptr<const ReportState>& state);
 
 private:
+    // Cards below the tablet breakpoint, the table from it.
+    ReportContentBuilder::Layout contentLayout() const;
+    ReportContentBuilder* buildContent(const ReportData& data);
     void updateBar(const std::shared_ptr<const ReportState>& state);
 
     ReportCubits _cubits;

@@ -237,7 +237,14 @@ QWidget* SalesScreen::_buildSourceSalesLookup() {
     row->addWidget(_lookupSpinner);
     row->addWidget(_lookupButton);
 
-    _lookupCard = new DefCard({heading, fieldRow}, Qt::white, _content);
+    // The field is emptied after a load; this line keeps the source in sight.
+    _lookupSource = plainLabel();
+    _lookupSource->setObjectName(QStringLiteral("sourceLoadedLine"));
+    _lookupSource->setFont(Theme::font(10, true));
+    _lookupSource->setStyleSheet(QStringLiteral("color: %1;").arg(AppColors::textMuted.name()));
+    _lookupSource->setTextInteractionFlags(Qt::TextSelectableByMouse);
+
+    _lookupCard = new DefCard({heading, fieldRow, _lookupSource}, Qt::white, _content);
     _lookupCard->setObjectName(QStringLiteral("sourceLookupCard"));
     return _lookupCard;
 }
@@ -302,6 +309,9 @@ void SalesScreen::render() {
     _lookupButton->setEnabled(!c.lookupBusy() && !c.busy());
     _lookupButton->setIcon(c.lookupBusy() ? QIcon() : MaterialIcons::icon(QStringLiteral("search"), Qt::white));
     _lookupSpinner->setVisible(c.lookupBusy());
+    const QString source = c.loadedSource();
+    _lookupSource->setText(tx(QStringLiteral("sale.loaded_from_invoice"), {{QStringLiteral("number"), source}}));
+    _lookupSource->setVisible(!source.isEmpty());
     if (form) _renderForm();
     _formArea->setVisible(form);
     // A form just opened for typing takes the keyboard.

@@ -129,6 +129,7 @@ private:
     QPushButton* _retryButton = nullptr;
     QWidget* _lookupCard = nullptr;
     QLabel* _lookupTitle = nullptr;
+    QLabel* _lookupSource = nullptr;  // "loaded from invoice N" after a lookup
     QLineEdit* _lookupField = nullptr;
     QPushButton* _lookupButton = nullptr;
     QWidget* _lookupSpinner = nullptr;

@@ -33,11 +33,20 @@ QString SalesScreenController::invoiceNumber() const {
     return _form->bondNumController->text().trimmed();
 }
 
+QString SalesScreenController::loadedSource() const {
+    if (!_flags.isReturn() || !_form || _form != _sale.currentInvoice()) return {};
+    return _sale.lookedUpSource();
+}
+
 std::optional<qint64> SalesScreenController::sellerFor(const QString& userId, const QList<User>& staff) {
     QString seller = userId;
     const bool listed = std::any_of(staff.begin(), staff.end(), [&](const User& u) { return u.id == userId; });
     if (!listed && !staff.isEmpty()) seller = staff.first().id;
     return numfmt::wholeNumber(seller);
+}
+
+Decimal SalesScreenController::discountOf(const SaleInvoiceData& form) {
+    return numfmt::parseDouble(form.discountTotalValueController->text()).rounded(3);
 }
 
 void SalesScreenController::fetchMoreData(qint64 branch, const QString& ordering, int page) {
@@ -115,6 +124,7 @@ void SalesScreenController::onState(const std::shared_ptr<const SaleState>& stat
         _view.showMessage(error->msg);
     } else if (const auto* pageShown = dynamic_cast<const SaleSuccess*>(s)) {
         _reloadAfterDelete = false;
+        _discountToCheck.reset();  // the show after a write was overtaken
         showForm(pageShown->saleInvoiceData);
         documentShown();
         _view.render();
@@ -122,9 +132,12 @@ void SalesScreenController::onState(const std::shared_ptr<const SaleState>& stat
         return;
     } else if (const auto* show = dynamic_cast<const ShowSaleSuccess*>(s)) {
         _showAfterSave = false;
+        const std::optional<Decimal> sent = std::exchange(_discountToCheck, std::nullopt);
         showForm(show->saleInvoiceData);
         _view.render();
         selectFromRow0();
+        // The trader must never believe a discount was given that the service did not keep.
+        if (sent && discountOf(*_form) != *sent) _view.showMessage(tx(QStringLiteral("sale.discount_not_kept")));
         return;
     } else if (const auto* empty = dynamic_cast<const SaleEmpty*>(s)) {
         if (page() > 1 && _reloadAfterDelete) {
@@ -150,6 +163,7 @@ void SalesScreenController::onState(const std::shared_ptr<const SaleState>& stat
         restoreBody();
         _view.showMessage(error->msg);
     } else if (const auto* error = dynamic_cast<const ShowSaleError*>(s)) {
+        _discountToCheck.reset();
         if (std::exchange(_showAfterSave, false)) {
             // The stored invoice could not be shown by its number: the newest invoice instead.
             _view.showMessage(error->msg);
@@ -159,6 +173,7 @@ void SalesScreenController::onState(const std::shared_ptr<const SaleState>& stat
         restoreBody();
         _view.showMessage(error->msg);
     } else if (const auto* created = dynamic_cast<const CreateNewSaleSuccess*>(s)) {
+        _discountToCheck.reset();
         showForm(created->saleInvoiceData);
         _view.render();
         InitSaleSelectionState values;
@@ -183,6 +198,7 @@ void SalesScreenController::onState(const std::shared_ptr<const SaleState>& stat
             applyPendingBranch();
         } else if (!stored->bondNum.isEmpty()) {
             _showAfterSave = true;
+            _discountToCheck = _discountSent;
             _sale.showSale(stored->bondNum, _defBranch, _activeSliderMode());
             setPageAndOrdering(1, kDesc, false);  // the new invoice is the newest
         } else {
@@ -200,8 +216,12 @@ void SalesScreenController::onState(const std::shared_ptr<const SaleState>& stat
         _busy = false;
         _mode = InvoiceMode::View;
         _view.showMessage(tx(QStringLiteral("message.save_success")));
-        if (_pendingBranch) applyPendingBranch();
-        else _sale.showSale(invoiceNumber(), _defBranch, _activeSliderMode());
+        if (_pendingBranch) {
+            applyPendingBranch();
+        } else {
+            _discountToCheck = _discountSent;
+            _sale.showSale(invoiceNumber(), _defBranch, _activeSliderMode());
+        }
         _view.render();
         return;
     } else if (const auto* error = dynamic_cast<const UpdateSaleError*>(s)) {
@@ -307,6 +327,7 @@ void SalesScreenController::onSaveNewPressed() {
     _mode = InvoiceMode::View;
     _view.render();
     _sale.toggleReadOnly(true);
+    _discountSent = discountOf(*_form);
     _sale.storeSale(_form->toSales(*_selection.state(), _init->itemCards));
 }
 
@@ -316,6 +337,7 @@ void SalesScreenController::onSaveEditPressed() {
     _mode = InvoiceMode::View;
     _view.render();
     _sale.toggleReadOnly(true);
+    _discountSent = discountOf(*_form);
     _sale.updateSale(_form->toSales(*_selection.state(), _init->itemCards));
 }
 

@@ -15,12 +15,15 @@
 //  - A change of branch while a form is open for typing (add, edit) or while a write is under way
 //    waits until the form is saved or cancelled; the form is saved to its own branch.
 //  - Update, delete, print and share send nothing while the invoice number is empty.
+//  - The invoice shown after a store or update must carry the discount amount that was sent;
+//    otherwise a message says the service did not keep the discount.
 #include <QObject>
 #include <QString>
 #include <memory>
 #include <optional>
 
 #include "business_logic/cubit/sale/sale_state.h"
+#include "core/decimal.h"
 #include "enum/invoice.h"
 #include "widgets/invoice/invoice_pagination_mixin.h"
 
@@ -107,6 +110,8 @@ public:
     const SaleInvoiceDataPtr& form() const { return _form; }
     // The number of the invoice shown ("" for a new one).
     QString invoiceNumber() const;
+    // The source invoice the return being typed was loaded from ("" when none was).
+    QString loadedSource() const;
     // New and search need the init data, and no write under way.
     bool canStart() const { return _init && !_busy; }
     // A branch that becomes current once the open form is saved or cancelled.
@@ -128,6 +133,8 @@ private:
     void applyPendingBranch();
     bool canAct() const { return !_busy && _loaded && _form && _init; }
     std::optional<qint64> selectedPaymentType() const;
+    // The form's discount amount, to the thousandth shown (empty and unreadable: 0).
+    static Decimal discountOf(const SaleInvoiceData& form);
 
     SaleCubit& _sale;
     InitSaleSelectionCubit& _selection;
@@ -150,4 +157,6 @@ private:
     std::optional<qint64> _pendingBranch;
     bool _reloadAfterDelete = false;  // the page being loaded follows a delete
     bool _showAfterSave = false;      // the show being loaded follows a store
+    Decimal _discountSent;                     // the discount amount of the last store or update
+    std::optional<Decimal> _discountToCheck;   // the show being loaded follows a write that sent it
 };

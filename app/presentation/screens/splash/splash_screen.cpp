@@ -131,17 +131,22 @@ void SplashScreen::navigateToNextScreen() {
             showRequiredUpdateDialog(*info);
             return;
         }
-        const bool onboardingComplete =
-            Preferences::instance().getBool(QStringLiteral("onboarding_complete")).value_or(false);
-        QString next;
-        if (!onboardingComplete)
-            next = QStringLiteral("/language-selection-screen");
-        else if (!di::sl().get<UserCubit>().loggedInUser())
-            next = QStringLiteral("/login-screen");
-        else
-            next = QStringLiteral("/");
-        if (auto* navigator = Navigator::instance()) navigator->pushReplacementNamed(next);
+        // The stored session may still be on its way from the keyring: the next screen is chosen
+        // from the restored session, never from a half-restored one.
+        thenWhileAlive(this, di::restoreSession(), [this](const QFuture<void>&) { replaceWithNextScreen(); });
     });
+}
+
+void SplashScreen::replaceWithNextScreen() {
+    const bool onboardingComplete = Preferences::instance().getBool(QStringLiteral("onboarding_complete")).value_or(false);
+    QString next;
+    if (!onboardingComplete)
+        next = QStringLiteral("/language-selection-screen");
+    else if (!di::sl().get<UserCubit>().loggedInUser())
+        next = QStringLiteral("/login-screen");
+    else
+        next = QStringLiteral("/");
+    if (auto* navigator = Navigator::instance()) navigator->pushReplacementNamed(next);
 }
 
 void SplashScreen::showRequiredUpdateDialog(const AppUpdateInfo& info) {

@@ -1,7 +1,7 @@
 #pragma once
 // The first screen of every start: a 2400 ms entrance of the icon and the brand while the store
-// update check runs, then the next entry screen (language selection on a first run, the login
-// screen when no user is stored, the home page otherwise).
+// update check runs and the stored session is restored, then the next entry screen (language
+// selection on a first run, the login screen when no user is stored, the home page otherwise).
 #include <QFuture>
 #include <QPointer>
 #include <QVariantAnimation>
@@ -30,6 +30,7 @@ public:
 private:
     void applyFrame(qreal ms);
     void navigateToNextScreen();
+    void replaceWithNextScreen();
     void showRequiredUpdateDialog(const AppUpdateInfo& info);
     void openAppStore(const AppUpdateInfo& info);
 

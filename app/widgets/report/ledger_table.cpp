@@ -1,0 +1,207 @@
+#include "widgets/report/ledger_table.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QEvent>
+#include <QFrame>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QScrollBar>
+#include <QSet>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "widgets/theme/theme.h"
+
+namespace ledger_table {
+
+QString tabSeparated(const QAbstractItemModel* model, QModelIndexList selected) {
+    if (!model || selected.isEmpty()) return {};
+    QList<int> rows;
+    QList<int> columns;
+    QSet<QPair<int, int>> chosen;
+    for (const QModelIndex& index : selected) {
+        rows << index.row();
+        columns << index.column();
+        chosen.insert({index.row(), index.column()});
+    }
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    std::sort(columns.begin(), columns.end());
+    columns.erase(std::unique(columns.begin(), columns.end()), columns.end());
+    QStringList lines;
+    lines.reserve(rows.size());
+    for (int row : rows) {
+        QStringList cells;
+        cells.reserve(columns.size());
+        for (int column : columns) {
+            QString text;
+            if (chosen.contains({row, column})) {
+                text = model->data(model->index(row, column)).toString();
+                for (QChar& c : text)
+                    if (c == QLatin1Char('\t') || c == QLatin1Char('\n') || c == QLatin1Char('\r')) c = QLatin1Char(' ');
+            }
+            cells << text;
+        }
+        lines << cells.join(QLatin1Char('\t'));
+    }
+    return lines.join(QLatin1Char('\n'));
+}
+
+}  // namespace ledger_table
+
+LedgerTableView::LedgerTableView(QWidget* parent) : QTableView(parent) {
+    setObjectName(QStringLiteral("ledgerTable"));
+    verticalHeader()->hide();
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    verticalHeader()->setDefaultSectionSize(kRowHeight);
+    QHeaderView* header = horizontalHeader();
+    header->setSectionResizeMode(QHeaderView::Interactive);
+    header->setSectionsClickable(false);
+    header->setHighlightSections(false);
+    header->setStretchLastSection(false);
+    header->setMinimumSectionSize(48);
+    header->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    // Column widths are measured on a sample of the rows, never on every row of a long result.
+    header->setResizeContentsPrecision(100);
+    header->setFont(Theme::font(Theme::kBaseFontPointSize - 0.5, true));
+    setSelectionMode(QAbstractItemView::ExtendedSelection);
+    setSelectionBehavior(QAbstractItemView::SelectItems);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    verticalScrollBar()->setSingleStep(kRowHeight);
+    setTabKeyNavigation(false);
+    setCornerButtonEnabled(false);
+    setWordWrap(false);
+    setTextElideMode(Qt::ElideRight);
+    setAlternatingRowColors(true);
+    setFrameShape(QFrame::NoFrame);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    QPalette p = palette();
+    p.setColor(QPalette::Base, AppColors::surface);
+    p.setColor(QPalette::AlternateBase, AppColors::surfaceMuted);
+    setPalette(p);
+    QColor selected = AppColors::primary;
+    selected.setAlphaF(0.16);
+    setStyleSheet(QStringLiteral("QTableView { gridline-color: %1; selection-background-color: %2; selection-color: %3; }"
+                                 "QHeaderView::section { background: %4; color: %3; padding: 4px 8px; border: none;"
+                                 " border-bottom: 1px solid %5; border-right: 1px solid %1; }")
+                      .arg(AppColors::divider.name(), selected.name(QColor::HexArgb), AppColors::text.name(),
+                           AppColors::surfaceMuted.name(), AppColors::border.name()));
+}
+
+QString LedgerTableView::selectedText() const {
+    return ledger_table::tabSeparated(model(), selectionModel() ? selectionModel()->selectedIndexes() : QModelIndexList());
+}
+
+void LedgerTableView::copySelection() const {
+    const QString text = selectedText();
+    if (!text.isEmpty()) QApplication::clipboard()->setText(text);
+}
+
+void LedgerTableView::fitColumns() {
+    if (!model()) return;
+    const int columns = model()->columnCount();
+    QList<int> widths;
+    int total = 0;
+    for (int c = 0; c < columns; ++c) {
+        const int w = std::min(kMaxFittedWidth, std::max(horizontalHeader()->sectionSizeHint(c), sizeHintForColumn(c)) + 12);
+        widths << w;
+        total += w;
+    }
+    // A table narrower than its place is widened evenly, so that its columns reach both edges.
+    const int room = viewport()->width();
+    const int extra = columns > 0 && room > total ? (room - total) / columns : 0;
+    for (int c = 0; c < columns; ++c) setColumnWidth(c, widths[c] + extra);
+}
+
+void LedgerTableView::keyPressEvent(QKeyEvent* event) {
+    if (event->matches(QKeySequence::Copy)) {
+        copySelection();
+        event->accept();
+        return;
+    }
+    QTableView::keyPressEvent(event);
+}
+
+LedgerFooterView::LedgerFooterView(LedgerTableView* table, QWidget* parent) : LedgerTableView(parent), _table(table) {
+    setObjectName(QStringLiteral("ledgerFooter"));
+    horizontalHeader()->hide();
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setAlternatingRowColors(false);
+    setShowGrid(false);
+    setFont(Theme::font(Theme::kBaseFontPointSize, true));
+    QColor tint = AppColors::primary;
+    tint.setAlphaF(0.08);
+    QPalette p = palette();
+    p.setColor(QPalette::Base, tint);
+    setPalette(p);
+    setFixedHeight(kRowHeight);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    connect(table->horizontalHeader(), &QHeaderView::sectionResized, this,
+            [this](int logical, int, int size) { setColumnWidth(logical, size); });
+    connect(table->horizontalScrollBar(), &QScrollBar::valueChanged, horizontalScrollBar(), &QScrollBar::setValue);
+    connect(table->horizontalScrollBar(), &QScrollBar::rangeChanged, this, &LedgerFooterView::follow);
+    table->verticalScrollBar()->installEventFilter(this);
+}
+
+void LedgerFooterView::follow() {
+    if (!model()) return;
+    for (int c = 0; c < model()->columnCount(); ++c) setColumnWidth(c, _table->columnWidth(c));
+    // The footer's cells end where the table's do: the table's vertical scroll bar takes room beside
+    // its rows (at the left in a right-to-left layout).
+    QScrollBar* bar = _table->verticalScrollBar();
+    const int room = bar->isVisible() ? bar->width() : 0;
+    if (layoutDirection() == Qt::RightToLeft) setViewportMargins(room, 0, 0, 0);
+    else setViewportMargins(0, 0, room, 0);
+    horizontalScrollBar()->setValue(_table->horizontalScrollBar()->value());
+}
+
+bool LedgerFooterView::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == _table->verticalScrollBar() &&
+        (event->type() == QEvent::Show || event->type() == QEvent::Hide || event->type() == QEvent::Resize))
+        follow();
+    return LedgerTableView::eventFilter(watched, event);
+}
+
+LedgerTable::LedgerTable(QAbstractItemModel* rows, QAbstractItemModel* footer, QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("ledger"));
+    setAttribute(Qt::WA_StyledBackground);
+    setStyleSheet(QStringLiteral("#ledger { border: 1px solid %1; border-radius: 8px; background: %2; }")
+                      .arg(AppColors::border.name(), AppColors::surface.name()));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(1, 1, 1, 1);
+    column->setSpacing(0);
+    _table = new LedgerTableView(this);
+    _table->setModel(rows);
+    column->addWidget(_table, 1);
+    if (footer) {
+        auto* line = new QFrame(this);
+        line->setFixedHeight(1);
+        line->setStyleSheet(QStringLiteral("background: %1;").arg(AppColors::border.name()));
+        column->addWidget(line);
+        _footer = new LedgerFooterView(_table, this);
+        _footer->setModel(footer);
+        column->addWidget(_footer);
+        connect(footer, &QAbstractItemModel::modelReset, _footer, &LedgerFooterView::follow);
+    }
+    // The widths are measured again for a new set of columns, once the table has its place.
+    connect(rows, &QAbstractItemModel::modelReset, this, &LedgerTable::fit);
+    _table->viewport()->installEventFilter(this);
+}
+
+void LedgerTable::fit() {
+    if (_fitPending) return;  // measured once the table first has its width
+    _table->fitColumns();
+    if (_footer) _footer->follow();
+}
+
+bool LedgerTable::eventFilter(QObject* watched, QEvent* event) {
+    if (_fitPending && watched == _table->viewport() && event->type() == QEvent::Resize && _table->viewport()->width() > 0) {
+        _fitPending = false;
+        fit();
+    }
+    return QWidget::eventFilter(watched, event);
+}

@@ -1,0 +1,72 @@
+#pragma once
+// Ledgers, reports and account lists at desktop width: the rows as a table over a model. The header
+// row stays while the rows scroll, the columns are resized by dragging their header's edges, cells
+// are selected with the mouse or the keyboard and Ctrl+C copies the selected cells as tab-separated
+// text (one line per row). A table may carry a footer row (the totals) that stays under the rows,
+// its cells aligned with the table's columns as they are resized or scrolled sideways.
+#include <QAbstractItemModel>
+#include <QTableView>
+#include <QWidget>
+
+class QAbstractItemModel;
+
+namespace ledger_table {
+// The selected cells as tab-separated text: the rows and columns that hold a selected cell, in
+// their order; a cell of those that is not selected stays empty. Tabs and line breaks inside a
+// cell become blanks, so that the text keeps its shape when pasted.
+QString tabSeparated(const QAbstractItemModel* model, QModelIndexList selected);
+}  // namespace ledger_table
+
+class LedgerTableView : public QTableView {
+    Q_OBJECT
+public:
+    static constexpr int kRowHeight = 34;
+    static constexpr int kMaxFittedWidth = 360;
+
+    explicit LedgerTableView(QWidget* parent = nullptr);
+    // The selected cells as tab-separated text; copySelection puts them on the clipboard.
+    QString selectedText() const;
+    void copySelection() const;
+    // Widths from the header texts and a sample of the rows (never every row of a long result),
+    // each at most kMaxFittedWidth; the last column takes what is left.
+    void fitColumns();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+};
+
+// The totals row under a table: one row, no header, no scroll bars of its own. Its columns follow
+// the table's widths and sideways scrolling.
+class LedgerFooterView : public LedgerTableView {
+    Q_OBJECT
+public:
+    LedgerFooterView(LedgerTableView* table, QWidget* parent = nullptr);
+    // Takes the table's widths and the room of its vertical scroll bar again.
+    void follow();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    LedgerTableView* _table;
+};
+
+// A table and, when a footer model is given, its totals row under it; the table takes the height
+// that is left.
+class LedgerTable : public QWidget {
+    Q_OBJECT
+public:
+    LedgerTable(QAbstractItemModel* rows, QAbstractItemModel* footer, QWidget* parent = nullptr);
+    LedgerTableView* table() const { return _table; }
+    LedgerFooterView* footer() const { return _footer; }
+    // Measures the columns again (a new set of columns).
+    void fit();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    LedgerTableView* _table;
+    LedgerFooterView* _footer = nullptr;
+    bool _fitPending = true;  // until the table first has a width
+};

@@ -1,0 +1,125 @@
+// Reports at desktop width: the rows as a table with the chooser's columns, the totals as its footer
+// row, values as the cards show them, and the selected cells copied as tab-separated text.
+#include <QApplication>
+#include <QClipboard>
+#include <QHeaderView>
+#include <QScrollBar>
+#include <QStandardItemModel>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include "business_logic/cubit/report/report_cubit.h"
+#include "business_logic/cubit/section_flag/section_flag_cubit.h"
+#include "data/repos/report_repo.h"
+#include "platform/localization.h"
+#include "widgets/report/ledger_table.h"
+#include "widgets/report/report_content_builder.h"
+
+namespace {
+
+QStringList headers(const QAbstractItemModel* model) {
+    QStringList out;
+    for (int c = 0; c < model->columnCount(); ++c) out << model->headerData(c, Qt::Horizontal).toString();
+    return out;
+}
+
+QStringList rowOf(const QAbstractItemModel* model, int row) {
+    QStringList out;
+    for (int c = 0; c < model->columnCount(); ++c) out << model->index(row, c).data().toString();
+    return out;
+}
+
+ReportData reportData(const char* answer) {
+    const ResultMap map = ReportRepo::decodeContent(result::success(QString::fromUtf8(answer)));
+    return {result::entry<QList<ReportHesab>>(map, "reportHesabs"), result::entry<ReportHesab>(map, "totals")};
+}
+
+ReportType reportWith(QStringList keys, QStringList labels) {
+    ReportType type;
+    type.chosenColumnsValues = std::move(keys);
+    type.chosenColumns = std::move(labels);
+    return type;
+}
+
+}  // namespace
+
+TEST(LedgerCopy, TheSelectedCellsAsTabSeparatedText) {
+    QStandardItemModel model(3, 3);
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 3; ++c) model.setItem(r, c, new QStandardItem(QStringLiteral("%1%2").arg(QChar('a' + r)).arg(c)));
+    model.item(1, 1)->setText("tab\there\nline");
+    auto at = [&](int r, int c) { return model.index(r, c); };
+    const struct {
+        const char* name;
+        QModelIndexList cells;
+        const char* text;
+    } cases[] = {
+        {"nothing", {}, ""},
+        {"one cell", {at(2, 1)}, "c1"},
+        {"a block, in any order of selection", {at(1, 2), at(0, 1), at(1, 1), at(0, 2)}, "a1\ta2\ntab here line\tb2"},
+        {"cells apart keep their places", {at(0, 0), at(2, 2)}, "a0\t\n\tc2"},
+        {"a whole row", {at(2, 0), at(2, 1), at(2, 2)}, "c0\tc1\tc2"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(ledger_table::tabSeparated(&model, c.cells), QString::fromUtf8(c.text)) << c.name;
+}
+
+class ReportTableTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Localization::instance().setLocale(QStringLiteral("en"));
+        settings.initializeSettings();
+        settings.setExpanded(ReportSettingCubit::keyResults, true);
+        window.resize(1280, 800);
+    }
+
+    ReportFieldVisibilityCubit visibility{std::make_shared<ReportRepo>()};
+    ReportSettingCubit settings;
+    QWidget window;
+};
+
+TEST_F(ReportTableTest, ColumnsFollowTheChooserValuesShowAsOnTheCardsAndTheTotalsStayUnder) {
+    // The chooser's order (amount before the name), a label missing for one key.
+    visibility.initializeVisibility(reportWith({"total_with_tax", "account_name", "bond_num"}, {"Total", "Account"}));
+    const ReportData data = reportData(R"({"kashf": [
+        {"row_num": 1, "total_with_tax": "0.000", "account_name": "", "bond_num": 1500},
+        {"row_num": 2, "total_with_tax": " ", "account_name": "صندوق", "bond_num": null}],
+        "totals": {"total_with_tax": "1500", "account_name": ""}})");
+    auto* content = new ReportContentBuilder(data, settings, visibility, &window, ReportContentBuilder::Layout::Table);
+    content->resize(window.size());
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_TRUE(content->table());
+    EXPECT_EQ(content->rowsView(), nullptr);
+    LedgerTableView* table = content->table()->table();
+    LedgerFooterView* footer = content->table()->footer();
+    ASSERT_TRUE(footer);
+
+    EXPECT_EQ(headers(table->model()), (QStringList{"#", "Total", "Account", "bond_num"}));
+    EXPECT_EQ(rowOf(table->model(), 0), (QStringList{"1", "0.000", QStringLiteral("—"), "1500"}));
+    EXPECT_EQ(rowOf(table->model(), 1), (QStringList{"2", " ", QStringLiteral("صندوق"), QStringLiteral("—")}));
+    // An empty total stays blank under its column.
+    EXPECT_EQ(rowOf(footer->model(), 0), (QStringList{tx("report.totals"), "1500", "", ""}));
+    EXPECT_EQ(content->badgeText(), "2");
+
+    // The header row stays while the rows scroll; the footer follows the columns' widths.
+    EXPECT_TRUE(table->horizontalHeader()->isVisible());
+    EXPECT_FALSE(footer->horizontalHeader()->isVisible());
+    table->horizontalHeader()->resizeSection(2, 333);
+    EXPECT_EQ(footer->columnWidth(2), 333);
+    for (int c = 0; c < table->model()->columnCount(); ++c) EXPECT_EQ(footer->columnWidth(c), table->columnWidth(c)) << c;
+
+    // Ctrl+C copies the selected cells.
+    table->setFocus();
+    table->selectionModel()->select(QItemSelection(table->model()->index(0, 1), table->model()->index(1, 2)),
+                                    QItemSelectionModel::ClearAndSelect);
+    QApplication::clipboard()->clear();
+    QTest::keyClick(table, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("0.000\t—\n \tصندوق"));
+
+    // Other fields chosen: the columns and the totals follow.
+    visibility.initializeVisibility(reportWith({"bond_num"}, {"Number"}));
+    content->refreshFields();
+    EXPECT_EQ(headers(table->model()), (QStringList{"#", "Number"}));
+    EXPECT_EQ(rowOf(footer->model(), 0), (QStringList{tx("report.totals"), ""}));
+    EXPECT_EQ(footer->columnWidth(1), table->columnWidth(1));
+}
