@@ -11,6 +11,7 @@
 #include "nuvarel.h"
 #include "platform/localization.h"
 #include "routes.h"
+#include "widgets/form/focus_node.h"
 #include "widgets/theme/theme.h"
 
 namespace nuvarel {
@@ -42,6 +43,7 @@ private:
 
 void start(std::function<void(Nuvarel*)> onShown) {
     Theme::install();
+    keyboard::install();
     // Localisation first: it reads the saved language.
     Localization::instance().initialize();
     di::setup();

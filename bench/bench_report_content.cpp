@@ -1,16 +1,19 @@
-// A report answer of 10,000 rows of about 40 keys and its totals, in one run: decoded by the report
-// repository into rows and totals, next to a bare simdjson walk over every field of the same bytes
-// (target: ratio <= 6.0); then, from the decoded rows to the first painted cards of the results view
-// at 1280 x 800, for 100 rows and for 10,000 rows (target: within 20 % of each other), and the same
-// for the table of desktop widths.
+// A report answer of 10,000 rows of 40 keys and its totals, in one run, as the trader has it: the
+// answer decoded by the report repository and its results shown and painted, timed as one sum next
+// to a bare simdjson walk over every field of the same bytes (target: ratio <= 3.0); the memory the
+// shown report holds at its peak (the answer's bytes included, while painted, scrolled to its end
+// and back) against the answer's size (target <= 1.5); and the first paint of 100 rows next to that
+// of 10,000, as cards and as the table of desktop widths (target: within 20 % of each other).
+#include <malloc.h>
+
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QStandardPaths>
 #include <QVBoxLayout>
 #include <algorithm>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -92,37 +95,18 @@ ReportData decode(const QByteArray& body) {
     return {result::entry<QList<ReportHesab>>(map, "reportHesabs"), result::entry<ReportHesab>(map, "totals")};
 }
 
+// The heap in use, in bytes.
+double heapInUse() {
+    const struct mallinfo2 info = mallinfo2();
+    return double(info.uordblks + info.hblkhd);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     QStandardPaths::setTestModeEnabled(true);
     QApplication app(argc, argv);
 
-    const QByteArray body = answerOf(10000);
-    const QByteArray& bytes = body;
-    const simdjson::padded_string padded(bytes.constData(), size_t(bytes.size()));
-
-    // Decoding, alternating with the walk so that both see the same machine state.
-    simdjson::ondemand::parser parser;
-    size_t sink = 0;
-    for (int i = 0; i < 2; ++i) {
-        sink += bench::bareWalk(parser, padded);
-        sink += size_t(decode(body).reportHesabs.size());
-    }
-    std::vector<double> walkTimes, decodeTimes;
-    QElapsedTimer timer;
-    for (int i = 0; i < 11; ++i) {
-        timer.start();
-        sink += bench::bareWalk(parser, padded);
-        walkTimes.push_back(timer.nsecsElapsed() / 1e6);
-        timer.start();
-        const ReportData decoded = decode(body);
-        decodeTimes.push_back(timer.nsecsElapsed() / 1e6);  // the rows are freed outside the time
-        sink += size_t(decoded.reportHesabs.size());
-    }
-    const double w = bench::median(walkTimes), d = bench::median(decodeTimes);
-
-    // From the decoded rows to the first painted cards.
     ReportType report;
     report.chosenColumnsValues = {"bond_num", "bond_date", "client_name", "account_name", "total_weight",
                                   "total_without_tax", "vat_value", "total_with_tax", "seller"};
@@ -137,56 +121,148 @@ int main(int argc, char** argv) {
     window.resize(kWidth, kHeight);
     window.show();
     QCoreApplication::processEvents();
-    const ReportData large = decode(body);
-    ReportData small = large;
-    small.reportHesabs = large.reportHesabs.mid(0, 100);
+
+    size_t sink = 0;
+    ReportContentBuilder* content = nullptr;
+    // The results shown and painted as the screen shows them: laid out, then the window painted.
     const auto show = [&](const ReportData& data, ReportContentBuilder::Layout shown = ReportContentBuilder::Layout::Cards) {
-        QElapsedTimer t;
-        t.start();
-        auto* content = new ReportContentBuilder(data, settings, visibility, &window, shown);
+        content = new ReportContentBuilder(data, settings, visibility, &window, shown);
         layout->addWidget(content);
         content->show();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        window.repaint();
+    };
+    const auto shownRows = [&] {
         QAbstractScrollArea* rows = content->scrollingView();
-        rows->viewport()->repaint();
-        const double us = t.nsecsElapsed() / 1000.0;
         const QRect firstCard = static_cast<QAbstractItemView*>(rows)->visualRect(content->model()->index(0, 0));
         if (!rows->isVisible() || !rows->viewport()->rect().intersects(firstCard)) {
             std::fprintf(stderr, "the results view shows no rows\n");
             std::exit(2);
         }
-        sink += size_t(content->model()->rowCount());
+        return size_t(content->model()->rowCount());
+    };
+    const auto hide = [&] {
         delete content;
+        content = nullptr;
         QCoreApplication::processEvents();
+    };
+
+    // Fonts, style and the reader's buffers warmed with a small answer.
+    {
+        const QByteArray warm = answerOf(100);
+        for (int i = 0; i < 2; ++i) {
+            show(decode(warm));
+            sink += shownRows();
+            hide();
+        }
+    }
+
+    // Memory: from before the answer arrives to the peak while its report is shown.
+    malloc_trim(0);
+    const double before = heapInUse();
+    double held = 0;
+    qsizetype answerSize = 0;
+    {
+        QByteArray body = answerOf(10000);
+        answerSize = body.size();
+        {
+            const ReportData data = decode(body);
+            body = QByteArray();  // from here on the rows hold the answer's bytes, as on the screen
+            show(data);
+            held = std::max(held, heapInUse() - before);
+            sink += shownRows();
+            static_cast<QAbstractItemView*>(content->scrollingView())->scrollToBottom();
+            window.repaint();
+            held = std::max(held, heapInUse() - before);
+            static_cast<QAbstractItemView*>(content->scrollingView())->scrollToTop();
+            window.repaint();
+            held = std::max(held, heapInUse() - before);
+            hide();
+        }
+    }
+
+    const QByteArray body = answerOf(10000);
+    const simdjson::padded_string padded(body.constData(), size_t(body.size()));
+    simdjson::ondemand::parser parser;
+
+    // Decoding and first paint as one sum, alternating with the walk so that both see the same
+    // machine state; the report is put away outside the time.
+    for (int i = 0; i < 2; ++i) {
+        sink += bench::bareWalk(parser, padded);
+        show(decode(body));
+        hide();
+    }
+    // The reader alone on the same bytes (its buffers made anew, as for every answer over 4 MiB), for
+    // the breakdown.
+    std::vector<double> documentTimes;
+    for (int i = 0; i < 5; ++i) {
+        QElapsedTimer t;
+        t.start();
+        json::Document(body).read([&](const json::Value& root) { sink += size_t(root.isObject()); });
+        documentTimes.push_back(t.nsecsElapsed() / 1e6);
+    }
+    std::vector<double> walkTimes, shownTimes, decodeTimes;
+    QElapsedTimer timer;
+    for (int i = 0; i < 11; ++i) {
+        timer.start();
+        sink += bench::bareWalk(parser, padded);
+        walkTimes.push_back(timer.nsecsElapsed() / 1e6);
+        timer.start();
+        {
+            const ReportData decoded = decode(body);
+            decodeTimes.push_back(timer.nsecsElapsed() / 1e6);
+            show(decoded);
+        }
+        shownTimes.push_back(timer.nsecsElapsed() / 1e6);
+        sink += shownRows();
+        hide();
+    }
+    const double w = bench::median(walkTimes), d = bench::median(shownTimes);
+
+    // The first paint of decoded rows does not grow with their number.
+    const ReportData large = decode(body);
+    ReportData small = large;
+    small.reportHesabs = large.reportHesabs.mid(0, 100);
+    const auto paint = [&](const ReportData& data, ReportContentBuilder::Layout shown = ReportContentBuilder::Layout::Cards) {
+        QElapsedTimer t;
+        t.start();
+        show(data, shown);
+        const double us = t.nsecsElapsed() / 1000.0;
+        sink += shownRows();
+        hide();
         return us;
     };
-    show(small);  // warm the fonts and the style
-    show(large);
+    paint(small);
+    paint(large);
     std::vector<double> smallTimes, largeTimes;
-    for (int i = 0; i < 9; ++i) {  // alternating, as for the decoding
-        smallTimes.push_back(show(small));
-        largeTimes.push_back(show(large));
+    for (int i = 0; i < 9; ++i) {
+        smallTimes.push_back(paint(small));
+        largeTimes.push_back(paint(large));
     }
     const double show100 = bench::median(smallTimes), show10000 = bench::median(largeTimes);
-    // The same rows as the table of desktop widths.
     const auto table = ReportContentBuilder::Layout::Table;
-    show(small, table);
-    show(large, table);
+    paint(small, table);
+    paint(large, table);
     std::vector<double> smallTable, largeTable;
     for (int i = 0; i < 9; ++i) {
-        smallTable.push_back(show(small, table));
-        largeTable.push_back(show(large, table));
+        smallTable.push_back(paint(small, table));
+        largeTable.push_back(paint(large, table));
     }
     const double table100 = bench::median(smallTable), table10000 = bench::median(largeTable);
 
     bench::Figures figures;
-    figures.note("report answer of 10000 rows, 40 keys each: %.1f KiB", bytes.size() / 1024.0);
-    figures.note("bare simdjson walk over every field:       median %.2f ms", w);
-    figures.note("decode into rows and totals (ReportRepo):  median %.2f ms", d);
+    figures.note("report answer of 10000 rows, 40 keys each: %.1f KiB", answerSize / 1024.0);
+    figures.note("bare simdjson walk over every field: median %.2f ms", w);
+    figures.note("decode and first paint: median %.2f ms (spread %.2f-%.2f), of which decoding %.2f ms, and of that "
+                 "the reader's document alone (its buffers made anew) %.2f ms",
+                 d, *std::min_element(shownTimes.begin(), shownTimes.end()),
+                 *std::max_element(shownTimes.begin(), shownTimes.end()), bench::median(decodeTimes),
+                 bench::median(documentTimes));
     figures.note("decoded rows to painted cards: 100 rows %.0f us, 10000 rows %.0f us", show100, show10000);
     figures.note("decoded rows to a painted table: 100 rows %.0f us, 10000 rows %.0f us", table100, table10000);
     if (sink == 0) figures.notMeasured("report decode", "nothing was decoded");
-    figures.atMost("report of 10000 rows, decode / simdjson walk", d / w, 6.0);
+    figures.atMost("report of 10000 rows, decode and first paint / simdjson walk", d / w, 3.0);
+    figures.atMost("report of 10000 rows, memory held while shown / answer size", held / double(answerSize), 1.5);
     figures.atMost("report cards painted, 10000 rows / 100 rows (either way)",
                    std::max(show10000, show100) / std::min(show10000, show100), 1.2);
     figures.atMost("report table painted, 10000 rows / 100 rows (either way)",

@@ -29,7 +29,10 @@ CurlLibrary* loaded() {
                      bind(handle, "curl_multi_info_read", curl.multi_info_read) &&
                      bind(handle, "curl_multi_cleanup", curl.multi_cleanup) &&
                      bind(handle, "curl_slist_append", curl.slist_append) &&
-                     bind(handle, "curl_slist_free_all", curl.slist_free_all);
+                     bind(handle, "curl_slist_free_all", curl.slist_free_all) &&
+                     bind(handle, "curl_share_init", curl.share_init) &&
+                     bind(handle, "curl_share_setopt", curl.share_setopt) &&
+                     bind(handle, "curl_share_cleanup", curl.share_cleanup);
     if (!all || curl.global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) return nullptr;
     return &curl;
 }

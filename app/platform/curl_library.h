@@ -20,6 +20,9 @@ struct CurlLibrary {
     decltype(&curl_multi_cleanup) multi_cleanup;
     decltype(&curl_slist_append) slist_append;
     decltype(&curl_slist_free_all) slist_free_all;
+    decltype(&curl_share_init) share_init;
+    decltype(&curl_share_setopt) share_setopt;
+    decltype(&curl_share_cleanup) share_cleanup;
 
     // The library, loaded and initialised on the first call; null when it cannot be loaded.
     static const CurlLibrary* load();

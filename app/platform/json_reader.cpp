@@ -346,6 +346,7 @@ struct Value::Impl {
     // The answer as one scalar: its text form and its tree, worked out when the answer was checked.
     const QString* scalarText = nullptr;
     const Json* scalarTree = nullptr;
+    std::string_view scalarToken;
     TextCache* texts = nullptr;
 
     void startReading() {
@@ -390,6 +391,38 @@ bool Value::boolean() const {
     _impl->startReading();
     if (!_impl->value) return *_impl->scalarText == QLatin1String("true");
     return take(_impl->value->get_bool());
+}
+
+std::string_view Value::scalarToken() const {
+    if (_impl->kind == Kind::Array || _impl->kind == Kind::Object) fail("not a scalar");
+    _impl->startReading();
+    if (!_impl->value) return _impl->scalarToken;
+    const std::string_view token = trimmedToken(_impl->value->raw_json_token());
+    switch (_impl->kind) {
+    case Kind::Number: checkNumber(token); break;
+    case Kind::String:
+        if (!plainString(token)) take(_impl->value->get_string());
+        break;
+    case Kind::Boolean: take(_impl->value->get_bool()); break;
+    default:
+        if (!take(_impl->value->is_null())) fail("null");
+        break;
+    }
+    return token;
+}
+
+QString scalarText(std::string_view token) {
+    if (token.empty()) return {};
+    switch (token.front()) {
+    case '"':
+        if (const auto plain = plainString(token)) return utf8Text(*plain);
+        // A text with escapes: rare enough to be read through the tree.
+        return qstr(parse(QByteArray(token.data(), qsizetype(token.size()))).get<std::string>());
+    case 't': return QStringLiteral("true");
+    case 'f': return QStringLiteral("false");
+    case 'n': return {};
+    default: return numberText(token, shapeOf(token));
+    }
 }
 
 Json Value::toJson() const {
@@ -453,6 +486,7 @@ struct Document::Impl {
     Value::Kind scalarKind = Value::Kind::Null;
     QString scalarText;
     Json scalarTree;
+    std::string_view scalarToken;
     TextCache texts;
 
     // Room for `capacity` bytes of answer and the reader's padding.
@@ -517,6 +551,7 @@ struct Document::Impl {
         while (!whole.empty() && isSpace(whole.back())) whole.remove_suffix(1);
         const std::string_view scalar = trimmedToken(token);
         if (scalar.data() != whole.data() || scalar.size() != whole.size()) fail("text after the value");
+        scalarToken = scalar;
         switch (scalarKind) {
         case Value::Kind::Number: {
             const NumberShape shape = checkNumber(scalar);
@@ -588,6 +623,7 @@ void Document::read(FunctionRef<void(const Value&)> fn) {
         impl.kind = _impl->scalarKind;
         impl.scalarText = &_impl->scalarText;
         impl.scalarTree = &_impl->scalarTree;
+        impl.scalarToken = _impl->scalarToken;
         fn(Value(&impl));
         return;
     }

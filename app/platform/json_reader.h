@@ -75,6 +75,11 @@ public:
     qsizetype memberCount() const;
     // Lets the value go unread.
     void skip() const {}
+    // A scalar's own bytes in the answer (a text with its quotes, a number, true, false or null),
+    // checked as text() checks them, for a model that keeps where its values lie and builds their
+    // texts later with json::scalarText. Valid while the answer's bytes are; throws for an array or
+    // an object.
+    std::string_view scalarToken() const;
 
     struct Impl;
     explicit Value(Impl* impl) : _impl(impl) {}
@@ -82,6 +87,9 @@ public:
 private:
     Impl* _impl;
 };
+
+// The text form of a token Value::scalarToken handed out: the text that Value::text() gives.
+QString scalarText(std::string_view token);
 
 // The reader looks a little past the end of an answer: bytes with this much allocated room after
 // them are read where they lie, without a copy.

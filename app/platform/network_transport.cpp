@@ -103,9 +103,17 @@ QFuture<RawReply> answerOf(QNetworkReply* reply) {
 // notifiers and one timer. Each write gets a fresh connection that is never reused, so libcurl has no
 // dead reused connection to resend on; there is no time limit and no retry of our own. Redirects are
 // followed here, one request at a time, under the same rules as the reads.
+//
+// What the writes share is the TLS sessions alone (never a connection): a new connection to a server
+// that offered a session resumes it, which spares the certificate exchange and the server's signature
+// of a full handshake. libcurl offers a session only to the host and port it came from, and only
+// under the same verification settings (the trusted CAs included); the name in the certificate the
+// session was verified with is checked again on every connection.
 class Writes : public QObject {
 public:
     Writes() {
+        _share = curl()->share_init();
+        if (_share) curl()->share_setopt(_share, CURLSHOPT_SHARE, CURL_LOCK_DATA_SSL_SESSION);
         _multi = curl()->multi_init();
         curl()->multi_setopt(_multi, CURLMOPT_SOCKETFUNCTION, &Writes::onSocket);
         curl()->multi_setopt(_multi, CURLMOPT_SOCKETDATA, this);
@@ -117,6 +125,7 @@ public:
     ~Writes() override {
         for (auto& transfer : _transfers) release(*transfer);
         curl()->multi_cleanup(_multi);
+        if (_share) curl()->share_cleanup(_share);
     }
 
     QFuture<RawReply> send(OutgoingRequest request) {
@@ -182,6 +191,7 @@ private:
         curl()->easy_setopt(easy, CURLOPT_HTTP_VERSION, long(CURL_HTTP_VERSION_1_1));
         curl()->easy_setopt(easy, CURLOPT_FRESH_CONNECT, 1L);
         curl()->easy_setopt(easy, CURLOPT_FORBID_REUSE, 1L);
+        if (_share) curl()->easy_setopt(easy, CURLOPT_SHARE, _share);
         curl()->easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
         curl()->easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "https");
         curl()->easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
@@ -344,6 +354,7 @@ private:
         return size * count;
     }
 
+    CURLSH* _share = nullptr;  // TLS sessions only
     CURLM* _multi = nullptr;
     QTimer _timer;
     std::vector<std::unique_ptr<Transfer>> _transfers;

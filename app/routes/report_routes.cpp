@@ -29,7 +29,7 @@ Route _buildInvoiceReportRoute(const RouteSettings& settings, qint64 kind, const
     auto repo = std::make_shared<ReportRepo>();
     route.provide = [repo](RouteScope& scope) { provideReportGroup(scope, repo); };
     route.build = [kind, titleKey](RouteScope& scope, const RouteSettings&) -> QWidget* {
-        return new InvoiceReportScreen(cubitsOf(scope), kind, tx(titleKey));
+        return new InvoiceReportScreen(cubitsOf(scope), kind, titleKey);
     };
     return route;
 }

@@ -281,16 +281,21 @@ TEST_F(CalibrationScreenTest, KeystrokesRecomputeTheirRowWithoutRebuildingAndThe
     ASSERT_TRUE(QTest::qWaitForWindowActive(screen));
     edit("bondDateField")->setFocus();
     QStringList walk;
-    for (int i = 0; i < 12; ++i) {
+    for (int i = 0; i < 16; ++i) {
         QApplication::processEvents();  // the rows open their first field once the focus arrives
         QWidget* focused = QApplication::focusWidget();
         ASSERT_NE(focused, nullptr) << walk.join(",").toStdString();
-        walk << focused->parentWidget()->objectName();
-        QTest::keyClick(focused, Qt::Key_Return);
+        walk << (qobject_cast<QLineEdit*>(focused) ? focused->parentWidget()->objectName() : focused->objectName());
+        QTest::keyClick(focused, Qt::Key_Tab);
     }
-    EXPECT_EQ(walk, QStringList({"bondDateField", "customerNameField", "statementField", "weightField", "feesField",
-                                 "vatField", "weightField", "feesField", "vatField", "paymentAmountField",
-                                 "paymentReferenceField", "paymentAmountField"}));
+    EXPECT_EQ(walk, QStringList({"bondDateField", "paymentTypePicker", "customerCodePicker", "customerNameField",
+                                 "statementField", "originalKaratPicker", "weightField", "newKaratPicker", "feesField",
+                                 "vatField", "originalKaratPicker", "weightField", "newKaratPicker", "feesField",
+                                 "vatField", "paymentAmountField"}));
+    // Enter in a number field walks on too, into the payments.
+    edit("paymentAmountField")->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget()->parentWidget()->objectName(), "paymentReferenceField");
     edit("paymentAmountField")->setFocus();
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
     QApplication::processEvents();
@@ -392,10 +397,10 @@ TEST_F(CalibrationScreenTest, KaratPickersWorkFromTheKeyboardAndTheWheelOnlyScro
     EXPECT_EQ(screen->form().newPercentageControllers[1]->text(), "75.0");
     EXPECT_EQ(shown(1, CalibrationField::NewKarat), QStringLiteral("عيار 18"));
     EXPECT_EQ(shown(1, CalibrationField::NewWeight), "6.667");
-    // The picker keeps the focus; Tab goes on to the row's next stop, the fees.
-    ASSERT_EQ(QApplication::focusWidget(), picker);
-    QTest::keyClick(picker, Qt::Key_Tab);
-    QWidget* focused = QApplication::focusWidget();  // read before cell() focuses anything
+    // Enter picked and went on to the row's next stop, the fees.
+    QWidget* focused = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (focused = QApplication::focusWidget()) && focused->parentWidget() &&
+                                       focused->parentWidget()->objectName() == "feesField"; }, 2000));
     EXPECT_EQ(focused, cell(1, CalibrationField::Fees));
 
     // The wheel over the picker and over the cards is left to the page under them, which scrolls;
@@ -434,7 +439,7 @@ TEST_F(CalibrationScreenTest, RowsAreAddedAndRemovedFromTheCardsAndTheKeyboard) 
     EXPECT_TRUE(deleteButton(0).isEmpty()) << "the last row stays";
     EXPECT_EQ(rows->height(), rows->contentHeight());
 
-    // Ctrl+Insert in a field adds a row and goes on in its weight; the view grows with it.
+    // Ctrl+Insert in a field adds a row and goes on in its first stop, the original karat; the view grows with it.
     screen->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(screen));
     const int oneRow = rows->height();
@@ -443,7 +448,10 @@ TEST_F(CalibrationScreenTest, RowsAreAddedAndRemovedFromTheCardsAndTheKeyboard) 
     ASSERT_EQ(screen->form().rowCount(), 2);
     EXPECT_GT(rows->height(), oneRow);
     ASSERT_NE(QApplication::focusWidget(), nullptr);
-    QWidget* focused = QApplication::focusWidget();  // read before cell() focuses anything
+    QWidget* focused = QApplication::focusWidget();
+    ASSERT_EQ(focused->objectName(), "originalKaratPicker");
+    QTest::keyClick(focused, Qt::Key_Tab);
+    focused = QApplication::focusWidget();  // read before cell() focuses anything
     EXPECT_EQ(focused, cell(1, CalibrationField::Weight));
     QTest::keyClicks(QApplication::focusWidget(), "2");
     EXPECT_EQ(screen->form().weightControllers[1]->text(), "2");

@@ -134,7 +134,7 @@ TEST_F(SectionTest, TheControlsShowTheFormAndTheSelectionInFocusOrder) {
         EXPECT_EQ(field->lineEdit()->property("focusOrder").toDouble(), order) << field->objectName().toStdString();
     EXPECT_EQ(builder->voucherNumberField()->lineEdit()->layoutDirection(), Qt::LeftToRight);
     EXPECT_EQ(builder->taxField()->lineEdit()->layoutDirection(), Qt::LeftToRight);
-    EXPECT_TRUE(builder->clientCodeFocusNode()->skipTraversal());
+    EXPECT_FALSE(builder->clientCodeFocusNode()->skipTraversal()) << "the customer code is a Tab stop";
     EXPECT_EQ(builder->clientCodePicker()->filterDebounce(), 300);
 
     // Unknown ids show empty pickers.

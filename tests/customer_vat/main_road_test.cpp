@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
+#include <QToolButton>
 
 #include "business_logic/cubit/branch/branch_cubit.h"
 #include "invoice_state/print_qstring.h"
@@ -80,7 +81,7 @@ protected:
     }
     // Picks a day in a date field's calendar, as the keyboard does.
     void pickDate(CustomDatePicker* picker, const QDate& day) {
-        click(picker->input()->lineEdit());
+        click(picker->calendarButton());
         ASSERT_TRUE(waitUntil([&] { return picker->openCalendar() != nullptr; }));
         auto* calendar = picker->openCalendar()->findChild<QCalendarWidget*>("datePickerCalendar");
         calendar->setSelectedDate(day);

@@ -42,6 +42,7 @@ struct PickerFixture {
     DropdownModel model;
     QLineEdit* before;
     SearchableDropdown* picker;
+    QLineEdit* after;
     PickerFixture() {
         model.setItems(accountItems(kAccounts));
         auto* layout = new QVBoxLayout(&window);
@@ -50,6 +51,8 @@ struct PickerFixture {
         picker = new SearchableDropdown(&model, &window);
         picker->setHint("customer");
         layout->addWidget(picker);
+        after = new QLineEdit(&window);
+        layout->addWidget(after);
         layout->addStretch();
         window.resize(400, 300);
         window.show();
@@ -109,9 +112,21 @@ TEST(SearchableDropdown, TypingOpensArrowsMoveEnterPicksAndFocusComesBack) {
     EXPECT_EQ(picked.at(0).at(0).toString(), "1201002");
     EXPECT_EQ(f.picker->currentKey(), "1201002");
     EXPECT_EQ(f.picker->displayText(), QString::fromUtf8("1201002 - مؤسسة النور"));
-    EXPECT_TRUE(waitUntil([&] { return f.picker->hasFocus(); }, 2000));
+    // Enter picked and went on to the next field, as Tab does.
+    EXPECT_TRUE(waitUntil([&] { return f.after->hasFocus(); }, 2000));
 
-    // Reopened, the list starts at the picked item.
+    // Reopened, the list starts at the picked item; Tab closes it without picking and goes on.
+    f.picker->setFocus();
+    QTest::keyClick(f.picker, Qt::Key_Down, Qt::AltModifier);
+    ASSERT_TRUE(f.picker->isPopupOpen());
+    EXPECT_EQ(f.picker->listView()->currentIndex().data(DropdownModel::KeyRole).toString(), "1201002");
+    QTest::keyClick(f.picker->searchBox(), Qt::Key_Down);
+    QTest::keyClick(f.picker->searchBox(), Qt::Key_Tab);
+    EXPECT_FALSE(f.picker->isPopupOpen());
+    EXPECT_EQ(picked.count(), 1);
+    EXPECT_EQ(f.picker->currentKey(), "1201002");
+    EXPECT_TRUE(waitUntil([&] { return f.after->hasFocus(); }, 2000));
+    f.picker->setFocus();
     QTest::keyClick(f.picker, Qt::Key_Down, Qt::AltModifier);
     ASSERT_TRUE(f.picker->isPopupOpen());
     EXPECT_EQ(f.picker->listView()->currentIndex().data(DropdownModel::KeyRole).toString(), "1201002");

@@ -321,10 +321,15 @@ TEST(TotalsInvoiceBuilder, TabWalksTheDiscountsThenTheShownSlotsSkippingReadOnly
         QWidget* start = isTablet ? f.field("discountPercentField")->lineEdit()
                                   : f.cards()[0]->findChild<CustomFormInput*>("paymentAmountField")->lineEdit();
         start->setFocus(Qt::OtherFocusReason);
-        for (int i = 0; i < (isTablet ? 6 : 4); ++i) {
-            walk << QString::number(f.focused()->property("focusOrder").toDouble(), 'f', 0);
+        // The numbered fields in their order; each card's currency, method and account pickers between.
+        int pickers = 0;
+        for (int i = 0; i < 20 && f.focused() != f.addButton(); ++i) {
+            const QVariant order = f.focused()->property("focusOrder");
+            if (order.isValid()) walk << QString::number(order.toDouble(), 'f', 0);
+            else if (qobject_cast<SearchableDropdown*>(f.focused())) ++pickers;
             pressTab(f.focused());
         }
+        EXPECT_EQ(pickers, 6);
         const QStringList expected = isTablet ? QStringList{"90000", "90010", "100001", "100002", "100011", "100012"}
                                               : QStringList{"100001", "100002", "100011", "100012"};
         EXPECT_EQ(walk, expected);

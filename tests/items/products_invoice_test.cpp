@@ -89,7 +89,6 @@ protected:
         page->resize(1100, 700);
         page->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(page));
-        FocusTraversalGroup::of(before)->reorder();
     }
 
     QWidget* focused() const { return QApplication::focusWidget(); }

@@ -58,7 +58,7 @@ protected:
     void pickDate(const char* field, const QDate& day) {
         auto* picker = on<CustomDatePicker>(field);
         ASSERT_NE(picker, nullptr);
-        click(picker->input()->lineEdit());
+        click(picker->calendarButton());
         ASSERT_NE(picker->openCalendar(), nullptr);
         auto* calendar = picker->openCalendar()->findChild<QCalendarWidget*>("datePickerCalendar");
         ASSERT_NE(calendar, nullptr);

@@ -263,6 +263,34 @@ TEST_F(ServerAccessTest, AWriteMetByAResetIsSentOnceAndFails) {
     }
 }
 
+// Writes may share TLS sessions, never a connection: each write goes out on a connection of its own,
+// and when another server takes over the same origin, one that no trusted CA vouches for, the next
+// write is refused there before anything is sent.
+TEST_F(ServerAccessTest, EveryWriteOpensAVerifiedConnectionOfItsOwn) {
+    server.setHandler([](const RecordedRequest&) { return ScriptedAnswer::json(200, "{}"); });
+    QList<int> connections;
+    for (const Operation& op : readsAndWrites()) {
+        const QByteArray name(op.name);
+        if (name.contains("read")) continue;
+        server.requests.clear();
+        EXPECT_TRUE(result::ok(awaitFuture(op.call(url("/api/v1/x"))))) << op.name;
+        ASSERT_EQ(server.requests.size(), 1) << op.name;
+        EXPECT_FALSE(connections.contains(server.requests[0].connection)) << op.name;
+        connections << server.requests[0].connection;
+    }
+    EXPECT_GE(connections.size(), 6);
+
+    const quint16 port = server.serverPort();
+    server.close();
+    TestHttpsServer impostor(TestHttpsServer::Identity::Untrusted);
+    ASSERT_TRUE(impostor.listen(QHostAddress::LocalHost, port));
+    impostor.setHandler([](const RecordedRequest&) { return ScriptedAnswer::json(200, "{}"); });
+    ASSERT_EQ(impostor.origin(), QStringLiteral("https://127.0.0.1:%1").arg(port));
+    const ResultMap map = awaitFuture(ServerAccess::instance().sendJson("POST", impostor.origin() + "/api/v1/x", Json::object()));
+    EXPECT_FALSE(result::ok(map));
+    EXPECT_TRUE(impostor.requests.isEmpty());
+}
+
 TEST_F(ServerAccessTest, WritesFollowRedirectsOnTheirOwnOriginOnly) {
     // 307 keeps the method and the body; 303 continues as a GET without body or label.
     server.enqueue({307, "application/json", "{}", {{"Location", "/api/v1/moved"}}});

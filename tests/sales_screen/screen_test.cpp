@@ -294,9 +294,12 @@ TEST_F(ScreenTest, TabWalksFromTheHeaderIntoTheRowsAndOnToTheDiscount) {
     ASSERT_TRUE(waitUntil([&] { return screen->products()->editingRow() == 0; }, 2000));
     EXPECT_EQ(screen->products()->currentEditor()->property("focusOrder").toDouble(), 1000);
     // On through the row's cells to the discount percentage.
-    for (int i = 0; i < 12 && !(QApplication::focusWidget() &&
-                                QApplication::focusWidget()->objectName().contains("discount", Qt::CaseInsensitive));
-         ++i) {
+    const auto onDiscount = [] {
+        QWidget* focused = QApplication::focusWidget();
+        return focused && focused->parentWidget() &&
+               focused->parentWidget()->objectName().contains("discount", Qt::CaseInsensitive);
+    };
+    for (int i = 0; i < 12 && !onDiscount(); ++i) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QTest::qWait(20);
     }

@@ -123,17 +123,17 @@ TEST(SanadFormTest, TabWalksTheHeaderThenEachRowsAmountAndStatement) {
     auto* number = f.one<CustomFormInput>("bondNumField");
     number->lineEdit()->setFocus();
     QStringList order;
-    for (int i = 0; i < 7; ++i) {
+    for (int i = 0; i < 16; ++i) {
         QWidget* focused = QApplication::focusWidget();
-        for (QWidget* w = focused; w; w = w->parentWidget())
-            if (auto* input = qobject_cast<CustomFormInput*>(w)) {
-                order << input->objectName();
-                break;
-            }
+        order << (qobject_cast<QLineEdit*>(focused) ? focused->parentWidget()->objectName() : focused->objectName());
         QTest::keyClick(focused, Qt::Key_Tab);
     }
-    EXPECT_EQ(order, (QStringList{"bondNumField", "oppositeField", "phoneField", "statementField", "moneyField_0",
-                                  "stateField_0", "moneyField_1"}));
+    // The pickers in reading order, the numbered fields in their numbers' order; the account name
+    // (the same account as the code beside it) and the locked branch are passed over.
+    EXPECT_EQ(order, (QStringList{"bondNumField", "dateInput", "oppositeField", "mainAccountCodePicker", "phoneField",
+                                  "statementField", "moneyField_0", "currencyPicker_0", "paymentMethodPicker_0",
+                                  "stateField_0", "accountCodePicker_0", "bankPicker_0", "moneyField_1",
+                                  "currencyPicker_1", "paymentMethodPicker_1", "stateField_1"}));
 }
 
 TEST(SanadFormTest, PickersShareTheChoiceAndACurrencyBringsItsMethod) {

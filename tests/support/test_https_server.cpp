@@ -93,13 +93,15 @@ void TestHttpsServer::incomingConnection(qintptr descriptor) {
     socket->setLocalCertificate(_certificate);
     socket->setPrivateKey(_key);
     auto buffer = std::make_shared<QByteArray>();
-    connect(socket, &QSslSocket::readyRead, this, [this, socket, buffer] {
+    const int connection = ++_connections;
+    connect(socket, &QSslSocket::readyRead, this, [this, socket, buffer, connection] {
         buffer->append(socket->readAll());
         while (true) {
             const qsizetype end = buffer->indexOf("\r\n\r\n");
             if (end < 0) return;
             const QList<QByteArray> lines = buffer->left(end).split('\n');
             RecordedRequest request;
+            request.connection = connection;
             const QList<QByteArray> first = lines.value(0).trimmed().split(' ');
             request.method = first.value(0);
             request.target = first.value(1);

@@ -17,6 +17,7 @@ struct RecordedRequest {
     QByteArray target;  // path and query exactly as sent
     HeaderList headers;
     QByteArray body;
+    int connection = 0;  // which of the server's connections carried it: 1 for the first accepted, ...
     QByteArray header(const QByteArray& name) const;
     // The headers less those the HTTP stack adds on its own (Host, Connection, Content-Length, ...).
     HeaderList applicationHeaders() const;
@@ -82,5 +83,6 @@ private:
     std::deque<ScriptedAnswer> _queue;
     std::function<ScriptedAnswer(const RecordedRequest&)> _handler;
     bool _hold = false;
+    int _connections = 0;
     QList<QPair<QObject*, RecordedRequest>> _held;
 };

@@ -7,6 +7,7 @@
 
 #include "platform/secure_store.h"
 #include "support/test_https_server.h"
+#include "widgets/form/focus_node.h"
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -15,6 +16,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("NuvarelTest"));
     QApplication::setApplicationName(QStringLiteral("nuvarel-test"));
+    keyboard::install();  // the key rules the program installs at start
     if (qEnvironmentVariableIsEmpty("NUVAREL_REAL_KEYRING"))
         SecureStore::setInstance(std::make_unique<MemorySecureStore>());
     testing::InitGoogleTest(&argc, argv);

@@ -1,5 +1,8 @@
 #include <QApplication>
 #include <QCalendarWidget>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTextCharFormat>
 #include <QLabel>
 #include <QPushButton>
 #include <QTableView>
@@ -17,6 +20,7 @@
 #include "widgets/date/custom_date_picker.h"
 #include "widgets/drawer/feature_row.h"
 #include "widgets/dialog/custom_confirmation_dialog.h"
+#include "widgets/feedback/snack_bar.h"
 #include "widgets/form/custom_form_input.h"
 #include "widgets/loading/shimmer_loading.h"
 #include "widgets/responsive/equal_height_row.h"
@@ -32,23 +36,6 @@ void showActive(QWidget& w, QSize size = {600, 700}) {
     ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
 }
 
-// Clicks the cell of a day in the calendar's grid.
-bool clickDay(QCalendarWidget* calendar, const QDate& date) {
-    auto* view = calendar->findChild<QTableView*>();
-    if (!view) return false;
-    for (int row = 0; row < view->model()->rowCount(); ++row)
-        for (int col = 0; col < view->model()->columnCount(); ++col) {
-            const QModelIndex index = view->model()->index(row, col);
-            if (view->model()->data(index).toString() != QString::number(date.day())) continue;
-            // Days of the neighbouring months are in the grid too: take the one in the month shown.
-            if (row < 2 && date.day() > 20) continue;
-            if (row > 3 && date.day() < 10) continue;
-            const QRect cell = view->visualRect(index);
-            QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, cell.center());
-            return true;
-        }
-    return false;
-}
 }  // namespace
 
 TEST(SectionCard, HeadingCallsTheCallerWhoOwnsTheFlag) {
@@ -118,44 +105,89 @@ TEST(ConfirmationDialog, AnswersWithoutBlocking) {
     }
 }
 
-TEST(CustomDatePicker, WritesAsciiDateWhateverTheLanguage) {
+TEST(CustomDatePicker, TypedDatesAreCheckedAndTheCalendarWorksByKeyboard) {
     Localization::instance().setLocale("ar");
     QWidget window;
     window.setLayoutDirection(Qt::RightToLeft);
     auto* layout = new QVBoxLayout(&window);
-    TextController controller(QString::fromUtf8("٢٠٢٤/٠٣/٠١"));
+    TextController controller(QStringLiteral("2024/03/01"));
     auto* picker = new CustomDatePicker(&controller);
+    auto* next = new CustomFormInput(CustomFormInputOptions{});
     layout->addWidget(picker);
+    layout->addWidget(next);
     layout->addStretch();
     showActive(window, {700, 800});
     EXPECT_EQ(picker->input()->options().label, tx("field.voucher_date"));
+    QLineEdit* edit = picker->input()->lineEdit();
 
-    // Nothing can be typed in it.
-    typeText(picker->input()->lineEdit(), "2025");
-    EXPECT_EQ(controller.text(), QString::fromUtf8("٢٠٢٤/٠٣/٠١"));
+    // Typed in the form it shows (any digits, short or run together), written back in that form
+    // when the field is left; anything else brings the last good date back with a message.
+    const struct {
+        QString typed;
+        QString kept;
+    } cases[] = {
+        {QString::fromUtf8("٢٠٢٥/٠٢/٠١"), "2025/02/01"}, {"20250203", "2025/02/03"}, {"2025-2-4", "2025/02/04"},
+        {"2025/13/01", "2025/02/04"},  {"2025/02/30", "2025/02/04"}, {"2019/12/31", "2025/02/04"},
+        {"2025", "2025/02/04"},        {"", ""},                     {"2030/1/9", "2030/01/09"},
+    };
+    for (const auto& c : cases) {
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClick(edit, Qt::Key_Backspace);
+        typeText(edit, c.typed);
+        QTest::keyClick(edit, Qt::Key_Return);  // Enter checks it and moves on
+        EXPECT_TRUE(next->lineEdit()->hasFocus()) << c.typed.toStdString();
+        EXPECT_EQ(controller.text(), c.kept) << c.typed.toStdString();
+    }
+    EXPECT_TRUE(waitUntil([&] { return window.findChild<SnackBar*>() != nullptr; }, 2000)) << "a refused date is told";
 
-    QTest::mouseClick(picker->input()->lineEdit(), Qt::LeftButton);
+    // Alt+Down opens the calendar at the date; year and month are chosen from the keyboard.
+    edit->setFocus();
+    QTest::keyClick(edit, Qt::Key_Down, Qt::AltModifier);
     ASSERT_NE(picker->openCalendar(), nullptr);
     auto* calendar = window.findChild<QCalendarWidget*>("datePickerCalendar");
     ASSERT_NE(calendar, nullptr);
-    EXPECT_EQ(calendar->selectedDate(), QDate(2024, 3, 1));
+    EXPECT_EQ(calendar->selectedDate(), QDate(2030, 1, 9));
+    EXPECT_EQ(window.findChild<QLabel*>("datePickerTitle")->text(), tx("date.select_date"));
+    EXPECT_NE(tx("date.select_date"), "Select Date");
     EXPECT_EQ(calendar->minimumDate(), QDate(2020, 1, 1));
     EXPECT_EQ(calendar->maximumDate(), QDate(2100, 1, 1));
-    EXPECT_EQ(window.findChild<QLabel*>("datePickerTitle")->text(), "Select Date");
-    ASSERT_TRUE(clickDay(calendar, QDate(2024, 3, 9)));
-    EXPECT_EQ(controller.text(), "2024/03/09");
+    EXPECT_EQ(calendar->horizontalHeaderFormat(), QCalendarWidget::ShortDayNames) << "whole day names where they fit";
+    for (int day = Qt::Monday; day <= Qt::Sunday; ++day)
+        EXPECT_EQ(calendar->weekdayTextFormat(Qt::DayOfWeek(day)).foreground().color() == AppColors::danger,
+                  day == Qt::Friday || day == Qt::Saturday)
+            << day;
+    auto* year = window.findChild<QComboBox*>("datePickerYear");
+    auto* month = window.findChild<QComboBox*>("datePickerMonth");
+    ASSERT_TRUE(year && month);
+    EXPECT_EQ(year->currentText(), "2030") << "Western digits";
+    year->setFocus();
+    for (int i = 0; i < 6; ++i) QTest::keyClick(year, Qt::Key_Up);
+    EXPECT_EQ(calendar->yearShown(), 2024);
+    month->setFocus();
+    QTest::keyClick(month, Qt::Key_Down);
+    EXPECT_EQ(calendar->monthShown(), 2);
+    calendar->setFocus();
+    calendar->setSelectedDate(QDate(2024, 2, 9));
+    QTest::keyClick(calendar->findChild<QTableView*>(), Qt::Key_Return);
+    EXPECT_EQ(controller.text(), "2024/02/09");
     EXPECT_TRUE(waitUntil([&] { return picker->openCalendar() == nullptr; }, 2000));
 
-    // The close icon leaves the text as it was.
-    QTest::mouseClick(picker->input()->lineEdit(), Qt::LeftButton);
-    QTest::mouseClick(window.findChild<QToolButton*>("datePickerClose"), Qt::LeftButton);
+    // The button opens it too; Escape leaves the text as it was.
+    QTest::mouseClick(picker->calendarButton(), Qt::LeftButton);
+    ASSERT_NE(picker->openCalendar(), nullptr);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
     EXPECT_TRUE(waitUntil([&] { return picker->openCalendar() == nullptr; }, 2000));
-    EXPECT_EQ(controller.text(), "2024/03/09");
+    EXPECT_EQ(controller.text(), "2024/02/09");
 
-    // Disabled: a tap opens nothing.
+    // Disabled: neither typed nor picked.
     picker->setDisabled(true);
-    QTest::mouseClick(picker->input()->lineEdit(), Qt::LeftButton);
+    edit->setFocus();
+    typeText(edit, "1");
+    QTest::keyClick(edit, Qt::Key_Down, Qt::AltModifier);
+    QTest::mouseClick(picker->calendarButton(), Qt::LeftButton);
     EXPECT_EQ(picker->openCalendar(), nullptr);
+    EXPECT_EQ(controller.text(), "2024/02/09");
     Localization::instance().setLocale("en");
 }
 

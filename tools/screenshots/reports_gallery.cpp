@@ -136,7 +136,7 @@ struct GalleryHolders {
 InvoiceReportScreen* salesReport(std::optional<ReportData> rows, const QString& selectedId = {}) {
     gallery::silentSession();
     GalleryHolders holders;
-    auto* screen = new InvoiceReportScreen(holders.cubits(), 4, tx(QStringLiteral("invoice_report.sales_report_title")));
+    auto* screen = new InvoiceReportScreen(holders.cubits(), 4, QStringLiteral("invoice_report.sales_report_title"));
     holders.giveTo(screen);
     screen->dateFromController().setText(QStringLiteral("2025/01/01"));
     screen->dateToController().setText(QStringLiteral("2025/01/31"));

@@ -1,8 +1,12 @@
 #include "data/models/report.h"
 
 #include <QHash>
+#include <QSharedData>
+#include <algorithm>
+#include <cstdint>
 #include <limits>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/json_reader.h"
@@ -259,59 +263,216 @@ std::optional<ReportHesab::Field> ReportHesab::fieldOf(const QString& key) {
     return Field(*it);
 }
 
+// Where a value of a row lies: in the answer's bytes, in the bytes a row keeps of its own, or among
+// the texts built while reading (arrays and objects, which are rare in rows). The top two bits of
+// `size` name the place.
+struct ReportValueSpan {
+    quint32 at;
+    quint32 size;
+};
+
+namespace {
+constexpr quint32 kInAnswer = 0;
+constexpr quint32 kInOwnBytes = 1u << 30;
+constexpr quint32 kBuilt = 2u << 30;
+constexpr quint32 kPlaceBits = 3u << 30;
+constexpr quint32 kSizeBits = ~kPlaceBits;
+constexpr quint32 kMaxPlace = std::numeric_limits<quint32>::max();
+}  // namespace
+
+// The shared part of the rows of one answer: its bytes, the places of every row's values in the
+// answer's order, and the lists of keys the rows have.
+struct ReportRowsData : QSharedData {
+    // The keys of a row in its order, and where each field's value is among them (its last
+    // occurrence), -1 when the row lacks it.
+    struct Shape {
+        std::vector<std::string> utf8;
+        std::vector<QString> names;
+        std::array<qint32, ReportHesab::FieldCount> fieldAt;
+    };
+
+    QByteArray answer;
+    QByteArray ownBytes;
+    std::vector<QString> built;
+    std::vector<ReportValueSpan> spans;
+    std::vector<Shape> shapes;
+
+    QString text(quint32 position) const {
+        const ReportValueSpan& span = spans[position];
+        const quint32 size = span.size & kSizeBits;
+        switch (span.size & kPlaceBits) {
+        case kInAnswer: return json::scalarText(std::string_view(answer.constData() + span.at, size));
+        case kInOwnBytes: return json::scalarText(std::string_view(ownBytes.constData() + span.at, size));
+        default: return built[span.at];
+        }
+    }
+};
+
 namespace {
 
-// The keys of the rows read last on this thread, by position: the rows of an answer repeat their
-// keys in the same order, so a key's name and field are made once per answer rather than per row.
-struct RowKey {
-    std::string utf8;
-    QString name;
-    int field = -1;
-};
-constexpr std::size_t kRememberedKeys = 512;
-thread_local std::vector<RowKey> lastRowKeys;
-thread_local qsizetype lastRowSize = 0;
-
-const RowKey& rowKey(std::size_t position, std::string_view key) {
-    if (position < lastRowKeys.size() && lastRowKeys[position].utf8 == key) return lastRowKeys[position];
-    static thread_local RowKey spare;
-    RowKey& entry = position < kRememberedKeys ? (position < lastRowKeys.size() ? lastRowKeys[position]
-                                                                               : lastRowKeys.emplace_back())
-                                               : spare;
-    entry.utf8.assign(key);
-    entry.name = QString::fromUtf8(key.data(), qsizetype(key.size()));
-    const auto field = ReportHesab::fieldOf(entry.name);
-    entry.field = field ? int(*field) : -1;
-    return entry;
+quint32 checkedPlace(std::size_t n) {
+    if (n >= kMaxPlace) throw json::ReadError("a report too large to keep");
+    return quint32(n);
 }
+
+// Reads rows into one ReportRowsData: a row that repeats the keys of the row before shares its list
+// of keys, compared key by key as it is read; any other list is looked up among those of the answer.
+class RowReader {
+public:
+    explicit RowReader(ReportRowsData& data) : _data(data) {}
+
+    // Fills row with value's places; throws json::ReadError unless value is an object.
+    void read(const json::Value& value, quint32& first, quint32& shape) {
+        if (!value.isObject()) throw json::ReadError("a row is not an object");
+        first = checkedPlace(_data.spans.size());
+        const ReportRowsData::Shape* guess = _last < _data.shapes.size() ? &_data.shapes[_last] : nullptr;
+        bool same = guess != nullptr;
+        std::size_t position = 0;
+        _keys.clear();
+        value.forEachField([&](std::string_view key, const json::Value& v) {
+            if (same && (position >= guess->utf8.size() || guess->utf8[position] != key)) {
+                same = false;
+                _keys.assign(guess->utf8.begin(), guess->utf8.begin() + std::ptrdiff_t(position));
+            }
+            if (!same) _keys.emplace_back(key);
+            _data.spans.push_back(spanOf(v));
+            ++position;
+        });
+        if (same && position != guess->utf8.size()) {
+            same = false;
+            _keys.assign(guess->utf8.begin(), guess->utf8.begin() + std::ptrdiff_t(position));
+        }
+        if (!same) _last = shapeOf(std::move(_keys));
+        shape = _last;
+        checkedPlace(_data.spans.size());
+    }
+
+private:
+    ReportValueSpan spanOf(const json::Value& v) {
+        if (v.isArray() || v.isObject()) {
+            _data.built.push_back(json::reportTextForm(v.toJson()));
+            return {checkedPlace(_data.built.size() - 1), kBuilt};
+        }
+        const std::string_view token = v.scalarToken();
+        if (token.size() > kSizeBits) throw json::ReadError("a value too large to keep");
+        const char* answer = _data.answer.constData();
+        if (!_data.answer.isEmpty() && token.data() >= answer && token.data() + token.size() <= answer + _data.answer.size())
+            return {checkedPlace(std::size_t(token.data() - answer)), quint32(token.size()) | kInAnswer};
+        const quint32 at = checkedPlace(std::size_t(_data.ownBytes.size()));
+        _data.ownBytes.append(token.data(), qsizetype(token.size()));
+        return {at, quint32(token.size()) | kInOwnBytes};
+    }
+
+    quint32 shapeOf(std::vector<std::string> keys) {
+        std::string signature;
+        for (const std::string& key : keys) {
+            const std::uint32_t size = std::uint32_t(key.size());
+            signature.append(reinterpret_cast<const char*>(&size), sizeof size).append(key);
+        }
+        if (const auto it = _known.find(signature); it != _known.end()) return it->second;
+        ReportRowsData::Shape shape;
+        shape.fieldAt.fill(-1);
+        shape.names.reserve(keys.size());
+        for (std::size_t i = 0; i < keys.size(); ++i) {
+            QString& name = _names[keys[i]];
+            if (name.isNull()) name = QString::fromUtf8(keys[i].data(), qsizetype(keys[i].size()));
+            shape.names.push_back(name);
+            if (const auto field = ReportHesab::fieldOf(name)) shape.fieldAt[std::size_t(*field)] = qint32(i);
+        }
+        shape.utf8 = std::move(keys);
+        _data.shapes.push_back(std::move(shape));
+        const quint32 index = checkedPlace(_data.shapes.size() - 1);
+        _known.emplace(std::move(signature), index);
+        return index;
+    }
+
+    ReportRowsData& _data;
+    quint32 _last = kMaxPlace;
+    std::vector<std::string> _keys;
+    std::unordered_map<std::string, quint32> _known;
+    std::unordered_map<std::string, QString> _names;
+};
 
 }  // namespace
 
-const QString& ReportHesab::emptyText() {
-    static const QString empty;
-    return empty;
+struct ReportHesab::AnswerReader::State {
+    explicit State(ReportRowsData& data) : reader(data) {}
+    RowReader reader;
+};
+
+ReportHesab::AnswerReader::AnswerReader(const QByteArray& utf8) : _data(new ReportRowsData) {
+    _data->answer = utf8;
+    _state = std::make_unique<State>(*_data);
+}
+
+ReportHesab::AnswerReader::~AnswerReader() {
+    // What the answer did not need is given back.
+    if (_data->spans.capacity() > _data->spans.size() + _data->spans.size() / 4) _data->spans.shrink_to_fit();
+}
+
+ReportHesab ReportHesab::AnswerReader::row(const json::Value& value) {
+    ReportHesab row;
+    _state->reader.read(value, row._first, row._shape);
+    row._data = _data;
+    if (!_sized) {
+        // Room for the places of the whole answer at once, judged from the first row's share of it.
+        _sized = true;
+        const auto& spans = _data->spans;
+        if (!spans.empty() && (spans.front().size & kPlaceBits) == kInAnswer &&
+            (spans.back().size & kPlaceBits) == kInAnswer) {
+            const ReportValueSpan& last = spans.back();
+            const double rowBytes = double(last.at + (last.size & kSizeBits)) - double(spans.front().at) + 16;
+            const double rows = double(_data->answer.size()) / std::max(rowBytes, 16.0);
+            _data->spans.reserve(std::size_t(rows * 1.1 * double(spans.size())) + 64);
+        }
+    }
+    return row;
 }
 
 ReportHesab ReportHesab::fromJson(const json::Value& value) {
     ReportHesab row;
-    row._rawJson.reserve(lastRowSize);
-    std::size_t position = 0;
-    value.forEachField([&](std::string_view key, const json::Value& v) {
-        const RowKey& k = rowKey(position++, key);
-        QString text;
-        if (v.isArray() || v.isObject()) text = json::reportTextForm(v.toJson());
-        else text = v.text();
-        if (k.field >= 0 && row._rawJson.size() <= std::numeric_limits<qint16>::max())
-            row._fieldAt[std::size_t(k.field)] = qint16(row._rawJson.size());
-        row._rawJson.append({k.name, std::move(text)});
-    });
-    lastRowSize = row._rawJson.size();
+    row._data = new ReportRowsData;
+    RowReader(*row._data).read(value, row._first, row._shape);
     return row;
 }
 
+ReportHesab::ReportHesab() = default;
+ReportHesab::~ReportHesab() = default;
+ReportHesab::ReportHesab(const ReportHesab&) = default;
+ReportHesab::ReportHesab(ReportHesab&&) noexcept = default;
+ReportHesab& ReportHesab::operator=(const ReportHesab&) = default;
+ReportHesab& ReportHesab::operator=(ReportHesab&&) noexcept = default;
+
+QString ReportHesab::textAt(quint32 position) const {
+    // The value was checked when the answer was read; a text that still cannot be built shows empty
+    // rather than failing a paint.
+    try {
+        return _data->text(_first + position);
+    } catch (...) {
+        return {};
+    }
+}
+
+QString ReportHesab::field(Field f) const {
+    if (!_data) return {};
+    const qint32 at = _data->shapes[_shape].fieldAt[std::size_t(f)];
+    return at < 0 ? QString() : textAt(quint32(at));
+}
+
+QList<std::pair<QString, QString>> ReportHesab::rawJson() const {
+    QList<std::pair<QString, QString>> out;
+    if (!_data) return out;
+    const auto& names = _data->shapes[_shape].names;
+    out.reserve(qsizetype(names.size()));
+    for (std::size_t i = 0; i < names.size(); ++i) out.append({names[i], textAt(quint32(i))});
+    return out;
+}
+
 QString ReportHesab::rawText(const QString& key) const {
-    for (auto it = _rawJson.crbegin(); it != _rawJson.crend(); ++it)
-        if (it->first == key) return it->second;
+    if (!_data) return {};
+    const auto& names = _data->shapes[_shape].names;
+    for (std::size_t i = names.size(); i-- > 0;)
+        if (names[i] == key) return textAt(quint32(i));
     return {};
 }
 

@@ -2,6 +2,7 @@
 // The stored reports of the service: a report definition (`ReportType`) with its sort, grouping,
 // stored filter conditions and columns; the five condition slotList every report query carries; the
 // accounts filter; one row of a report answer (`ReportHesab`) and an answer's rows and totals.
+#include <QExplicitlySharedDataPointer>
 #include <QList>
 #include <QMetaType>
 #include <QString>
@@ -174,8 +175,15 @@ struct InitReportData {
     X(correspondingAccountTotalCode, "corresponding_account_total_code") X(quarter, "quarter")                 \
     X(refType, "ref_type")
 
+struct ReportRowsData;
+
 // One row of a report answer (the totals row too): the text form of each kept key, "" when absent
 // or null, and the whole row in its key order for the columns the client keeps no field for.
+//
+// A row keeps no texts: it holds where each of its values lies in the answer's bytes, which the rows
+// of one answer share, and builds the text of a value when it is asked for (a cell painted, copied,
+// printed or compared). The rows of an answer that repeat their keys in one order share one list of
+// keys. A row is as cheap to copy as a pointer.
 class ReportHesab {
 public:
     enum class Field : int {
@@ -190,33 +198,53 @@ public:
     // The field of a row key, or none (exact comparison).
     static std::optional<Field> fieldOf(const QString& key);
 
+    // A row of its own: keeps a copy of the row's bytes.
     static ReportHesab fromJson(const json::Value& value);
 
-    const QString& field(Field f) const {
-        const qint16 at = _fieldAt[std::size_t(f)];
-        return at < 0 ? emptyText() : _rawJson[at].second;
-    }
+    // Reads the rows of one answer (and its totals) as places in the answer's bytes, which they share.
+    class AnswerReader {
+    public:
+        // utf8: the answer being read, with the reader's room after it (json::makeReadingRoom), so that
+        // a json::Document reads it where it lies.
+        explicit AnswerReader(const QByteArray& utf8);
+        ~AnswerReader();
+        AnswerReader(const AnswerReader&) = delete;
+        AnswerReader& operator=(const AnswerReader&) = delete;
+        // One row object of that answer; throws json::ReadError unless value is an object.
+        ReportHesab row(const json::Value& value);
+
+    private:
+        struct State;
+        QExplicitlySharedDataPointer<ReportRowsData> _data;
+        std::unique_ptr<State> _state;
+        bool _sized = false;
+    };
+
+    ReportHesab();
+    ~ReportHesab();
+    ReportHesab(const ReportHesab&);
+    ReportHesab(ReportHesab&&) noexcept;
+    ReportHesab& operator=(const ReportHesab&);
+    ReportHesab& operator=(ReportHesab&&) noexcept;
+
+    // The text of a field, "" when the row lacks its key or holds null there.
+    QString field(Field f) const;
 #define NUVAREL_REPORT_FIELD_GETTER(name, key) \
-    const QString& name() const { return field(Field::name); }
+    QString name() const { return field(Field::name); }
     NUVAREL_REPORT_HESAB_KEYS(NUVAREL_REPORT_FIELD_GETTER)
 #undef NUVAREL_REPORT_FIELD_GETTER
 
     // The whole row as it came: each key with its value's text form, in the row's order.
-    const QList<std::pair<QString, QString>>& rawJson() const { return _rawJson; }
-    // The text form of the row's value under key, "" when absent or null.
+    QList<std::pair<QString, QString>> rawJson() const;
+    // The text form of the row's value under key (its last occurrence), "" when absent or null.
     QString rawText(const QString& key) const;
 
 private:
-    static const QString& emptyText();
-    // Where each field's value is in the row (its last occurrence), -1 when the row lacks it: a row
-    // keeps its texts once, and moves as cheaply as a list.
-    std::array<qint16, FieldCount> _fieldAt = emptyFieldAt();
-    QList<std::pair<QString, QString>> _rawJson;
-    static std::array<qint16, FieldCount> emptyFieldAt() {
-        std::array<qint16, FieldCount> at;
-        at.fill(-1);
-        return at;
-    }
+    QString textAt(quint32 position) const;
+    // The answer's bytes and the places of its rows' values; null for an empty row.
+    QExplicitlySharedDataPointer<ReportRowsData> _data;
+    quint32 _first = 0;  // the place of the row's first value
+    quint32 _shape = 0;  // the row's list of keys
 };
 Q_DECLARE_TYPEINFO(ReportHesab, Q_RELOCATABLE_TYPE);
 

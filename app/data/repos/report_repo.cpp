@@ -5,13 +5,16 @@
 
 namespace {
 
-// Runs the decoding of a successful answer; any failure marks the map failed.
+// Runs the decoding of a successful answer; any failure marks the map failed. The answer is read
+// where it lies; fn gets its bytes too.
 template <class Fn>
 ResultMap decodeGuarded(ResultMap map, Fn fn) {
     if (!result::ok(map)) return map;
     try {
-        json::Document document(result::body(map).value_or(QByteArray()));
-        document.read([&](const json::Value& root) { fn(root, map); });
+        QByteArray bytes = result::body(map).value_or(QByteArray());
+        json::makeReadingRoom(bytes);
+        json::Document document(bytes);
+        document.read([&](const json::Value& root) { fn(root, map, bytes); });
     } catch (...) {
         result::markFailed(map);
     }
@@ -21,7 +24,7 @@ ResultMap decodeGuarded(ResultMap map, Fn fn) {
 }  // namespace
 
 ResultMap ReportRepo::decodeCatalogue(ResultMap map) {
-    return decodeGuarded(std::move(map), [](const json::Value& root, ResultMap& out) {
+    return decodeGuarded(std::move(map), [](const json::Value& root, ResultMap& out, const QByteArray&) {
         ReportTypeList types;
         bool found = false;
         root.forEachField([&](std::string_view key, const json::Value& v) {
@@ -37,17 +40,21 @@ ResultMap ReportRepo::decodeCatalogue(ResultMap map) {
 }
 
 ResultMap ReportRepo::decodeContent(ResultMap map) {
-    return decodeGuarded(std::move(map), [](const json::Value& root, ResultMap& out) {
+    // The rows keep places in the answer's bytes rather than texts, and the bytes stay with them.
+    return decodeGuarded(std::move(map), [](const json::Value& root, ResultMap& out, const QByteArray& bytes) {
+        ReportHesab::AnswerReader reader(bytes);
         QList<ReportHesab> rows;
         std::optional<ReportHesab> totals;
         bool kashf = false;
         root.forEachField([&](std::string_view key, const json::Value& v) {
             if (key == "kashf") {
                 kashf = true;
-                rows = decoding::models<ReportHesab>(v);
+                if (!v.isArray()) throw json::ReadError("the rows are not a list");
+                rows.clear();
+                v.forEachElement([&](const json::Value& item) { rows.append(reader.row(item)); });
             } else if (key == "totals") {
                 if (!v.isObject()) throw json::ReadError("totals are not an object");
-                totals = ReportHesab::fromJson(v);
+                totals = reader.row(v);
             } else {
                 v.skip();
             }
@@ -59,7 +66,7 @@ ResultMap ReportRepo::decodeContent(ResultMap map) {
 }
 
 ResultMap ReportRepo::decodePrint(ResultMap map) {
-    return decodeGuarded(std::move(map), [](const json::Value& root, ResultMap& out) {
+    return decodeGuarded(std::move(map), [](const json::Value& root, ResultMap& out, const QByteArray&) {
         if (!root.isObject()) throw json::ReadError("not an object");
         root.forEachField([&](std::string_view key, const json::Value& v) {
             if (key == "url" && v.isString()) out.insert(QStringLiteral("url"), v.text());
@@ -69,7 +76,7 @@ ResultMap ReportRepo::decodePrint(ResultMap map) {
 }
 
 ResultMap ReportRepo::decodeSave(ResultMap map) {
-    return decodeGuarded(std::move(map), [](const json::Value& root, ResultMap& out) {
+    return decodeGuarded(std::move(map), [](const json::Value& root, ResultMap& out, const QByteArray&) {
         ReportTypePtr saved;
         root.forEachField([&](std::string_view key, const json::Value& v) {
             if (key != "report") return v.skip();

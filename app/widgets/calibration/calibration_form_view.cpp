@@ -16,6 +16,7 @@
 #include "widgets/calibration/dashed_add_button.h"
 #include "widgets/card/section_card.h"
 #include "widgets/dropdown/searchable_dropdown.h"
+#include "widgets/date/custom_date_picker.h"
 #include "widgets/form/custom_form_input.h"
 #include "widgets/form/field_rows.h"
 #include "widgets/responsive/animated_height.h"
@@ -173,7 +174,6 @@ void CalibrationFormView::_rebuild() {
     layout->addWidget(_buildTotalsPaymentsSection());
     layout->addWidget(_buildKayedSection());
     _layout->addWidget(_content);
-    if (auto* group = FocusTraversalGroup::of(this)) group->invalidate();
 }
 
 // ---- invoice information
@@ -192,12 +192,10 @@ QWidget* CalibrationFormView::_buildHeaderSection() {
         return input;
     };
     auto* bondNum = field("bondNumField", "field.bond_num", _form.bondNumController.get(), true, std::nullopt);
-    auto* date = field("bondDateField", "field.date", _form.bondDateController.get(), readOnly, kDateOrder);
-    // Digits typed in any script become ASCII as they are typed.
-    date->setOnChanged([this](const QString& text) {
-        const QString ascii = ArabicToEnglishNumberFormatter::convert(text);
-        if (ascii != text) _form.bondDateController->setText(ascii);
-    });
+    auto* date = new CustomDatePicker(_form.bondDateController.get(), readOnly, tx(QStringLiteral("field.date")));
+    date->setObjectName(QStringLiteral("bondDatePicker"));
+    date->input()->setObjectName(QStringLiteral("bondDateField"));
+    date->input()->setFocusOrder(kDateOrder);
     auto* name = field("customerNameField", "field.customer_name", _form.customerNameController.get(), readOnly,
                        kCustomerNameOrder);
     name->setOnChanged([this](const QString&) { _form.customerNameTyped(); });
@@ -316,7 +314,6 @@ void CalibrationFormView::_buildTabContent() {
     }
     _paymentCards = nullptr;
     layout->addWidget(_tab == 0 ? _buildTotalsTab() : _buildPaymentsTab());
-    if (auto* group = FocusTraversalGroup::of(this)) group->invalidate();
 }
 
 QWidget* CalibrationFormView::_buildTotalsTab() {
@@ -377,7 +374,6 @@ void CalibrationFormView::_rebuildPaymentCards() {
         connect(add, &QPushButton::clicked, this, &CalibrationFormView::addPaymentSlot);
         layout->addWidget(add);
     }
-    if (auto* group = FocusTraversalGroup::of(this)) group->invalidate();
 }
 
 QWidget* CalibrationFormView::_buildPaymentRow(int slot) {

@@ -419,7 +419,7 @@ CalibrationRowsSection::CalibrationRowsSection(CalibrationForm& form, DropdownMo
     _view->setItemDelegate(_delegate);
     _view->setModel(_model);
     // The rows stand in the window's focus chain where their first field does; read-only, not at all.
-    _view->setProperty(FocusTraversalGroup::kOrderProperty, rowOrder(0, 1));
+    _view->setProperty(FocusTraversalGroup::kOrderProperty, rowOrder(0, focusOffset(CalibrationField::OriginalKarat)));
     _view->setFocusPolicy(_readOnly ? Qt::NoFocus : Qt::StrongFocus);
     _view->installEventFilter(this);
     _view->viewport()->installEventFilter(this);
@@ -458,7 +458,8 @@ QList<CalibrationRowsSection::Stop> CalibrationRowsSection::_stops() const {
     QList<Stop> stops;
     if (_readOnly) return stops;
     for (int row = 0; row < _model->rowCount(); ++row)
-        for (CalibrationField field : {CalibrationField::Weight, CalibrationField::Fees, CalibrationField::Vat})
+        for (CalibrationField field : {CalibrationField::OriginalKarat, CalibrationField::Weight, CalibrationField::NewKarat,
+                                       CalibrationField::Fees, CalibrationField::Vat})
             stops << Stop{row, field, _orderOf(row, field)};
     return stops;
 }
@@ -702,7 +703,8 @@ void CalibrationRowsSection::_handlePress(const QPoint& pos) {
 void CalibrationRowsSection::_addRowAndFocus() {
     if (_readOnly) return;
     _form.addRow();
-    _open(_form.rowCount() - 1, CalibrationField::Weight, Reason::Program);
+    // The new row's first stop: its original karat.
+    _open(_form.rowCount() - 1, CalibrationField::OriginalKarat, Reason::Program);
 }
 
 void CalibrationRowsSection::_removeRow(int row) {

@@ -101,10 +101,14 @@ public:
         place();
     }
 
-    void pickCurrent() {
+    // Picks the current row; false when the list shows none (the popup stays open).
+    bool pickCurrent() {
         if (_debounce->isActive()) applyFilter();
         const QModelIndex current = _list->currentIndex();
-        if (current.isValid()) _owner->_pickRow(current.row());
+        if (!current.isValid()) return false;
+        QPointer<SearchableDropdown> owner(_owner);
+        _owner->_pickRow(current.row());
+        return owner;
     }
 
 protected:
@@ -120,15 +124,18 @@ protected:
                 QApplication::sendEvent(_list, event);
                 return true;
             case Qt::Key_Escape:
+                hide();
+                return true;
             case Qt::Key_Tab:
             case Qt::Key_Backtab:
                 hide();
+                _owner->_goOn(key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier));
                 return true;
             default:
                 break;
         }
         if (isPlainEnter(key)) {
-            pickCurrent();
+            if (pickCurrent()) _owner->_goOn(true);
             return true;
         }
         return QFrame::eventFilter(watched, event);
@@ -168,7 +175,7 @@ private:
 
 SearchableDropdown::SearchableDropdown(DropdownModel* model, QWidget* parent) : QFrame(parent), _model(model) {
     setObjectName(QStringLiteral("searchableDropdown"));
-    setFocusPolicy(Qt::ClickFocus);
+    setFocusPolicy(Qt::StrongFocus);
     setCursor(Qt::PointingHandCursor);
     setAttribute(Qt::WA_Hover);
     auto* layout = new QHBoxLayout(this);
@@ -217,8 +224,15 @@ void SearchableDropdown::setItemDelegate(QAbstractItemDelegate* delegate) {
 void SearchableDropdown::setReadOnly(bool readOnly) {
     _readOnly = readOnly;
     if (readOnly) closePopup();
+    // Tab passes over a choice that cannot be changed; a click still focuses it.
+    setFocusPolicy(readOnly || !_tabStop ? Qt::ClickFocus : Qt::StrongFocus);
     setCursor(readOnly ? Qt::ArrowCursor : Qt::PointingHandCursor);
     _refresh();
+}
+
+void SearchableDropdown::setTabStop(bool tabStop) {
+    _tabStop = tabStop;
+    setFocusPolicy(_readOnly || !_tabStop ? Qt::ClickFocus : Qt::StrongFocus);
 }
 
 const DropdownItem* SearchableDropdown::currentItem() const {
@@ -285,6 +299,14 @@ void SearchableDropdown::_pickRow(int proxyRow) {
     _refresh();
     closePopup();
     emit picked(key);
+}
+
+void SearchableDropdown::_goOn(bool forward) {
+    if (!isVisible()) return;
+    setFocus(Qt::PopupFocusReason);
+    // Sent as the key itself, so that a form that walks its own fields (an item row) moves as on Tab.
+    QKeyEvent tab(QEvent::KeyPress, forward ? Qt::Key_Tab : Qt::Key_Backtab, forward ? Qt::NoModifier : Qt::ShiftModifier);
+    QApplication::sendEvent(this, &tab);
 }
 
 void SearchableDropdown::_clearByUser() {

@@ -2,8 +2,10 @@
 // The one searchable dropdown of the application. The field shows the picked item (or its hint)
 // with a clear button; its popup, under the field and at most 300 px high, holds a search box
 // ("field.search_hint") over a list. Typing in the field, Enter or Alt+Down opens the popup (the
-// typed character starts the search); arrows move, Enter or a click picks, Escape closes, and the
-// focus goes back to the field. The mouse wheel never changes it: wheel events pass to the page.
+// typed character starts the search); arrows move, a click picks and leaves the focus on the field,
+// Enter picks and goes on to the form's next field (as Tab), Tab closes the popup and goes on,
+// Escape closes it and keeps the earlier choice. The mouse wheel never changes it: wheel events pass
+// to the page.
 //
 // The field keeps only the key of its item, so a model reloaded with new items keeps the choice.
 // Uses:
@@ -14,7 +16,7 @@
 //   picker->setCurrentKey(code);                              // from code: no signal
 //   connect(picker, &SearchableDropdown::picked, ...);        // the user picked (key)
 //   connect(picker, &SearchableDropdown::cleared, ...);       // the user cleared it
-// Like every picker it is not a stop of the form's Tab order (focus by click, or by the screen).
+// It is a stop of the form's Tab order while it can be changed (read-only: focused by click only).
 #include <QFrame>
 #include <QPointer>
 #include <functional>
@@ -55,6 +57,9 @@ public:
     // A read-only dropdown shows its item but neither opens nor clears.
     void setReadOnly(bool readOnly);
     bool isReadOnly() const { return _readOnly; }
+    // Whether Tab stops here while it can be changed (default true); a picker that shows the same
+    // choice as another one beside it (an account's name beside its code) is reached by click.
+    void setTabStop(bool tabStop);
 
     QString currentKey() const { return _key; }
     // The picked item, or nullptr when nothing is picked or the model no longer holds its key.
@@ -93,6 +98,8 @@ private:
     friend class DropdownPopup;
     void _refresh();
     void _pickRow(int proxyRow);
+    // Enter picked (or Tab left the list): the focus goes on as Tab (Shift+Tab) would.
+    void _goOn(bool forward);
     void _clearByUser();
     void _popupClosed();
 
@@ -102,6 +109,7 @@ private:
     int _debounceMs = 0;
     bool _clearable = true;
     bool _readOnly = false;
+    bool _tabStop = true;
     QLabel* _text = nullptr;
     QToolButton* _clear = nullptr;
     QLabel* _arrow = nullptr;

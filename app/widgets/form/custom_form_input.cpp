@@ -53,12 +53,7 @@ void FormLineEdit::focusOutEvent(QFocusEvent* event) {
     _owner->update();
 }
 
-bool FormLineEdit::moveFocus(bool next) {
-    QWidget* before = window()->focusWidget();
-    focusNextPrevChild(next);
-    QWidget* after = window()->focusWidget();
-    return after && after != before && after != this;
-}
+bool FormLineEdit::moveFocus(bool next) { return keyboard::moveFocus(this, next) && !hasFocus(); }
 
 CustomFormInput::CustomFormInput(CustomFormInputOptions options, QWidget* parent)
     : QFrame(parent), _options(std::move(options)) {
@@ -80,7 +75,7 @@ CustomFormInput::CustomFormInput(CustomFormInputOptions options, QWidget* parent
     layout->addWidget(_edit, 1);
     _updateMargins();
 
-    if (_isNumericOrPhoneKeyboard()) _edit->setLayoutDirection(Qt::LeftToRight);
+    if (_isNumericOrPhoneKeyboard() || !_options.inputFormatters.isEmpty()) _edit->setLayoutDirection(Qt::LeftToRight);
     followLayoutDirection(_edit, _options.textAlign | Qt::AlignVCenter);
     _edit->setReadOnly(_options.readOnly);
     if (_options.focusOrder) _edit->setProperty(FocusTraversalGroup::kOrderProperty, *_options.focusOrder);
@@ -121,6 +116,7 @@ bool CustomFormInput::_isNumericOrPhoneKeyboard() const {
 }
 
 TextInputFormatterList CustomFormInput::_effectiveInputFormatters() const {
+    if (!_options.inputFormatters.isEmpty()) return _options.inputFormatters;
     return _isNumericOrPhoneKeyboard() ? ArabicToEnglishNumberFormatter::formattersFor(_options.keyboardType)
                                        : TextInputFormatterList{};
 }
@@ -197,7 +193,6 @@ void CustomFormInput::setShowBorder(bool showBorder) {
 void CustomFormInput::setFocusOrder(std::optional<double> order) {
     _options.focusOrder = order;
     _edit->setProperty(FocusTraversalGroup::kOrderProperty, order ? QVariant(*order) : QVariant());
-    if (auto* group = FocusTraversalGroup::of(this)) group->invalidate();
 }
 
 void CustomFormInput::_handleFocusChange(bool hasFocus) {
@@ -318,12 +313,5 @@ void CustomFormInput::changeEvent(QEvent* event) {
     if (event->type() == QEvent::FontChange && layout()) {
         _updateMargins();
         updateGeometry();
-    }
-}
-
-void CustomFormInput::showEvent(QShowEvent* event) {
-    QFrame::showEvent(event);
-    if (_options.focusOrder) {
-        if (auto* group = FocusTraversalGroup::of(this)) group->invalidate();
     }
 }

@@ -25,6 +25,7 @@ struct CustomFormInputOptions {
     bool readOnly = false;
     bool showBorder = true;
     std::optional<TextInputType> keyboardType;
+    TextInputFormatterList inputFormatters;  // used instead of the keyboard kind's when given (laid out left to right)
     std::function<void()> onTap;
     std::function<void(const QString&)> onChanged;                  // each edit that changes the text, after the formatters
     std::function<void(const std::optional<QString>&)> onFocusLost;  // controller's text, none without one
@@ -87,7 +88,6 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void changeEvent(QEvent* event) override;
-    void showEvent(QShowEvent* event) override;
 
 private:
     friend class FormLineEdit;

@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QWidget>
+#include <functional>
 
 class FocusNode : public QObject {
     Q_OBJECT
@@ -38,9 +39,14 @@ private:
     bool _skipTraversal = false;
 };
 
-// Orders Tab and the fields' next/previous moves by the numeric focus order of the fields inside
-// one container (lower first); fields without an order keep their place after the ordered ones.
-// A screen makes one for its form's container; fields find it by walking up their parents.
+// The one Tab order of a form. Its stops are the widgets of the container that Tab may focus
+// (visible, enabled, not read-only, pickers included), in reading order: top to bottom, and within
+// a line from the start side of the page's direction, each container read whole before the next.
+// Among the widgets that carry a numeric order (kOrderProperty) the numbers decide: they take the
+// places the ordered widgets hold in reading order, sorted by their numbers. After the last stop
+// come the exits (the confirm button, then cancel), then the first stop again; Shift+Tab walks back.
+// An item view is one stop: it enters its rows itself when focused by Tab or Shift+Tab, and hands
+// the focus back with keyboard::moveFocus when the trader walks out of them.
 class FocusTraversalGroup : public QObject {
     Q_OBJECT
 public:
@@ -48,15 +54,44 @@ public:
     static constexpr const char* kOrderProperty = "focusOrder";
 
     explicit FocusTraversalGroup(QWidget* container);
-    // The group of the nearest ancestor that has one, or nullptr.
+    ~FocusTraversalGroup() override;
+    // The group of the nearest ancestor (within the window) that has one, or the group whose exit
+    // the widget is; nullptr when none.
     static FocusTraversalGroup* of(const QWidget* widget);
 
-    // Rewrites the tab chain of the container's ordered widgets now.
-    void reorder();
-    // Reorders once the current event is handled (several fields appearing together reorder once).
-    void invalidate();
+    QWidget* container() const { return _container; }
+    // The buttons that follow the last field (confirm first), asked for each time they are needed;
+    // those that are hidden or disabled are passed over. They become Tab stops (not click stops).
+    void setExits(std::function<QList<QWidget*>()> exits);
+
+    // The stops in order, the exits last.
+    QList<QWidget*> stops() const;
+    // Moves the focus on from `from` (a stop, a widget inside one, or any widget of the container):
+    // to the next stop, or the previous one. False when the group has no stop to go to.
+    bool move(QWidget* from, bool forward);
+    // Focuses the first stop that is a field (the exits excluded).
+    bool focusFirst();
 
 private:
+    QList<QWidget*> _ordered(QWidget* including) const;
+    QList<QWidget*> _exits() const;
+
     QPointer<QWidget> _container;
-    bool _pending = false;
+    std::function<QList<QWidget*>()> _exitsFn;
 };
+
+namespace keyboard {
+// Installs the application's key rules once (the program and the test main call it): Tab and
+// Shift+Tab walk the focused widget's traversal group; Enter presses the focused button.
+void install();
+// Whether the key is Enter or Return without Ctrl, Alt or Meta (Shift allowed when shiftToo).
+bool isEnter(const class QKeyEvent* event, bool shiftToo = false);
+// Moves the focus on from `from` as Tab (forward) or Shift+Tab does: through its traversal group
+// when it has one, else along the window's focus chain. True when the focus went elsewhere.
+bool moveFocus(QWidget* from, bool forward);
+// Whether Tab may stop at the widget now.
+bool isStop(const QWidget* widget);
+// Focuses the first widget under root named `name` that Tab may stop at now (a form rebuilt under
+// the same names may still hold its old, hidden widgets); false when there is none.
+bool focusNamed(const QWidget* root, const QString& name);
+}  // namespace keyboard

@@ -2,6 +2,7 @@
 
 #include <QEvent>
 #include <QGridLayout>
+#include <QSet>
 #include <algorithm>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -18,6 +19,7 @@
 #include "business_logic/cubit/gold_lock/goldlock_calculation_cubit.h"
 #include "business_logic/cubit/section_flag/section_flag_cubit.h"
 #include "platform/localization.h"
+#include "platform/retranslator.h"
 #include "widgets/card/section_card.h"
 #include "widgets/dropdown/two_text_delegate.h"
 #include "widgets/form/field_rows.h"
@@ -572,7 +574,6 @@ void GoldLockEntryCard::buildDetails() {
     _shownItem.reset();
     refreshPickers(true);
     refreshMode();
-    if (FocusTraversalGroup* group = FocusTraversalGroup::of(this)) group->invalidate();
 }
 
 void GoldLockEntryCard::dropDetails() {
@@ -634,7 +635,6 @@ void GoldLockEntryCard::rebuildOptions() {
     const QList<QPushButton*> buttons = _options->buttons();
     for (int i = 0; i < buttons.size(); ++i) buttons[i]->setProperty(FocusTraversalGroup::kOrderProperty, focusOrder(5 + i));
     layout->addWidget(_options);
-    if (FocusTraversalGroup* group = FocusTraversalGroup::of(this)) group->invalidate();
 }
 
 void GoldLockEntryCard::runShortcut(const QString& which) {
@@ -704,6 +704,25 @@ GoldLockContentBuilder::GoldLockContentBuilder(GoldLockSettingCubit* settings, G
     layout->addWidget(_section);
     if (settings) settings->listen(this, [this](const auto&) { _section->setExpanded(expandedFlag()); });
     if (_rows) _rows->listen(this, [this](const auto&) { refresh(); });
+    auto* texts = new Retranslator(this);
+    texts->add([this] { _section->setTitle(tx(QStringLiteral("goldlock.content_title"))); });
+    connect(&Localization::instance(), &Localization::localeChanged, this, &GoldLockContentBuilder::rebuildCards);
+}
+
+void GoldLockContentBuilder::rebuildCards() {
+    // The cards are made again in the new language; the values live in the model, and the cards
+    // that were open open again.
+    QSet<QString> open;
+    for (GoldLockEntryCard* card : std::as_const(_order)) {
+        if (card->isExpanded()) open.insert(card->property("lockKey").toString());
+        card->hide();
+        card->deleteLater();
+    }
+    _cards.clear();
+    _order.clear();
+    refresh();
+    for (GoldLockEntryCard* card : std::as_const(_order))
+        if (open.contains(card->property("lockKey").toString())) card->setExpanded(true);
 }
 
 bool GoldLockContentBuilder::expandedFlag() const {
@@ -762,5 +781,4 @@ void GoldLockContentBuilder::refresh() {
         }
     }
     _order = order;
-    if (FocusTraversalGroup* group = FocusTraversalGroup::of(this)) group->invalidate();
 }

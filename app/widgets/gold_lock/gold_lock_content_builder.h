@@ -185,6 +185,8 @@ public:
 
 private:
     void refresh();
+    // Every card made again (a language change).
+    void rebuildCards();
     bool expandedFlag() const;
 
     GoldLockCardContext _context;

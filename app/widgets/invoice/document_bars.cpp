@@ -65,6 +65,13 @@ BottomAction::BottomAction(QString icon, QString labelKey, QColor color, std::fu
         if (_onTap) _onTap();
     });
     setOnTap(std::move(onTap));
+    // The label follows the interface language.
+    setText(label());
+    connect(&Localization::instance(), &Localization::localeChanged, this, [this] {
+        setText(label());
+        updateGeometry();
+        update();
+    });
 }
 
 QString BottomAction::label() const { return tx(_labelKey); }
@@ -516,4 +523,9 @@ void ModeBanner::_update() {
     p.setColor(QPalette::WindowText, _color);
     _text->setPalette(p);
     Theme::fillBackground(this, QColor(_color.red(), _color.green(), _color.blue(), 28));
+}
+
+QList<QWidget*> documentExits(const DocumentBottomBar* bar) {
+    if (!bar) return {};
+    return {bar->findChild<QWidget*>(QStringLiteral("confirmButton")), bar->findChild<QWidget*>(QStringLiteral("cancelButton"))};
 }

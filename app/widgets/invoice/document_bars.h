@@ -213,3 +213,6 @@ private:
 
 // The colour of a mode: edit orange, delete red, add green (view: the text colour).
 QColor modeColor(InvoiceMode mode);
+
+// The exits of a document form's Tab order: the action-mode bar's confirm button, then cancel.
+QList<QWidget*> documentExits(const DocumentBottomBar* bar);

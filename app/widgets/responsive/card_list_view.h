@@ -5,6 +5,8 @@
 // one editor that exists at a time.
 #include <QListView>
 
+#include "widgets/form/focus_node.h"
+
 class CardListView : public QListView {
     Q_OBJECT
 public:
@@ -13,8 +15,8 @@ public:
     explicit CardListView(QWidget* parent = nullptr);
     // The height that shows every card.
     int contentHeight() const;
-    // Moves the focus to the next (previous) widget of the window's focus chain.
-    bool moveFocusOut(bool next) { return focusNextPrevChild(next); }
+    // Moves the focus on from the list as Tab (Shift+Tab) does: through the form's traversal group.
+    bool moveFocusOut(bool next) { return keyboard::moveFocus(this, next); }
 
 protected:
     void wheelEvent(QWheelEvent* event) override;

@@ -374,11 +374,6 @@ void ProductsInvoiceBuilder::_leave(bool forward) {
     auto* view = rowsView();
     view->setFocus(Qt::OtherFocusReason);
     _closeEditor();
-    if (forward) emit leftRowsForward();
-    else emit leftRowsBackward();
-    const bool handled = forward ? isSignalConnected(QMetaMethod::fromSignal(&ProductsInvoiceBuilder::leftRowsForward))
-                                 : isSignalConnected(QMetaMethod::fromSignal(&ProductsInvoiceBuilder::leftRowsBackward));
-    if (handled) return;
     if (_options.isWide) _table->moveFocusOut(forward);
     else _cards->moveFocusOut(forward);
 }

@@ -7,9 +7,8 @@
 // row (narrow); an editor exists only in the cell being edited. The keyboard walks the cells in the
 // form's numeric focus order, row x 10 + 1000 + the column's offset (code 0, count 1, weight 2,
 // price 3, fees 4, fees total 5, VAT 6, total 7); the name picker and hidden columns are never
-// stops. Tab and Enter go on from the last cell with leftRowsForward() (the screen focuses the
-// totals, 90000), Shift+Tab from the first with leftRowsBackward(); without a receiver the focus
-// goes to the next (previous) widget of the window's focus chain. Ctrl+Insert adds a row and focuses
+// stops. Tab and Enter go on from the last cell, and Shift+Tab back from the first, to the form's
+// next (previous) stop (keyboard::moveFocus). Ctrl+Insert adds a row and focuses
 // its code picker; Ctrl+Delete or a row's context menu asks to delete that row. The mouse wheel
 // scrolls the page and never changes a cell.
 //
@@ -106,12 +105,6 @@ public:
     SectionCard* card() const { return _card; }
     // The visible product columns, in the table's order.
     QList<ProductColumn> _tableColumns() const;
-
-signals:
-    // Tab or Enter went on from the last stop of the rows.
-    void leftRowsForward();
-    // Shift+Tab went back from the first stop.
-    void leftRowsBackward();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -36,8 +36,8 @@ public:
     // Widths in proportion to the flex of the shown product columns.
     void fitColumns();
     int contentHeight() const;
-    // Moves the focus to the next (previous) widget of the window's focus chain.
-    bool moveFocusOut(bool next) { return focusNextPrevChild(next); }
+    // Moves the focus on from the list as Tab (Shift+Tab) does: through the form's traversal group.
+    bool moveFocusOut(bool next) { return keyboard::moveFocus(this, next); }
 
 protected:
     void wheelEvent(QWheelEvent* event) override;

@@ -377,7 +377,7 @@ QWidget* SaleInvoiceBuilder::clientCodeInvoice() {
     _clientCodePicker = picker(_accounts, "clientCodePicker", true, _options.readOnly);
     _clientCodePicker->setFilterDebounce(kFilterDebounceMs);
     _clientCodeFocusNode->attach(_clientCodePicker);
-    _clientCodeFocusNode->setSkipTraversal(true);
+    _clientCodeFocusNode->setSkipTraversal(_options.readOnly);
     connect(_clientCodePicker, &SearchableDropdown::picked, this, [this](const QString& key) {
         if (const DropdownItem* item = _accounts->itemOfKey(key)) _takeAccount(item->value.value<AccountGuide>());
     });

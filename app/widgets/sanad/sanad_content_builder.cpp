@@ -3,6 +3,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -54,11 +55,21 @@ SanadContentBuilder::SanadContentBuilder(SanadFormContext context, InitSanadInvo
     bodyLayout->addWidget(entries);
     _addRow = new QPushButton(MaterialIcons::icon(QStringLiteral("add"), Qt::white), tx(QStringLiteral("sanad.add_new_row")), _body);
     _addRow->setObjectName(QStringLiteral("addRowButton"));
-    _addRow->setFocusPolicy(Qt::NoFocus);
+    // A Tab stop after the last row: Enter adds a row and takes the keyboard to its amount.
+    _addRow->setFocusPolicy(Qt::TabFocus);
     Theme::setRole(_addRow, "filled");
     _addRow->setMinimumHeight(40);
     connect(_addRow, &QPushButton::clicked, this, [this] {
-        if (_data && !_readOnly) _context.rows.addNewRow(*_data);
+        if (!_data || _readOnly) return;
+        const bool fromKeyboard = _addRow->hasFocus();
+        _context.rows.addNewRow(*_data);
+        if (!fromKeyboard) return;
+        // The new row shows once the event loop has laid it out.
+        QTimer::singleShot(0, this, [this] {
+            const int row = int(_entries.size()) - 1;
+            if (row >= 0 && !keyboard::focusNamed(_entries[row], pickerName("moneyField", row)))
+                keyboard::moveFocus(_addRow, false);
+        });
     });
     bodyLayout->addWidget(_addRow);
 
@@ -145,7 +156,6 @@ void SanadContentBuilder::_rebuildEntries() {
         _entries << entry;
     }
     _syncPickers();
-    if (auto* group = FocusTraversalGroup::of(this)) group->invalidate();
 }
 
 QWidget* SanadContentBuilder::_buildEntryHeader(int row) {
@@ -285,6 +295,7 @@ QWidget* SanadContentBuilder::_buildEntry(int row) {
         if (!visible(key)) return;
         SearchableDropdown* picker = sanad_form::accountPicker(_context.accounts, byCode, _readOnly);
         picker->setObjectName(pickerName(name, row));
+        if (bank) picker->setTabStop(true);  // a choice of its own, not the account's name
         connect(picker, &SearchableDropdown::picked, this, [this, row, bank](const QString& k) {
             if (bank) _context.selection.updateBankIds(row, numfmt::wholeNumber(k));
             else _context.selection.updateAccountGuideIds(row, numfmt::wholeNumber(k));

@@ -32,6 +32,8 @@ SearchableDropdown* accountPicker(DropdownModel* accounts, bool byCode, bool rea
     picker->setReadOnly(readOnly);
     auto code = [](const QModelIndex& i) { return i.data(DropdownModel::ValueRole).value<AccountGuide>().totalCode; };
     auto name = [](const QModelIndex& i) { return i.data(DropdownModel::ValueRole).value<AccountGuide>().nameAOriginal; };
+    // The name shows the same account as the code beside it: Tab goes through the code only.
+    picker->setTabStop(byCode);
     if (byCode) {
         picker->setFieldText([](const DropdownItem& item) { return item.value.value<AccountGuide>().totalCode; });
         picker->setItemDelegate(new TwoTextDelegate(code, name));

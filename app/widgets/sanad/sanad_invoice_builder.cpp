@@ -163,7 +163,6 @@ void SanadInvoiceBuilder::_build() {
               phone,
               statement};
     _arrange();
-    if (auto* group = FocusTraversalGroup::of(this)) group->invalidate();
 }
 
 void SanadInvoiceBuilder::_arrange() {

@@ -19,9 +19,7 @@ class QScrollArea;
 class QVBoxLayout;
 class SearchableDropdown;
 class SectionCard;
-namespace statement_page {
 class Retranslator;
-}
 
 namespace balance_inquiry {
 // An amount as the result shows it: rounded half away from zero to three decimals, trailing zeros
@@ -77,7 +75,7 @@ private:
     void _showBranch();
 
     BalanceInquiryCubit& _cubit;
-    statement_page::Retranslator* _texts;
+    Retranslator* _texts;
     QScrollArea* _scroll = nullptr;
     QVBoxLayout* _filterArea = nullptr;
     QVBoxLayout* _resultArea = nullptr;

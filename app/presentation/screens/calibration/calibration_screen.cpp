@@ -1,5 +1,6 @@
 #include "presentation/screens/calibration/calibration_screen.h"
 
+#include <QPointer>
 #include <QApplication>
 #include <QEvent>
 #include <QHBoxLayout>
@@ -7,6 +8,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QStackedWidget>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <stdexcept>
@@ -83,7 +85,7 @@ CalibrationScreen::CalibrationScreen(QString screenTitle, bool isBuying, SaleCub
     content->setObjectName(QStringLiteral("calibrationContent"));
     auto* contentLayout = new QVBoxLayout(content);
     contentLayout->setContentsMargins(12, 12, 12, 12);
-    new FocusTraversalGroup(content);
+    auto* group = new FocusTraversalGroup(content);
     _formView = new CalibrationFormView(_form, _selection, content);
     contentLayout->addWidget(_formView);
     contentLayout->addStretch(1);
@@ -108,6 +110,8 @@ CalibrationScreen::CalibrationScreen(QString screenTitle, bool isBuying, SaleCub
     options.deleteConfirmKey = QStringLiteral("button.delete");
     _bar = new DocumentBottomBar(*this, handlers, options, body);
     layout->addWidget(_bar);
+    // One Tab order through the form, then confirm and cancel.
+    group->setExits([bar = QPointer<DocumentBottomBar>(_bar)] { return documentExits(bar); });
     setBody(body);
 
     _saleCubit.listen(this, [this](const SaleCubit::StatePtr& state) { _handleSaleState(state); });
@@ -208,6 +212,15 @@ void CalibrationScreen::_redraw() {
     _bar->setNumber(_form.bondNumController->text());
     // One write at a time: nothing on the bar (nor its keys) works until the answer.
     _bar->setEnabled(!_writing);
+    // A form opened for typing starts at the customer.
+    const bool typing = editing && !_isLoading;
+    if (typing && !_wasTyping) {
+        QTimer::singleShot(0, this, [this] {
+            if (!keyboard::focusNamed(_formView, QStringLiteral("customerCodePicker")))
+                if (auto* group = FocusTraversalGroup::of(_formView)) group->focusFirst();
+        });
+    }
+    _wasTyping = typing;
 }
 
 void CalibrationScreen::_setMode(InvoiceMode mode) {

@@ -89,6 +89,7 @@ private:
     bool _isLoading = true;
     bool _hasInvoice = false;
     bool _writing = false;
+    bool _wasTyping = false;  // the form was open for typing at the last redraw
 
     QLabel* _title = nullptr;
     QStackedWidget* _stack = nullptr;

@@ -18,6 +18,7 @@
 #include "platform/continuation.h"
 #include "platform/localization.h"
 #include "platform/navigator.h"
+#include "platform/retranslator.h"
 #include "presentation/screens/customers/customer_details.h"
 #include "presentation/screens/customers/customer_search_sheet.h"
 #include "presentation/screens/customers/customer_table.h"
@@ -89,16 +90,16 @@ CustomerManagementScreen::CustomerManagementScreen(bool isSupplier, QWidget* par
     layout->setSpacing(0);
 
     // The app bar: the drawer's menu button, the title and the back arrow to the home page.
-    QWidget* bar = drawerAppBar(this,
-                                tx(isSupplier ? QStringLiteral("customer_mgmt.suppliers_title")
-                                              : QStringLiteral("customer_mgmt.customers_title")),
-                                [] {
-                                    Navigator* navigator = Navigator::instance();
-                                    if (!navigator) return;
-                                    if (navigator->canPop()) navigator->pop();
-                                    else navigator->pushNamedAndRemoveUntil(QStringLiteral("/"),
-                                                                            [](const RouteSettings&) { return false; });
-                                });
+    const QString titleKey = isSupplier ? QStringLiteral("customer_mgmt.suppliers_title")
+                                        : QStringLiteral("customer_mgmt.customers_title");
+    AppBar* bar = drawerAppBar(this, tx(titleKey), [] {
+        Navigator* navigator = Navigator::instance();
+        if (!navigator) return;
+        if (navigator->canPop()) navigator->pop();
+        else navigator->pushNamedAndRemoveUntil(QStringLiteral("/"), [](const RouteSettings&) { return false; });
+    });
+    _texts = new Retranslator(this);
+    _texts->text(bar->titleLabel(), titleKey);
     layout->addWidget(bar);
 
     _body = new QStackedWidget(page);
@@ -154,7 +155,8 @@ CustomerManagementScreen::CustomerManagementScreen(bool isSupplier, QWidget* par
     });
     shortcut(QKeySequence(Qt::CTRL | Qt::Key_N), [this] { _onAdd(); });
 
-    _rebuild();
+    // The details' labels follow the language with the rest.
+    _texts->add([this] { _rebuild(); });
 }
 
 CustomerManagementScreen::~CustomerManagementScreen() = default;
@@ -194,7 +196,7 @@ void CustomerManagementScreen::_buildTablePage() {
     filterRow->setSpacing(12);
     _filter = new QLineEdit(_tablePage);
     _filter->setObjectName(QStringLiteral("customerFilter"));
-    _filter->setPlaceholderText(tx(QStringLiteral("customer_mgmt.search_hint")));
+    _texts->text(_filter, QStringLiteral("customer_mgmt.search_hint"), "placeholderText");
     _filter->setClearButtonEnabled(true);
     _filter->setMinimumHeight(38);
     _filter->addAction(MaterialIcons::icon(QStringLiteral("search"), AppColors::textMuted), QLineEdit::LeadingPosition);
@@ -336,11 +338,18 @@ QWidget* CustomerManagementScreen::_buildNavBar() {
     layout->setSpacing(4);
     layout->addStretch(1);
     // The arrows point the way the page reads: in Arabic "first" stands at the right.
-    const bool rtl = layoutDirection() == Qt::RightToLeft;
-    layout->addWidget(_navButton(rtl ? QStringLiteral("last_page") : QStringLiteral("first_page"), "navFirst",
-                                 [this] { _navigate(QStringLiteral("first")); }));
-    layout->addWidget(_navButton(rtl ? QStringLiteral("chevron_right") : QStringLiteral("chevron_left"), "navPrevious",
-                                 [this] { _navigate(QStringLiteral("previous")); }));
+    auto arrow = [this](QToolButton* button, const char* leftToRight, const char* rightToLeft) {
+        _texts->add(button, [button, leftToRight, rightToLeft] {
+            button->setIcon(MaterialIcons::icon(
+                QString::fromLatin1(Localization::instance().isRightToLeft() ? rightToLeft : leftToRight), AppColors::primary));
+        });
+        return button;
+    };
+    layout->addWidget(arrow(_navButton(QStringLiteral("first_page"), "navFirst", [this] { _navigate(QStringLiteral("first")); }),
+                            "first_page", "last_page"));
+    layout->addWidget(arrow(_navButton(QStringLiteral("chevron_left"), "navPrevious",
+                                       [this] { _navigate(QStringLiteral("previous")); }),
+                            "chevron_left", "chevron_right"));
     layout->addWidget(_navButton(QStringLiteral("search"), "navSearch", [this] { _onSearch(); }));
     _position = new QLabel(bar);
     _position->setObjectName(QStringLiteral("navPosition"));
@@ -348,10 +357,10 @@ QWidget* CustomerManagementScreen::_buildNavBar() {
     _position->setMinimumWidth(80);
     _position->setAlignment(Qt::AlignCenter);
     layout->addWidget(_position);
-    layout->addWidget(_navButton(rtl ? QStringLiteral("chevron_left") : QStringLiteral("chevron_right"), "navNext",
-                                 [this] { _navigate(QStringLiteral("next")); }));
-    layout->addWidget(_navButton(rtl ? QStringLiteral("first_page") : QStringLiteral("last_page"), "navLast",
-                                 [this] { _navigate(QStringLiteral("last")); }));
+    layout->addWidget(arrow(_navButton(QStringLiteral("chevron_right"), "navNext", [this] { _navigate(QStringLiteral("next")); }),
+                            "chevron_right", "chevron_left"));
+    layout->addWidget(arrow(_navButton(QStringLiteral("last_page"), "navLast", [this] { _navigate(QStringLiteral("last")); }),
+                            "last_page", "first_page"));
     layout->addStretch(1);
     return bar;
 }
@@ -359,6 +368,7 @@ QWidget* CustomerManagementScreen::_buildNavBar() {
 QPushButton* CustomerManagementScreen::_actionBtn(const QString& icon, const QString& labelKey, const QColor& color,
                                                   void (CustomerManagementScreen::*action)()) {
     QPushButton* button = record_page::actionButton(labelKey, color, record_page::ActionWidth::FillsRow, icon);
+    _texts->text(button, labelKey);
     connect(button, &QPushButton::clicked, this, action);
     return button;
 }

@@ -26,6 +26,7 @@ class QShortcut;
 class QStackedWidget;
 class QToolButton;
 class QVBoxLayout;
+class Retranslator;
 
 class CustomerManagementScreen : public Scaffold {
     Q_OBJECT
@@ -89,6 +90,7 @@ private:
     bool _isSupplier;
     std::unique_ptr<QuickAddCustomerService> _service;
     bool _started = false;
+    Retranslator* _texts = nullptr;
     bool _loading = true;
     std::optional<AccountGuide> _account;
     std::optional<qint64> _anchorId;

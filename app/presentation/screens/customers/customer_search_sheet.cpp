@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "platform/localization.h"
+#include "platform/retranslator.h"
 #include "widgets/form/line_edit_direction.h"
 #include "widgets/loading/progress_spinner.h"
 #include "widgets/theme/material_icons.h"
@@ -107,7 +108,8 @@ SearchSheet::SearchSheet(QuickAddCustomerService* service, bool isSupplier, QWid
     _query = new QLineEdit(queryBox);
     _query->setObjectName(QStringLiteral("searchQuery"));
     _query->setFrame(false);
-    _query->setPlaceholderText(tx(QStringLiteral("customer_mgmt.search_hint")));
+    auto* texts = new Retranslator(this);
+    texts->text(_query, QStringLiteral("customer_mgmt.search_hint"), "placeholderText");
     _query->setMinimumHeight(38);
     _query->installEventFilter(this);
     followLayoutDirection(_query);
@@ -151,7 +153,7 @@ SearchSheet::SearchSheet(QuickAddCustomerService* service, bool isSupplier, QWid
 
     setGeometry(host->rect());
     _place();
-    _refresh();
+    texts->add([this] { _refresh(); });
     QWidget::show();
     raise();
     _query->setFocus(Qt::OtherFocusReason);

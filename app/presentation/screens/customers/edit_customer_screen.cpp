@@ -9,6 +9,7 @@
 
 #include "platform/continuation.h"
 #include "platform/localization.h"
+#include "platform/retranslator.h"
 #include "presentation/screens/customers/customer_details.h"
 #include "widgets/card/def_card.h"
 #include "widgets/dialog/full_page.h"
@@ -97,11 +98,12 @@ EditCustomerScreen::EditCustomerScreen(const AccountGuide& account, bool isSuppl
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    AppBar* bar = pageAppBar(this,
-                              tx(isSupplier ? QStringLiteral("customer_mgmt.edit_supplier")
-                                            : QStringLiteral("customer_mgmt.edit_customer")),
-                              [this] { _close(std::nullopt); });
-    _saveButton = new QPushButton(tx(QStringLiteral("button.save")), bar);
+    _texts = new Retranslator(this);
+    const QString titleKey = isSupplier ? QStringLiteral("customer_mgmt.edit_supplier") : QStringLiteral("customer_mgmt.edit_customer");
+    AppBar* bar = pageAppBar(this, tx(titleKey), [this] { _close(std::nullopt); });
+    _texts->text(bar->titleLabel(), titleKey);
+    _saveButton = new QPushButton(bar);
+    _texts->text(_saveButton, QStringLiteral("button.save"));
     _saveButton->setObjectName(QStringLiteral("saveButton"));
     _saveButton->setFlat(true);
     _saveButton->setCursor(Qt::PointingHandCursor);
@@ -145,7 +147,8 @@ EditCustomerScreen::EditCustomerScreen(const AccountGuide& account, bool isSuppl
             boxLayout->setContentsMargins(0, 0, 0, 0);
             boxLayout->setSpacing(2);
             boxLayout->addWidget(input);
-            _nameError = new QLabel(tx(QStringLiteral("field.required")), box);
+            _nameError = new QLabel(box);
+            _texts->text(_nameError, QStringLiteral("field.required"));
             _nameError->setObjectName(QStringLiteral("nameRequired"));
             _nameError->setStyleSheet(QStringLiteral("color: %1;").arg(AppColors::danger.name()));
             _nameError->setFont(Theme::font(Theme::kBaseFontPointSize - 1));
@@ -166,7 +169,8 @@ EditCustomerScreen::~EditCustomerScreen() {
 }
 
 QWidget* EditCustomerScreen::_section(const QString& titleKey, const QList<QWidget*>& fields, const QColor* headerColor) {
-    auto* title = new QLabel(tx(titleKey));
+    auto* title = new QLabel;
+    _texts->text(title, titleKey);
     title->setObjectName(QStringLiteral("section_") + titleKey.section('.', 1));
     title->setFont(Theme::font(Theme::kBaseFontPointSize + 1, true));
     title->setStyleSheet(QStringLiteral("color: %1;").arg((headerColor ? *headerColor : AppColors::primary).name()));
@@ -186,6 +190,7 @@ CustomFormInput* EditCustomerScreen::_input(const FieldSpec& spec) {
     o.textInputAction = TextInputAction::Next;
     auto* input = new CustomFormInput(o);
     input->setObjectName(QStringLiteral("field_") + key);
+    _texts->add(input, [input, labelKey = QString::fromLatin1(spec.labelKey)] { input->setLabel(tx(labelKey)); });
     _fields.insert(key, input);
     return input;
 }

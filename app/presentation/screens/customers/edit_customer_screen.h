@@ -21,6 +21,7 @@
 class CustomFormInput;
 class QLabel;
 class QPushButton;
+class Retranslator;
 
 class EditCustomerScreen : public QWidget {
     Q_OBJECT
@@ -75,6 +76,7 @@ private:
     Json _details;
     std::unique_ptr<QuickAddCustomerService> _service;
     bool _saving = false;
+    Retranslator* _texts = nullptr;
     bool _finished = false;
     QHash<QString, TextController*> _controllers;
     QHash<QString, CustomFormInput*> _fields;

@@ -30,6 +30,7 @@
 #include "widgets/form/custom_form_input.h"
 #include "widgets/form/focus_node.h"
 #include "widgets/gold_lock/gold_lock_content_builder.h"
+#include "platform/retranslator.h"
 #include "widgets/gold_lock/gold_lock_totals_builder.h"
 #include "widgets/invoice/branch_changed_listener.h"
 #include "widgets/invoice/document_bars.h"
@@ -82,6 +83,7 @@ GoldLockScreen::GoldLockScreen(RouteScope& scope, std::optional<TaskeerType> tas
       _lockDate(std::move(lockDate)) {
     setObjectName(QStringLiteral("GoldLockScreen"));
     Theme::fillBackground(this, AppColors::page);
+    _texts = new Retranslator(this);
     if (!isStandaloneCreate()) setDrawerBuilder([](const ScaffoldKeyPtr& key) { return new CustomDrawer(key); });
 
     // Start sequence.
@@ -124,7 +126,8 @@ GoldLockScreen::GoldLockScreen(RouteScope& scope, std::optional<TaskeerType> tas
     _messageLabel->setObjectName(QStringLiteral("goldlockMessage"));
     _messageLabel->setAlignment(Qt::AlignCenter);
     _messageLabel->setWordWrap(true);
-    auto* retry = new QPushButton(tx(QStringLiteral("goldlock.retry")), _messagePage);
+    auto* retry = new QPushButton(_messagePage);
+    _texts->text(retry, QStringLiteral("goldlock.retry"));
     retry->setObjectName(QStringLiteral("goldlockRetry"));
     connect(retry, &QPushButton::clicked, this, [this] {
         _initInFlight = true;
@@ -191,6 +194,12 @@ GoldLockScreen::GoldLockScreen(RouteScope& scope, std::optional<TaskeerType> tas
         if (const auto* success = stateAs<GetGoldSilverRateSuccess>(s)) _prices = success->prices;
     });
 
+    // The totals and options beside the locks are built in the language of the moment: built again.
+    _texts->add([this] {
+        if (_extras && _totals) placeExtras(true);
+        resizeEvent(nullptr);
+    });
+
     display(Shown::Placeholder);
     _settings->initializeSettings();
     _initInFlight = true;
@@ -204,12 +213,14 @@ GoldLockScreen::~GoldLockScreen() {
 }
 
 QWidget* GoldLockScreen::_buildGlassAppBar() {
-    const QString title = isStandaloneCreate()
-                              ? tx(QStringLiteral("goldlock.new_taskeer_with_type"), {{"type", taskeer::label(*_taskeerType)}})
-                              : tx(QStringLiteral("goldlock.title"));
     // The create page has no drawer: an empty place stands where the menu would be.
-    AppBar* bar = isStandaloneCreate() ? pageAppBar(this, title, [this] { _onClosePressed(); }, QStringLiteral("goldlockTitle"))
-                                       : drawerAppBar(this, title, [this] { _onClosePressed(); }, QStringLiteral("goldlockTitle"));
+    AppBar* bar = isStandaloneCreate() ? pageAppBar(this, QString(), [this] { _onClosePressed(); }, QStringLiteral("goldlockTitle"))
+                                       : drawerAppBar(this, QString(), [this] { _onClosePressed(); }, QStringLiteral("goldlockTitle"));
+    _texts->add(bar->titleLabel(), [this, bar] {
+        bar->setTitle(isStandaloneCreate()
+                          ? tx(QStringLiteral("goldlock.new_taskeer_with_type"), {{"type", taskeer::label(*_taskeerType)}})
+                          : tx(QStringLiteral("goldlock.title")));
+    });
     return bar;
 }
 

@@ -36,6 +36,7 @@ class QPushButton;
 class QScrollArea;
 class QStackedWidget;
 class QToolButton;
+class Retranslator;
 class QVBoxLayout;
 class ScrollButtonCubit;
 class ScrollController;
@@ -127,6 +128,7 @@ private:
     bool _initInFlight = false;
     bool _renderPending = false;
     bool _wide = false;
+    Retranslator* _texts = nullptr;
     int _totalsTab = 0;
     Shown _shown = Shown::Placeholder;
     QString _message;

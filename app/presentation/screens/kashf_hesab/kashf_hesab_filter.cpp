@@ -15,6 +15,7 @@
 #include "widgets/form/field_rows.h"
 #include "widgets/card/section_card.h"
 #include "widgets/date/custom_date_picker.h"
+#include "widgets/form/custom_form_input.h"
 #include "widgets/dropdown/dropdown_model.h"
 #include "widgets/dropdown/searchable_dropdown.h"
 #include "widgets/theme/theme.h"
@@ -93,6 +94,10 @@ KashfHesabFilter::KashfHesabFilter(std::shared_ptr<const InitKashfHesabData> cho
     _dateFrom->setObjectName(QStringLiteral("dateFromPicker"));
     _dateTo = new CustomDatePicker(dateTo, false, tx(QStringLiteral("field.date_to")), body);
     _dateTo->setObjectName(QStringLiteral("dateToPicker"));
+    texts->add([this] {
+        _dateFrom->input()->setLabel(tx(QStringLiteral("field.date_from")));
+        _dateTo->input()->setLabel(tx(QStringLiteral("field.date_to")));
+    });
     _withoutOpening = new QCheckBox(body);
     _withoutOpening->setObjectName(QStringLiteral("withoutOpeningCheck"));
     _withoutOpening->setFont(Theme::font());

@@ -17,24 +17,10 @@
 
 namespace statement_page {
 
-Retranslator::Retranslator(QObject* parent) : QObject(parent) {
-    connect(&Localization::instance(), &Localization::localeChanged, this, &Retranslator::runAll);
-}
-
-void Retranslator::add(std::function<void()> step) {
-    step();
-    _steps.push_back(std::move(step));
-}
-
-void Retranslator::runAll() {
-    for (const auto& step : _steps) step();
-}
-
-QWidget* topBar(Scaffold* page, const QString& titleKey, std::function<void()> onBack, Retranslator*) {
+QWidget* topBar(Scaffold* page, const QString& titleKey, std::function<void()> onBack, Retranslator* texts) {
     AppBar* bar = drawerAppBar(page, tx(titleKey), [onBack = std::move(onBack)] { onBack(); }, QStringLiteral("pageTitle"));
-    // The title follows the interface language.
-    QObject::connect(&Localization::instance(), &Localization::localeChanged, bar,
-                     [bar, titleKey] { bar->setTitle(tx(titleKey)); });
+    // The title follows the interface language; the bar turns its arrow and tooltips itself.
+    texts->text(bar->titleLabel(), titleKey);
     return bar;
 }
 

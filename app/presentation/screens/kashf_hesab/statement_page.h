@@ -7,6 +7,8 @@
 #include <functional>
 #include <vector>
 
+#include "platform/retranslator.h"
+
 class QWidget;
 class Scaffold;
 
@@ -14,17 +16,8 @@ namespace statement_page {
 
 constexpr int kWideLayoutWidth = 900;
 
-// Runs every registered step now and again whenever the interface language changes.
-class Retranslator : public QObject {
-    Q_OBJECT
-public:
-    explicit Retranslator(QObject* parent);
-    void add(std::function<void()> step);
-    void runAll();
-
-private:
-    std::vector<std::function<void()>> _steps;
-};
+// The texts follow the interface language through the shared Retranslator.
+using Retranslator = ::Retranslator;
 
 // The page's top bar: "menuButton" opens the page's drawer, "pageTitle" shows tr(titleKey),
 // "backButton" calls onBack.

@@ -210,12 +210,27 @@ LanguageSelectionScreen::LanguageSelectionScreen(QWidget* parent) : QWidget(pare
     addCenteredColumn(outer, _column, kContentMaxWidth);
     outer->addStretch(1);
 
-    connect(_arabic, &QAbstractButton::clicked, this, [this] { onLanguageSelected(kArabic); });
-    connect(_english, &QAbstractButton::clicked, this, [this] { onLanguageSelected(kEnglish); });
+    // A language chosen from the keyboard takes it on to "Continue": Enter, then Enter again.
+    connect(_arabic, &QAbstractButton::clicked, this, [this] {
+        const bool keyboard = _arabic->hasFocus();
+        onLanguageSelected(kArabic);
+        if (keyboard) _continue->setFocus(Qt::OtherFocusReason);
+    });
+    connect(_english, &QAbstractButton::clicked, this, [this] {
+        const bool keyboard = _english->hasFocus();
+        onLanguageSelected(kEnglish);
+        if (keyboard) _continue->setFocus(Qt::OtherFocusReason);
+    });
     connect(_continue, &QPushButton::clicked, this, &LanguageSelectionScreen::onConfirm);
     refresh();
 
     startEntrance(_controller, kEntranceMs, this, [this](qreal ms) { applyFrame(ms); });
+}
+
+void LanguageSelectionScreen::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    // The keyboard starts on the first language: Enter chooses it.
+    _arabic->setFocus(Qt::OtherFocusReason);
 }
 
 void LanguageSelectionScreen::applyFrame(qreal ms) {

@@ -6,6 +6,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QShortcut>
 #include <QVBoxLayout>
 
 #include "platform/localization.h"
@@ -195,6 +196,19 @@ OnboardingScreen::OnboardingScreen(QWidget* parent) : QWidget(parent) {
 
     connect(_skip, &QPushButton::clicked, this, &OnboardingScreen::skip);
     connect(_next, &QPushButton::clicked, this, &OnboardingScreen::nextPage);
+    // The arrows turn the pages the way they read: in Arabic Left goes on and Right goes back.
+    for (const auto key : {Qt::Key_Left, Qt::Key_Right}) {
+        auto* shortcut = new QShortcut(QKeySequence(key), this);
+        shortcut->setContext(Qt::WidgetWithChildrenShortcut);
+        connect(shortcut, &QShortcut::activated, this, [this, key] {
+            const bool onwards = (key == Qt::Key_Left) == (layoutDirection() == Qt::RightToLeft);
+            if (onwards) {
+                if (!isLastPage()) nextPage();
+            } else {
+                previousPage();
+            }
+        });
+    }
     connect(_pager, &SlidePager::pageChanged, this, &OnboardingScreen::onPageChanged);
     connect(&Localization::instance(), &Localization::localeChanged, this, &OnboardingScreen::retranslate);
 
@@ -285,6 +299,16 @@ void OnboardingScreen::nextPage() {
         return;
     }
     _pager->animateToPage(_currentPage + 1, 350, QEasingCurve::InOutCubic);
+}
+
+void OnboardingScreen::previousPage() {
+    if (_currentPage > 0) _pager->animateToPage(_currentPage - 1, 350, QEasingCurve::InOutCubic);
+}
+
+void OnboardingScreen::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    // The keyboard starts on the button that turns the page: Enter goes on.
+    _next->setFocus(Qt::OtherFocusReason);
 }
 
 void OnboardingScreen::skip() {

@@ -67,6 +67,9 @@ public:
     explicit OnboardingScreen(QWidget* parent = nullptr);
     int currentPage() const { return _currentPage; }
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     struct SlideData {
         QString icon;
@@ -77,6 +80,7 @@ private:
     QWidget* buildSlide(const SlideData& slide);
     bool isLastPage() const;
     void nextPage();
+    void previousPage();
     void skip();
     void completeOnboarding();
     void onPageChanged(int index);

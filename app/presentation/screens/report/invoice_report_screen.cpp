@@ -88,8 +88,8 @@ void toastFieldSaves(ReportScreenFrame* screen, QObject* owner) {
 
 }  // namespace report_filter
 
-InvoiceReportScreen::InvoiceReportScreen(ReportCubits cubits, qint64 reportKind, const QString& screenTitle, QWidget* parent)
-    : ReportScreenFrame(cubits, screenTitle, parent), _reportKind(reportKind) {
+InvoiceReportScreen::InvoiceReportScreen(ReportCubits cubits, qint64 reportKind, const QString& screenTitleKey, QWidget* parent)
+    : ReportScreenFrame(cubits, screenTitleKey, parent), _reportKind(reportKind) {
     setObjectName(QStringLiteral("invoiceReportScreen"));
     _setDefaultDates(QDate::currentDate());
     start(reportKind);

@@ -13,7 +13,7 @@ class QComboBox;
 class InvoiceReportScreen : public ReportScreenFrame {
     Q_OBJECT
 public:
-    InvoiceReportScreen(ReportCubits cubits, qint64 reportKind, const QString& screenTitle, QWidget* parent = nullptr);
+    InvoiceReportScreen(ReportCubits cubits, qint64 reportKind, const QString& screenTitleKey, QWidget* parent = nullptr);
 
     qint64 reportKind() const { return _reportKind; }
     TextController& dateFromController() { return _dateFrom; }

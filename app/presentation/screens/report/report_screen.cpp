@@ -16,7 +16,7 @@
 ReportScreen::ReportScreen(ReportCubits cubits, std::optional<AccountGuide> accountFrom, std::optional<AccountGuide> accountTo,
                            std::optional<QString> dateFrom, std::optional<QString> dateTo, std::optional<qint64> currencyId,
                            std::optional<qint64> withoutIfttahy, QWidget* parent)
-    : ReportScreenFrame(cubits, tx(QStringLiteral("report.currency_values_title")), parent),
+    : ReportScreenFrame(cubits, QStringLiteral("report.currency_values_title"), parent),
       _accountFrom(std::move(accountFrom)),
       _accountTo(std::move(accountTo)),
       _dateFrom(std::move(dateFrom)),

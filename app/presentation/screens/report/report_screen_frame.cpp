@@ -21,6 +21,7 @@
 #include "widgets/invoice/document_bars.h"
 #include "widgets/invoice/invoice_utils.h"
 #include "widgets/report/report_conditions_popup.h"
+#include "platform/retranslator.h"
 #include "widgets/report/report_content_builder.h"
 #include "widgets/report/report_fields_visibility.h"
 #include "widgets/responsive/screen_breakpoints.h"
@@ -29,8 +30,11 @@
 #include "widgets/theme/plain_text.h"
 #include "widgets/theme/theme.h"
 
-ReportScreenFrame::ReportScreenFrame(ReportCubits cubits, QString title, QWidget* parent)
-    : Scaffold(std::make_shared<ScaffoldKey>(), parent), _cubits(cubits), _title(std::move(title)) {
+ReportScreenFrame::ReportScreenFrame(ReportCubits cubits, QString titleKey, QWidget* parent)
+    : Scaffold(std::make_shared<ScaffoldKey>(), parent),
+      _cubits(cubits),
+      _titleKey(std::move(titleKey)),
+      _texts(new Retranslator(this)) {
     setObjectName(QStringLiteral("reportScreen"));
     setDrawerBuilder([](const ScaffoldKeyPtr& key) { return new CustomDrawer(key); });
     _scrollController = new ScrollController(this);
@@ -42,9 +46,10 @@ ReportScreenFrame::ReportScreenFrame(ReportCubits cubits, QString title, QWidget
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
 
-    AppBar* bar = drawerAppBar(this, _title, [] {
+    AppBar* bar = drawerAppBar(this, tx(_titleKey), [] {
         if (Navigator* nav = Navigator::instance()) nav->pop();
     }, QStringLiteral("reportTitle"));
+    _texts->text(bar->titleLabel(), _titleKey);
     column->addWidget(bar);
 
     auto* body = new QWidget(page);
@@ -97,6 +102,12 @@ ReportScreenFrame::ReportScreenFrame(ReportCubits cubits, QString title, QWidget
     connect(view, &QShortcut::activated, this, [this] {
         if (_actions[0]->isEnabled()) _actions[0]->click();
     });
+    connect(&Localization::instance(), &Localization::localeChanged, this, &ReportScreenFrame::rebuildAreas);
+}
+
+void ReportScreenFrame::rebuildAreas() {
+    if (_filterMaker) setFilterWidget(_filterMaker());
+    if (_resultsMaker) setResultsWidget(_resultsMaker());
 }
 
 ReportScreenFrame::~ReportScreenFrame() {
@@ -113,7 +124,8 @@ void ReportScreenFrame::start(qint64 reportKind) {
     _actions[1]->setOnTap([this] { _onPrint(); });
     _actions[2]->setOnTap([this] { _onEditFields(noReportKey()); });
     _actions[3]->setOnTap([this] { _onConditionsPressed(noReportKey()); });
-    setResultsWidget(buildResultsIdle());
+    _resultsMaker = [this] { return buildResultsIdle(); };
+    setResultsWidget(_resultsMaker());
     arrange(isWide());
     _wide = isWide();
     _cubits.report.initReport(reportKind);
@@ -173,7 +185,16 @@ void ReportScreenFrame::setResultsWidget(QWidget* w) {
 }
 
 void ReportScreenFrame::onReportState(const std::shared_ptr<const ReportState>& state) {
-    if (stateIs<InitReportLoading>(state)) setFilterWidget(buildFilterLoading());
+    // Each area remembers how it was made, so that a language change makes it again.
+    auto showFilter = [this](std::function<QWidget*()> make) {
+        _filterMaker = std::move(make);
+        setFilterWidget(_filterMaker());
+    };
+    auto showResults = [this](std::function<QWidget*()> make) {
+        _resultsMaker = std::move(make);
+        setResultsWidget(_resultsMaker());
+    };
+    if (stateIs<InitReportLoading>(state)) showFilter([this] { return buildFilterLoading(); });
     if (auto* s = stateAs<InitReportSuccess>(state)) {
         _initReportData = s->initReportData;
         if (!_initReportData->reportTypes.isEmpty()) {
@@ -181,17 +202,18 @@ void ReportScreenFrame::onReportState(const std::shared_ptr<const ReportState>& 
                                    _initReportData->reportTypes.first()->id);
             _cubits.visibility.initializeVisibility(*_initReportData->reportTypes.first());
         }
-        setFilterWidget(buildFilter(*_initReportData));
+        showFilter([this] { return buildFilter(*_initReportData); });
     }
     if (auto* s = stateAs<InitReportError>(state)) {
         showStateError(s->msg);
-        setFilterWidget(buildFilterError(s->msg));
+        showFilter([this, msg = s->msg] { return buildFilterError(msg); });
     }
-    if (stateIs<ReportContentLoading>(state)) setResultsWidget(buildResultsLoading());
-    if (auto* s = stateAs<ReportContentSuccess>(state)) setResultsWidget(buildContent(s->reportData));
+    if (stateIs<ReportContentLoading>(state)) showResults([this] { return buildResultsLoading(); });
+    if (auto* s = stateAs<ReportContentSuccess>(state))
+        showResults([this, data = s->reportData] { return buildContent(data); });
     if (auto* s = stateAs<ReportContentError>(state)) {
         showStateError(s->msg);
-        setResultsWidget(buildResultsError(s->msg));
+        showResults([this, msg = s->msg] { return buildResultsError(msg); });
     }
     if (auto* s = stateAs<PrintReportError>(state)) showStateError(s->msg);
     if (auto* s = stateAs<PrintReportSuccess>(state)) openPrintUrlInBrowser(this, s->url);

@@ -30,12 +30,15 @@ struct ReportCubits {
     ReportSettingCubit& settings;
 };
 
+class Retranslator;
+
 class ReportScreenFrame : public Scaffold {
     Q_OBJECT
 public:
     static constexpr int kWideWidth = 900;
 
-    ReportScreenFrame(ReportCubits cubits, QString title, QWidget* parent = nullptr);
+    // titleKey: the app bar's title in the translation tables.
+    ReportScreenFrame(ReportCubits cubits, QString titleKey, QWidget* parent = nullptr);
     ~ReportScreenFrame() override;
 
     ReportCubits& cubits() { return _cubits; }
@@ -90,8 +93,14 @@ private:
     ReportContentBuilder* buildContent(const ReportData& data);
     void updateBar(const std::shared_ptr<const ReportState>& state);
 
+    // What the filter and results areas show, made again in the new language when it changes.
+    void rebuildAreas();
+
     ReportCubits _cubits;
-    QString _title;
+    QString _titleKey;
+    Retranslator* _texts = nullptr;
+    std::function<QWidget*()> _filterMaker;
+    std::function<QWidget*()> _resultsMaker;
     qint64 _defBranch = -1;
     std::optional<InitReportData> _initReportData;
     std::unique_ptr<ScrollButtonCubit> _scrollButtonCubit;

@@ -1,5 +1,6 @@
 #include "presentation/screens/sale/sales_screen.h"
 
+#include <QPointer>
 #include <QApplication>
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
@@ -27,6 +28,7 @@
 #include "widgets/frame/scroll_to_top_button.h"
 #include "widgets/card/def_card.h"
 #include "widgets/drawer/custom_drawer.h"
+#include "widgets/dropdown/searchable_dropdown.h"
 #include "widgets/form/custom_form_input.h"
 #include "widgets/form/focus_node.h"
 #include "widgets/form/line_edit_direction.h"
@@ -132,7 +134,6 @@ SalesScreen::SalesScreen(SalesScreenCubits cubits, std::optional<QString> screen
     _formLayout = new QVBoxLayout(_formArea);
     _formLayout->setContentsMargins(0, 0, 0, 0);
     _formLayout->setSpacing(12);
-    new FocusTraversalGroup(_formArea);
     body->addWidget(_formArea);
     body->addStretch(1);
     _scroll->setWidget(_content);
@@ -152,6 +153,9 @@ SalesScreen::SalesScreen(SalesScreenCubits cubits, std::optional<QString> screen
     handlers.onSaveNew = [this] { _controller->onSaveNewPressed(); };
     _bar = new DocumentBottomBar(*_controller, std::move(handlers), {}, page);
     column->addWidget(_bar);
+    // One Tab order through the source lookup and the form, then confirm and cancel.
+    auto* group = new FocusTraversalGroup(_content);
+    group->setExits([bar = QPointer<DocumentBottomBar>(_bar)] { return documentExits(bar); });
     setBody(page);
     _scrollTop = new ScrollToTopButton(*_scrollButtonCubit, this);
 
@@ -320,20 +324,19 @@ void SalesScreen::render() {
     _wasEditable = editable;
 }
 
+// A form opened for typing starts where the trader types first: a return's source number while its
+// lookup shows, else the customer (supplier) code, else the first field of the order.
 void SalesScreen::_focusFirstField() {
     if (!_formArea->isVisible()) return;
-    QWidget* first = nullptr;
-    double firstOrder = 0;
-    for (QWidget* w : _formArea->findChildren<QWidget*>()) {
-        const QVariant order = w->property(FocusTraversalGroup::kOrderProperty);
-        if (!order.isValid() || !w->isVisible() || !w->isEnabled() || !(w->focusPolicy() & Qt::TabFocus)) continue;
-        if (auto* edit = qobject_cast<QLineEdit*>(w); edit && edit->isReadOnly()) continue;
-        if (!first || order.toDouble() < firstOrder) {
-            first = w;
-            firstOrder = order.toDouble();
-        }
+    if (_lookupCard->isVisible() && keyboard::isStop(_lookupField)) {
+        _lookupField->setFocus(Qt::TabFocusReason);
+        return;
     }
-    if (first) first->setFocus(Qt::TabFocusReason);
+    if (_builder && keyboard::isStop(_builder->clientCodePicker())) {
+        _builder->clientCodePicker()->setFocus(Qt::TabFocusReason);
+        return;
+    }
+    if (auto* group = FocusTraversalGroup::of(_formArea)) group->focusFirst();
 }
 
 void SalesScreen::_renderForm() {
@@ -354,7 +357,6 @@ void SalesScreen::_renderForm() {
             ProductsInvoiceOptions o{args.readOnly, args.isPurchase, args.expanded, args.onToggle, args.isWide};
             _products = new ProductsInvoiceBuilder(_controller->initData(), _controller->form(),
                                                    {_cubits.visibility, _cubits.products, _cubits.calculation}, o);
-            connect(_products, &ProductsInvoiceBuilder::leftRowsForward, this, &SalesScreen::_focusDiscount);
             ProductsInvoiceBuilder* products = _products;
             return ProductsSection{products, [products](bool expanded) { products->setExpanded(expanded); }};
         };
@@ -419,21 +421,6 @@ void SalesScreen::_renderExtras() {
     _extras->setObjectName(QStringLiteral("salesExtras"));
     _extras->setParent(_formArea);
     _formLayout->addWidget(_extras);
-    if (auto* group = FocusTraversalGroup::of(_kayed)) group->invalidate();
-}
-
-void SalesScreen::_focusDiscount() {
-    if (!_totals) return;
-    for (QWidget* w : _totals->findChildren<QWidget*>()) {
-        const QVariant order = w->property(FocusTraversalGroup::kOrderProperty);
-        if (order.isValid() && order.toDouble() == TotalsInvoiceBuilder::kDiscountPercentFocusOrder && w->isEnabled() &&
-            w->isVisible() && w->focusPolicy() != Qt::NoFocus) {
-            w->setFocus(Qt::TabFocusReason);
-            return;
-        }
-    }
-    // The discount is not on screen (the payments tab): the next field of the window.
-    if (QWidget* focused = QApplication::focusWidget()) focused->nextInFocusChain()->setFocus(Qt::TabFocusReason);
 }
 
 // ---- what the controller asks for

@@ -102,7 +102,6 @@ private:
     void _renderExtras();
     void _onSearchBondPressed();
     void _onFetchSourceSalesPressed();
-    void _focusDiscount();
     // The first field of the form that takes typing, in the form's order.
     void _focusFirstField();
     void _retranslate();

@@ -1,12 +1,14 @@
 #include "presentation/screens/sanad/sanad_screen.h"
 
 #include <QApplication>
+#include <QPointer>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QScrollArea>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -91,7 +93,6 @@ SanadScreen::SanadScreen(SanadType type, SanadScreenCubits cubits, QWidget* pare
     _contentLayout = new QVBoxLayout(_contentHost);
     _contentLayout->setContentsMargins(12, 12, 12, 12);
     _contentLayout->setSpacing(0);
-    new FocusTraversalGroup(_contentHost);
     _shimmer = new ShimmerLoading(100, ShimmerLoading::kInfinity, 3, _contentHost);
     _shimmer->setObjectName(QStringLiteral("sanadShimmer"));
     _contentLayout->addWidget(_shimmer);
@@ -116,6 +117,9 @@ SanadScreen::SanadScreen(SanadType type, SanadScreenCubits cubits, QWidget* pare
     _bar = new DocumentBottomBar(*this, handlers, {}, body);
     _bar->setObjectName(QStringLiteral("sanadBottomBar"));
     column->addWidget(_bar);
+    // One Tab order through the form, then confirm and cancel.
+    auto* group = new FocusTraversalGroup(_contentHost);
+    group->setExits([bar = QPointer<DocumentBottomBar>(_bar)] { return documentExits(bar); });
     setBody(body);
 
     // The scroll-to-top button floats over the content, above the bottom bar.
@@ -221,6 +225,30 @@ void SanadScreen::_showContent(Content content) {
     _shimmer->setVisible(content == Content::Loading);
     _emptyCard->setVisible(content == Content::Empty);
     if (_form) _form->setVisible(content == Content::Form);
+    QTimer::singleShot(0, this, &SanadScreen::_settleFocus);
+}
+
+// A voucher opened for typing starts at its account.
+void SanadScreen::_settleFocus() {
+    const bool editable = _shown == Content::Form && _form && !_readOnly &&
+                          (_mode == InvoiceMode::Add || _mode == InvoiceMode::Edit);
+    if (!editable) {
+        _wasEditable = false;
+        return;
+    }
+    if (_wasEditable) return;
+    // The form opened for typing is built anew once its mode arrives: until its account can take
+    // the keyboard, try again (a few times).
+    if (keyboard::focusNamed(_form, QStringLiteral("mainAccountCodePicker"))) {
+        _wasEditable = true;
+        _settleTries = 0;
+    } else if (++_settleTries < 20) {
+        QTimer::singleShot(50, this, &SanadScreen::_settleFocus);
+    } else {
+        _wasEditable = true;
+        _settleTries = 0;
+        if (auto* group = FocusTraversalGroup::of(_form)) group->focusFirst();
+    }
 }
 
 void SanadScreen::_showLoading() { _showContent(Content::Loading); }

@@ -91,6 +91,7 @@ private:
     void _setMode(InvoiceMode mode);
     void _setWriting(bool writing);
     void _showContent(Content content);
+    void _settleFocus();
     // A loading placeholder that ends with whatever was shown before it.
     void _showLoading();
     void _restoreContent();
@@ -134,4 +135,6 @@ private:
     DocumentBottomBar* _bar = nullptr;
     Content _shown = Content::Nothing;
     Content _settled = Content::Nothing;
+    bool _wasEditable = false;  // the form was open for typing when the focus was last settled
+    int _settleTries = 0;
 };

@@ -14,6 +14,7 @@
 #include "platform/continuation.h"
 #include "platform/localization.h"
 #include "platform/navigator.h"
+#include "platform/retranslator.h"
 #include "widgets/date/custom_date_picker.h"
 #include "widgets/dialog/custom_confirmation_dialog.h"
 #include "widgets/frame/app_bar.h"
@@ -48,12 +49,15 @@ QLabel* cellLabel(const QString& text, bool bold, Qt::Alignment align) {
 QString lineLabel(int number, const char* key) {
     return QString::number(number) + QStringLiteral("- ") + tx(QString::fromLatin1(key));
 }
+
+bool rightToLeft() { return Localization::instance().isRightToLeft(); }
 }  // namespace
 
 ValueAddedTaxScreen::ValueAddedTaxScreen(QWidget* parent, BranchCubit* branchCubit,
                                          std::unique_ptr<ValueAddedTaxService> service)
     : Scaffold(std::make_shared<ScaffoldKey>(), parent),
-      _state(new ValueAddedTaxScreenState(this, branchCubit, std::move(service))) {
+      _state(new ValueAddedTaxScreenState(this, branchCubit, std::move(service))),
+      _texts(new Retranslator(this)) {
     setObjectName(QStringLiteral("ValueAddedTaxScreen"));
     Theme::fillBackground(this, AppColors::page);
     setDrawerBuilder([](const ScaffoldKeyPtr& key) { return new CustomDrawer(key); });
@@ -64,7 +68,8 @@ ValueAddedTaxScreen::ValueAddedTaxScreen(QWidget* parent, BranchCubit* branchCub
     layout->setSpacing(0);
 
     // The app bar: the drawer's menu button, the title and the back arrow.
-    QWidget* bar = drawerAppBar(this, tx(QStringLiteral("vat.title")), [this] { _onBackPressed(); });
+    AppBar* bar = drawerAppBar(this, tx(QStringLiteral("vat.title")), [this] { _onBackPressed(); });
+    _texts->text(bar->titleLabel(), QStringLiteral("vat.title"));
     layout->addWidget(bar);
 
     _body = new QStackedWidget(page);
@@ -123,7 +128,11 @@ ValueAddedTaxScreen::ValueAddedTaxScreen(QWidget* parent, BranchCubit* branchCub
     connect(_state->table(), &VatTable::valuesChanged, this, &ValueAddedTaxScreen::_refreshValues);
     for (TextController* controller : _state->table()->controllers())
         connect(controller, &TextController::textChanged, this, &ValueAddedTaxScreen::_refreshValues);
-    _rebuild();
+    // The table's line labels and the filter's first item follow the language with the rest.
+    _texts->add([this] {
+        _tableBuiltFor.reset();
+        _rebuild();
+    });
 }
 
 ValueAddedTaxScreen::~ValueAddedTaxScreen() = default;
@@ -147,7 +156,6 @@ QWidget* ValueAddedTaxScreen::_buildNavBar() {
     auto* layout = new QHBoxLayout(bar);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addStretch(1);
-    const bool rtl = layoutDirection() == Qt::RightToLeft;
     struct Spec {
         const char* icon;
         const char* iconRtl;
@@ -169,7 +177,11 @@ QWidget* ValueAddedTaxScreen::_buildNavBar() {
             layout->addWidget(_position);
             continue;
         }
-        auto* button = record_page::navButton(QString::fromLatin1(rtl ? spec.iconRtl : spec.icon), QString::fromLatin1(spec.name), bar);
+        auto* button = record_page::navButton(QString::fromLatin1(spec.icon), QString::fromLatin1(spec.name), bar);
+        // The arrows point the way the page reads.
+        _texts->add(button, [button, spec] {
+            button->setIcon(MaterialIcons::icon(QString::fromLatin1(rightToLeft() ? spec.iconRtl : spec.icon), AppColors::primary));
+        });
         const QString direction = QString::fromLatin1(spec.direction);
         connect(button, &QToolButton::clicked, this, [this, direction] { _navigate(direction); });
         layout->addWidget(button);
@@ -183,7 +195,8 @@ QWidget* ValueAddedTaxScreen::_readOnlyField(const QString& labelKey, QLabel** v
     auto* layout = new QVBoxLayout(box);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(2);
-    auto* label = new QLabel(tx(labelKey), box);
+    auto* label = new QLabel(box);
+    _texts->text(label, labelKey);
     label->setFont(Theme::font(Theme::kBaseFontPointSize - 1));
     label->setStyleSheet(QStringLiteral("color: %1;").arg(AppColors::textMuted.name()));
     layout->addWidget(label);
@@ -221,16 +234,20 @@ QWidget* ValueAddedTaxScreen::_buildHeaderSection() {
         return row;
     };
     _sanadDatePicker = new CustomDatePicker(_state->sanadDate(), true, tx(QStringLiteral("vat.sanad_date")));
+    _labelFollowsLanguage(_sanadDatePicker->input(), QStringLiteral("vat.sanad_date"));
     _sanadDatePicker->setObjectName(QStringLiteral("sanadDate"));
     layout->addWidget(pair(_sanadDatePicker, _readOnlyField(QStringLiteral("vat.sanad_num"), &_sanadNum)));
     _sanadNum->setObjectName(QStringLiteral("sanadNum"));
     _dateFromPicker = new CustomDatePicker(_state->dateFrom(), true, tx(QStringLiteral("field.date_from")));
+    _labelFollowsLanguage(_dateFromPicker->input(), QStringLiteral("field.date_from"));
     _dateFromPicker->setObjectName(QStringLiteral("dateFrom"));
     _dateToPicker = new CustomDatePicker(_state->dateTo(), true, tx(QStringLiteral("field.date_to")));
+    _labelFollowsLanguage(_dateToPicker->input(), QStringLiteral("field.date_to"));
     _dateToPicker->setObjectName(QStringLiteral("dateTo"));
     layout->addWidget(pair(_dateFromPicker, _dateToPicker));
 
-    _fetchButton = new QPushButton(MaterialIcons::icon(QStringLiteral("sync"), Qt::white), tx(QStringLiteral("vat.fetch_values")), card);
+    _fetchButton = new QPushButton(MaterialIcons::icon(QStringLiteral("sync"), Qt::white), QString(), card);
+    _texts->text(_fetchButton, QStringLiteral("vat.fetch_values"));
     _fetchButton->setObjectName(QStringLiteral("fetchValues"));
     Theme::setRole(_fetchButton, "filled");
     _fetchButton->setMinimumHeight(40);
@@ -242,12 +259,14 @@ QWidget* ValueAddedTaxScreen::_buildHeaderSection() {
     o.label = tx(QStringLiteral("field.statement"));
     _statement = new CustomFormInput(o, card);
     _statement->setObjectName(QStringLiteral("statement"));
+    _labelFollowsLanguage(_statement, QStringLiteral("field.statement"));
     layout->addWidget(_statement);
     return card;
 }
 
 QPushButton* ValueAddedTaxScreen::_actionBtn(const QString& labelKey, const QColor& color, std::function<void()> action) {
     QPushButton* button = record_page::actionButton(labelKey, color, record_page::ActionWidth::FitsText);
+    _texts->text(button, labelKey);
     connect(button, &QPushButton::clicked, this, std::move(action));
     return button;
 }
@@ -296,6 +315,10 @@ void ValueAddedTaxScreen::_fillBranchFilter() {
     }
     const auto shown = _state->_selectedDropdownBranchId();
     _branchFilter->setCurrentIndex(shown ? std::max(0, _branchFilter->findData(QVariant(*shown))) : 0);
+}
+
+void ValueAddedTaxScreen::_labelFollowsLanguage(CustomFormInput* input, const QString& key) {
+    _texts->add(input, [input, key] { input->setLabel(tx(key)); });
 }
 
 QWidget* ValueAddedTaxScreen::_editableCell(const QString& key) {

@@ -19,6 +19,7 @@ class QLabel;
 class QPushButton;
 class QStackedWidget;
 class QVBoxLayout;
+class Retranslator;
 
 class ValueAddedTaxScreen : public Scaffold {
     Q_OBJECT
@@ -62,8 +63,10 @@ private:
     void _confirmDelete();
     void _onBackPressed();
     void _fillBranchFilter();
+    void _labelFollowsLanguage(CustomFormInput* input, const QString& key);
 
     ValueAddedTaxScreenState* _state;
+    Retranslator* _texts;
     bool _started = false;
     bool _wide = false;
     std::optional<bool> _tableBuiltFor;  // the edit mode the table was built for
