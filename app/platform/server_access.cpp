@@ -43,9 +43,10 @@ ApiUrl& ApiUrl::path(const QString& fixedPath) {
     return *this;
 }
 ApiUrl& ApiUrl::segment(const QString& value) {
-    // Percent-encoding does not keep a dot segment from being removed when the URL is parsed, so
-    // such a value would address another resource: the URL is refused instead.
-    if (value == QLatin1String(".") || value == QLatin1String("..")) _refused = true;
+    // Percent-encoding does not keep a dot segment from being removed when the URL is parsed, and an
+    // empty one addresses the collection instead of a record: such a value would reach another
+    // resource, so the URL is refused instead.
+    if (value.isEmpty() || value == QLatin1String(".") || value == QLatin1String("..")) _refused = true;
     _text += QLatin1Char('/') + url::encodeSegment(value);
     return *this;
 }

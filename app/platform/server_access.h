@@ -31,8 +31,9 @@ public:
     explicit ApiUrl(QString base) : _text(std::move(base)) {}
     // A fixed path that begins with "/", appended as written.
     ApiUrl& path(const QString& fixedPath);
-    // One encoded path segment, preceded by "/". "." and ".." are refused (the URL parser would
-    // remove or fold them): the whole URL then has no text, so nothing is sent and the operation fails.
+    // One encoded path segment, preceded by "/". "", "." and ".." are refused (the URL parser would
+    // remove or fold the dots, and an empty one names the collection instead of a record): the whole
+    // URL then has no text, so nothing is sent and the operation fails.
     ApiUrl& segment(const QString& value);
     ApiUrl& segment(qint64 number);
     // A query parameter; an absent value leaves the parameter out.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QPaintEvent>
@@ -20,6 +21,7 @@
 #include "business_logic/cubit/tenant/tenant_cubit.h"
 #include "business_logic/cubit/user/user_cubit.h"
 #include "data/services/buying_calibration_service.h"
+#include "platform/localization.h"
 #include "presentation/screens/calibration/calibration_screen.h"
 #include "support/app_session.h"
 #include "support/await.h"
@@ -30,6 +32,7 @@
 #include "widgets/feedback/snack_bar.h"
 #include "widgets/form/custom_form_input.h"
 #include "widgets/invoice/document_bars.h"
+#include "widgets/dialog/overlay_layers.h"
 
 namespace {
 
@@ -96,7 +99,11 @@ protected:
 
     ScriptedAnswer answer(const RecordedRequest& r) {
         const QByteArray path = r.target.left(r.target.indexOf('?') < 0 ? r.target.size() : r.target.indexOf('?'));
-        if (path.endsWith("-init-data")) return ScriptedAnswer::json(200, kInit);
+        if (path.endsWith("-init-data"))
+            return refuseInit ? ScriptedAnswer::json(500, R"({"message": "الخدمة متوقفة"})") : ScriptedAnswer::json(200, kInit);
+        for (const QByteArray& number : unknown)
+            if (r.method == "GET" && path.endsWith("/buying-calibration/" + number))
+                return ScriptedAnswer::json(404, R"({"message": "غير موجود"})");
         if (path.contains("print-")) return ScriptedAnswer::json(422, R"({"message": "لا طباعة"})");
         if (r.method == "POST") {
             if (refuseStore) return ScriptedAnswer::json(422, R"({"message": "يرجى اختيار العيار في السطر 1"})");
@@ -160,6 +167,8 @@ protected:
     InitSaleSelectionCubit selection;
     CalibrationScreen* screen = nullptr;
     bool refuseStore = false;
+    bool refuseInit = false;
+    QList<QByteArray> unknown;  // numbers whose show answers 404
 };
 
 }  // namespace
@@ -472,4 +481,106 @@ TEST_F(CalibrationScreenTest, RowsAreAddedAndRemovedFromTheCardsAndTheKeyboard) 
     EXPECT_EQ(find<CustomFormInput>("weightField"), nullptr);
     EXPECT_EQ(find<QWidget>("addRowButton"), nullptr);
     EXPECT_EQ(rows->focusPolicy(), Qt::NoFocus);
+}
+
+// Races against an invoice still on its way: each press comes while the page answer is held back.
+// It sends nothing and changes no mode; the invoice that arrives shows in view mode.
+TEST_F(CalibrationScreenTest, NothingActsOnAnInvoiceStillArriving) {
+    signIn(1);
+    open();
+    const struct {
+        const char* name;
+        const char* widget;  // a bar button, or none for a key
+        QKeySequence keys;
+    } races[] = {
+        {"edit", "editAction", {}},
+        {"delete", "deleteAction", {}},
+        {"new", nullptr, QKeySequence(Qt::CTRL | Qt::Key_N)},
+        {"print", nullptr, QKeySequence(Qt::CTRL | Qt::Key_P)},
+        {"search", nullptr, QKeySequence(Qt::CTRL | Qt::Key_F)},
+        {"next page", nullptr, QKeySequence(Qt::Key_PageDown)},
+    };
+    for (const auto& race : races) {
+        SCOPED_TRACE(race.name);
+        server.holdAnswers(true);
+        const qsizetype before = server.requests.size();
+        QTest::keyClick(screen->window(), Qt::Key_PageUp);
+        ASSERT_TRUE(server.waitForRequests(int(before + 1)));
+        if (race.widget) QTest::mouseClick(find<QWidget>(race.widget), Qt::LeftButton);
+        else QTest::keySequence(screen->window(), race.keys);
+        EXPECT_EQ(screen->mode(), InvoiceMode::View);
+        EXPECT_EQ(overlay_layers::top(screen), nullptr);
+        server.holdAnswers(false);
+        ASSERT_TRUE(waitUntil([&] { return !screen->isLoading() && screen->hasInvoice(); }));
+        QTest::qWait(200);
+        EXPECT_EQ(server.requests.size(), before + 1) << targets().mid(int(before)).join(", ").toStdString();
+        EXPECT_EQ(screen->mode(), InvoiceMode::View);
+    }
+    // Two prints in one pass: one link asked for.
+    server.requests.clear();
+    server.holdAnswers(true);
+    QTest::keyClick(screen->window(), Qt::Key_P, Qt::ControlModifier);
+    QTest::keyClick(screen->window(), Qt::Key_P, Qt::ControlModifier);
+    QTest::qWait(300);
+    server.holdAnswers(false);
+    ASSERT_TRUE(waitUntil([&] { return !snackText().isEmpty(); }));
+    EXPECT_EQ(server.requests.size(), 1);
+}
+
+// A failed first load shows its message and a retry, and nothing that needs the karats works
+// until they have arrived.
+TEST_F(CalibrationScreenTest, AFailedFirstLoadOffersARetryAndNothingThatNeedsTheKarats) {
+    signIn(1);
+    refuseInit = true;
+    cubit = std::make_unique<SaleCubit>(std::make_shared<SaleRepo>(std::make_shared<BuyingCalibrationService>()));
+    screen = new CalibrationScreen(QStringLiteral("Buying calibration"), true, *cubit, selection);
+    screen->resize(1000, 900);
+    screen->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(screen));
+    ASSERT_TRUE(waitUntil([&] { return find<QWidget>("emptyState")->isVisible(); }));
+    EXPECT_EQ(find<QLabel>("emptyText")->text(), QStringLiteral("الخدمة متوقفة"));
+    auto* retry = find<QPushButton>("createNewButton");
+    EXPECT_EQ(retry->text(), tx("button.retry"));
+    EXPECT_FALSE(find<QWidget>("newAction")->isEnabled());
+    EXPECT_FALSE(find<QWidget>("searchBondButton")->isEnabled());
+    const qsizetype before = server.requests.size();
+    QTest::keyClick(screen->window(), Qt::Key_N, Qt::ControlModifier);
+    QTest::keyClick(screen->window(), Qt::Key_S, Qt::ControlModifier);
+    QTest::qWait(200);
+    EXPECT_EQ(screen->mode(), InvoiceMode::View);
+    EXPECT_EQ(server.requests.size(), before);
+    refuseInit = false;
+    click(retry);
+    ASSERT_TRUE(waitUntil([&] { return screen->hasInvoice() && !screen->isLoading(); }));
+    EXPECT_EQ(edit("bondNumField")->text(), "77");
+    EXPECT_TRUE(find<QWidget>("newAction")->isEnabled());
+}
+
+// After a store whose show fails, the newest invoice is loaded ("desc" page 1): no unnumbered form
+// stays with edit and delete live. And a cancelled edit brings back the invoice as it was loaded,
+// even when the show after the cancel fails.
+TEST_F(CalibrationScreenTest, NoUnnumberedFormAndCancelBringsBackTheLoadedInvoice) {
+    signIn(1);
+    open();
+    click(find<QWidget>("newAction"));
+    QTest::keyClicks(cell(0, CalibrationField::Weight), "10");
+    unknown = {"78"};
+    server.requests.clear();
+    click(find<QWidget>("confirmButton"));
+    ASSERT_TRUE(waitUntil([&] { return targets().contains("GET /default/buying-calibration?page=1&def_branch=0&ordering=desc"); }));
+    ASSERT_TRUE(waitUntil([&] { return !screen->isLoading() && screen->hasInvoice(); }));
+    EXPECT_EQ(edit("bondNumField")->text(), "77");
+    for (const QByteArray& target : targets()) EXPECT_FALSE(target.contains("calibration/?") || target.endsWith("calibration/")) << target.toStdString();
+
+    const QString loaded = shown(0, CalibrationField::Weight);
+    click(find<QWidget>("editAction"));
+    ASSERT_EQ(screen->mode(), InvoiceMode::Edit);
+    QTest::keyClicks(cell(0, CalibrationField::Weight), "9");
+    const QString typed = shown(0, CalibrationField::Weight);
+    unknown = {"77"};
+    click(find<QWidget>("cancelButton"));
+    ASSERT_TRUE(waitUntil([&] { return !snackText().isEmpty() && !screen->isLoading(); }));
+    EXPECT_EQ(screen->mode(), InvoiceMode::View);
+    EXPECT_NE(typed, loaded);
+    EXPECT_EQ(shown(0, CalibrationField::Weight), loaded) << "the typed weight is not shown as stored";
 }

@@ -329,3 +329,69 @@ TEST_F(DoubleFixture, VatStandInRefusesBadPeriodsAndUnknownIdsAndSumsThePeriod) 
     EXPECT_EQ(previous.value("vat").value<ValueAddedTax>().id, "1");
     EXPECT_EQ(previous.value("current_position").toLongLong(), 1);
 }
+
+// Leaving with typed edits asks first: the VAT screen's back arrow and a drawer row, and the
+// customer edit page's back button. "Stay" keeps everything typed; nothing left is sent.
+TEST_F(MainRoad, LeavingWithTypedEditsAsksFirst) {
+    auto visibleDialogButton = [&](const char* name) -> QPushButton* {
+        QPushButton* found = nullptr;
+        waitUntil([&] {
+            for (QPushButton* b : root->findChildren<QPushButton*>(name))
+                if (b->isVisible() && b->window() == root.get() && b->parentWidget() &&
+                    b->parentWidget()->objectName() == "confirmationDialog")
+                    found = b;
+            return found != nullptr;
+        }, 3000);
+        return found;
+    };
+    auto* vat = open<ValueAddedTaxScreen>("/value-added-tax-screen");
+    ASSERT_TRUE(vat);
+    ASSERT_TRUE(waitUntil([&] { return !vat->state().loading(); }));
+    click(find(vat, "button.edit"));
+    ASSERT_TRUE(vat->state().editMode());
+    retype(vat->editableCell("corrections_last_period_added_tax")->lineEdit(), "1000");
+    const struct {
+        const char* name;
+        std::function<void()> leave;
+    } ways[] = {
+        {"back arrow", [&] { click(find(vat, "backButton")); }},
+        {"drawer row", [&] {
+             click(find(vat, "menuButton"));
+             QWidget* row = nullptr;
+             ASSERT_TRUE(waitUntil([&] { return (row = root->findChild<QWidget*>("drawer.sales_invoice")) != nullptr; }));
+             QTest::qWait(300);
+             click(row);
+         }},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.name);
+        way.leave();
+        QPushButton* stay = visibleDialogButton("cancelButton");
+        ASSERT_TRUE(stay) << "asked before the edits go";
+        click(stay);
+        QTest::qWait(400);
+        EXPECT_EQ(root->navigator().names().last(), "/value-added-tax-screen");
+        EXPECT_TRUE(vat->state().editMode());
+        EXPECT_EQ(vat->shownValue("corrections_last_period_added_tax"), "1000");
+    }
+
+    auto* customers = open<CustomerManagementScreen>("/customers-screen");
+    ASSERT_TRUE(customers);
+    ASSERT_TRUE(waitUntil([&] { return !customers->isLoading(); }));
+    click(find(customers, "button.edit"));
+    EditCustomerScreen* page = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (page = root->findChild<EditCustomerScreen*>()) != nullptr; }));
+    retype(page->field("email")->lineEdit(), "new@shop.sa");
+    click(find(page, "backButton"));
+    QPushButton* stay = visibleDialogButton("cancelButton");
+    ASSERT_TRUE(stay);
+    click(stay);
+    QTest::qWait(300);
+    ASSERT_EQ(root->findChild<EditCustomerScreen*>(), page);
+    EXPECT_EQ(page->field("email")->text(), "new@shop.sa");
+    click(find(page, "backButton"));
+    QPushButton* discard = visibleDialogButton("confirmButton");
+    ASSERT_TRUE(discard);
+    click(discard);
+    ASSERT_TRUE(waitUntil([&] { return !root->findChild<EditCustomerScreen*>(); }));
+}

@@ -10,6 +10,12 @@
 #include "invoice_services/service_fixture.h"
 #include "platform/localization.h"
 #include "invoice_state/print_qstring.h"
+#include "presentation/screens/value_added_tax/value_added_tax_screen.h"
+#include "support/await.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
 
 namespace {
 QStringList keysOf(const Json& object) {
@@ -397,4 +403,26 @@ TEST_F(VatStateTest, AFailedLoadShowsItsMessageOnlyWithoutADeclaration) {
     EXPECT_EQ(vatRequests()[3].target, "/api/v1/default/value-added-tax?branch_id=2&ordering_direction=last&last_id=4");
     EXPECT_FALSE(state->shown());
     EXPECT_TRUE(state->message());
+}
+
+// A failed first load shows its message and a retry, and no new declaration is offered over it;
+// the retry loads the last declaration.
+TEST_F(VatStateTest, TheScreenOffersARetryAfterAFailedFirstLoad) {
+    answer(500, "{}");
+    ValueAddedTaxScreen screen(nullptr, &di::sl().get<BranchCubit>());
+    screen.resize(1000, 800);
+    screen.show();
+    ASSERT_TRUE(waitUntil([&] { return !screen.state().loading() && screen.state().message(); }));
+    auto* message = screen.findChild<QLabel*>("vatMessage");
+    auto* retry = screen.findChild<QPushButton*>("button.retry");
+    ASSERT_TRUE(message && retry);
+    EXPECT_TRUE(message->isVisible());
+    EXPECT_TRUE(retry->isVisible());
+    EXPECT_FALSE(screen.findChild<QPushButton*>("button.new")->isEnabled());
+    answer(200, indexAnswer(declaration("4"), 1, 1));
+    QTest::mouseClick(retry, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return !screen.state().loading() && screen.state().shown(); }));
+    EXPECT_FALSE(message->isVisible());
+    EXPECT_EQ(screen.findChild<QLabel*>("sanadNum")->text(), "4");
+    EXPECT_TRUE(screen.findChild<QPushButton*>("button.new")->isEnabled());
 }

@@ -108,6 +108,7 @@ TEST(DocumentBottomBar, WithoutADocumentOnlySearchNewAndTheSeriesRespond) {
 TEST(DocumentBottomBar, AUserWhoMayNotSwitchSeesNoSeriesButtonAndCalibrationHasNoShare) {
     signIn(std::optional<qint64>(2));
     Screen s(false);
+    s.bar->setNumber("15");  // the document actions need a number
     s.bar->setLoaded(true);
     EXPECT_FALSE(s.find("sliderModeButton")->isVisibleTo(s.bar));
     EXPECT_EQ(s.find("shareAction"), nullptr);

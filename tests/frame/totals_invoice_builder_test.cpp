@@ -170,8 +170,10 @@ TEST(TotalsInvoiceBuilder, PaymentCardsFollowTheFilledSlotsTheAddedOnesAndTheirR
         {"added cards follow the last filled slot", false, {"", "9"}, 1, Nothing, 3, true},
         {"a rebuild with the same invoice keeps them", false, {}, 2, SameInputs, 2, true},
         {"another bond number drops them", false, {"", "9"}, 2, NewBondNumber, 2, true},
-        {"saving (turning read-only) drops them", false, {"5"}, 3, TurnReadOnly, 1, false},
-        {"and editing again does not bring them back", false, {"5"}, 3, TurnReadOnlyAndBack, 1, true},
+        {"saving (turning read-only) hides them", false, {"5"}, 3, TurnReadOnly, 1, false},
+        // A refused save unlocks the same form: the cards come back, as what the next save sends
+        // (their references and choices are kept) is what the screen shows.
+        {"a refused save brings them back", false, {"5"}, 3, TurnReadOnlyAndBack, 4, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -5,6 +5,7 @@
 #include "data/repos/goldlock_repo.h"
 #include "invoice_services/service_fixture.h"
 #include "platform/localization.h"
+#include "platform/result_map.h"
 
 namespace {
 
@@ -131,8 +132,6 @@ TEST_F(GoldlockServiceTest, SendsEachOperationExactly) {
          R"({"close_gold_bond_num":"","bond_date":"2024/05/07"})"},
         {"update", [](auto& s) { return s.updateGoldlock(bodyWithBond("7/A")); }, "PUT", "/default/gold-locks/7%2FA",
          "last", R"({"close_gold_bond_num":"7/A","bond_date":"2024/05/07"})"},
-        {"update without number", [](auto& s) { return s.updateGoldlock(bodyWithBond("")); }, "PUT",
-         "/default/gold-locks/", "last", R"({"close_gold_bond_num":"","bond_date":"2024/05/07"})"},
         {"delete", [](auto& s) { return s.deleteGoldlock("7/A"); }, "DELETE", "/default/gold-locks/7%2FA", "", ""},
         {"print single", [](auto& s) { return s.printGoldlock(std::nullopt, QString("7 #1"), 3, "single"); }, "GET",
          "/default/print-gold-locks-print-single-signed-url?bond_num=7+%231", "", ""},
@@ -158,6 +157,10 @@ TEST_F(GoldlockServiceTest, SendsEachOperationExactly) {
         EXPECT_EQ(request.applicationHeaders(), standardHeaders(c.contentTypeAt));
         EXPECT_EQ(request.body, c.body);
     }
+    // An update without a number would address the whole list: refused, and nothing is sent.
+    server.requests.clear();
+    EXPECT_FALSE(result::ok(awaitFuture(service.updateGoldlock(bodyWithBond("")))));
+    EXPECT_TRUE(server.requests.isEmpty());
 }
 
 TEST_F(GoldlockServiceTest, LinksAreReadFromTheAnswerAndRefusalsCarryTheServersMessage) {

@@ -9,9 +9,9 @@ namespace {
 using PathSegmentTest = ServiceFixture;
 }  // namespace
 
-// "." and ".." as a document number or an account id would address another resource once the URL
+// "", "." and ".." as a document number or an account id would address another resource once the URL
 // parser folds them: the operation fails with the fixed text and nothing leaves the client.
-TEST_F(PathSegmentTest, DotSegmentsAreRefusedAndNothingIsSent) {
+TEST_F(PathSegmentTest, EmptyAndDotSegmentsAreRefusedAndNothingIsSent) {
     SaleService sales;
     SaleBackService returns;
     QuickAddCustomerService accounts;
@@ -28,6 +28,14 @@ TEST_F(PathSegmentTest, DotSegmentsAreRefusedAndNothingIsSent) {
          }},
         {"source lookup ..", [&] { return returns.fetchFromSalesInvoice(3, ".."); }},
         {"account delete ..", [&] { return accounts.destroy(".."); }},
+        // An empty number would name the collection itself: PATCH …/sales/, DELETE …/sales//delete.
+        {"show empty", [&] { return sales.showSale("", 3, std::nullopt); }},
+        {"delete empty", [&] { return sales.deleteSale(""); }},
+        {"update empty", [&] {
+             return sales.updateSale(Json::parse(R"({"val":[{"bond_num":""}],"def_branch":"2"})"));
+         }},
+        {"source lookup empty", [&] { return returns.fetchFromSalesInvoice(3, ""); }},
+        {"account delete empty", [&] { return accounts.destroy(""); }},
     };
     server.setHandler([](const RecordedRequest&) { return ScriptedAnswer::json(200, "{}"); });
     for (const auto& c : cases) {

@@ -274,8 +274,9 @@ TEST_F(ControllerTest, NothingIsSentForAnInvoiceWithoutNumberOrWhileAWriteIsUnde
     controller->onEditPressed();
     controller->onSaveEditPressed();
     EXPECT_EQ(controller->mode(), InvoiceMode::Edit);
-    controller->onCancelPressed();  // reloads the page: no number to show
-    ASSERT_TRUE(waitUntil([&] { return shown() == "1001"; }));
+    controller->onCancelPressed();  // the loaded invoice at once, then the page: no number to show
+    ASSERT_TRUE(waitForRequests(before + 1));
+    ASSERT_TRUE(waitUntil([&] { return shown() == "1001" && !controller->guard().busy(); }));
     EXPECT_EQ(targets(before), QStringList{"GET /default/sales?page=1&def_branch=5&ordering=asc&slider_mode=nine"});
     controller->onDeletePressed();
     controller->form()->bondNumController->setText(QString());

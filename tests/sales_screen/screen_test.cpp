@@ -14,6 +14,10 @@
 #include "presentation/screens/sale/sales_screen.h"
 #include "routes.h"
 #include "sales_fixture.h"
+#include "widgets/date/custom_date_picker.h"
+#include "widgets/dialog/custom_confirmation_dialog.h"
+#include "widgets/dialog/overlay_layers.h"
+#include "widgets/drawer/custom_drawer.h"
 #include "widgets/feedback/snack_bar.h"
 #include "widgets/form/custom_form_input.h"
 #include "widgets/invoice/document_bars.h"
@@ -24,6 +28,7 @@
 #include "widgets/sale/sale_invoice_builder.h"
 #include "widgets/sale/totals_invoice_builder.h"
 #include "widgets/sale/zatca_status_badge.h"
+#include "widgets/webview/print_preview.h"
 
 namespace {
 
@@ -309,4 +314,81 @@ TEST_F(ScreenTest, TabWalksFromTheHeaderIntoTheRowsAndOnToTheDiscount) {
     while (field && field->property("focusOrder").isNull()) field = field->parentWidget();
     ASSERT_NE(field, nullptr) << focused->objectName().toStdString();
     EXPECT_EQ(field->property("focusOrder").toDouble(), TotalsInvoiceBuilder::kDiscountPercentFocusOrder);
+}
+
+// Races against an invoice still on its way: each press comes while the answer of the next page is
+// held back. The press does nothing (no request, no mode, no dialog); once the page arrives, the
+// next invoice shows read-only in view mode.
+TEST_F(ScreenTest, NothingActsOnAnInvoiceStillArriving) {
+    struct Race {
+        const char* name;
+        std::function<void()> act;
+    };
+    const Race races[] = {
+        {"edit", [&] { click(find<BottomAction>("editAction")); }},
+        {"delete", [&] { click(find<BottomAction>("deleteAction")); }},
+        {"new", [&] { press(QKeySequence(Qt::CTRL | Qt::Key_N)); }},
+        {"print", [&] { press(QKeySequence(Qt::CTRL | Qt::Key_P)); }},
+        {"share", [&] { click(find<BottomAction>("shareAction")); }},
+        {"search", [&] { press(QKeySequence(Qt::CTRL | Qt::Key_F)); }},
+        {"next page", [&] { press(QKeySequence(Qt::Key_PageDown)); }},
+        {"series", [&] { click(find<QToolButton>("sliderModeButton")); }},
+    };
+    for (const Race& race : races) {
+        SCOPED_TRACE(race.name);
+        ASSERT_TRUE(openShown());
+        server.holdAnswers(true);
+        const int before = requestCount();
+        press(QKeySequence(Qt::Key_PageDown));
+        ASSERT_TRUE(waitForRequests(before + 1));
+        race.act();
+        EXPECT_EQ(screen->controller().mode(), InvoiceMode::View);
+        EXPECT_EQ(overlay_layers::top(screen), nullptr) << "no dialog over the arriving invoice";
+        server.holdAnswers(false);
+        ASSERT_TRUE(waitUntil([&] { return badge() == "#1002" && screen->controller().body() == SalesScreenController::Body::Form; }));
+        EXPECT_TRUE(staysAt(before + 1)) << targets(before).join(", ");
+        EXPECT_EQ(screen->controller().mode(), InvoiceMode::View);
+        EXPECT_TRUE(screen->controller().readOnly());
+    }
+}
+
+// Every overlay of the screen owns the keyboard: none of the bars' shortcuts reaches the invoice
+// under it (no request, no change of mode), and the overlay is still the one on top.
+TEST_F(ScreenTest, TheBarsKeysDoNothingUnderAnOverlay) {
+    const QKeySequence keys[] = {QKeySequence(Qt::CTRL | Qt::Key_N), QKeySequence(Qt::CTRL | Qt::Key_S),
+                                 QKeySequence(Qt::CTRL | Qt::Key_F), QKeySequence(Qt::CTRL | Qt::Key_P),
+                                 QKeySequence(Qt::Key_PageUp),        QKeySequence(Qt::Key_PageDown)};
+    struct Overlay {
+        const char* name;
+        InvoiceMode mode;  // the mode the invoice is in under it
+        std::function<void()> open;
+    };
+    const Overlay overlays[] = {
+        {"search", InvoiceMode::View, [&] { press(QKeySequence(Qt::CTRL | Qt::Key_F)); }},
+        {"drawer", InvoiceMode::View, [&] { click(find<QToolButton>("menuButton")); }},
+        {"branch chooser", InvoiceMode::View, [&] { CustomDrawer::openBottomSheet(screen); }},
+        {"confirmation", InvoiceMode::Edit, [&] { CustomConfirmationDialog::show(screen, "Delete?", "Sure?", "Yes", "No"); }},
+        {"quick add", InvoiceMode::Add, [&] { click(find<QWidget>("addCustomerButton")); }},
+        {"column chooser", InvoiceMode::Edit, [&] { click(find<QWidget>("columnsChip")); }},
+        {"print preview", InvoiceMode::View, [&] { print_preview::open(screen, "https://127.0.0.1:1/p", "Invoice"); }},
+    };
+    for (const Overlay& overlay : overlays) {
+        SCOPED_TRACE(overlay.name);
+        ASSERT_TRUE(openShown());
+        if (overlay.mode == InvoiceMode::Edit) click(find<BottomAction>("editAction"));
+        if (overlay.mode == InvoiceMode::Add) press(QKeySequence(Qt::CTRL | Qt::Key_N));
+        ASSERT_TRUE(waitUntil([&] { return screen->controller().mode() == overlay.mode && settled(); }));
+        overlay.open();
+        ASSERT_TRUE(waitUntil([&] { return overlay_layers::top(screen) != nullptr; }));
+        QWidget* layer = overlay_layers::top(screen);
+        QTest::qWait(400);  // what the overlay asks for when it opens
+        const int before = requestCount();
+        for (const QKeySequence& k : keys) {
+            QTest::keySequence(QApplication::focusWidget() ? QApplication::focusWidget() : screen, k);
+            QCoreApplication::processEvents();
+        }
+        EXPECT_TRUE(staysAt(before)) << targets(before).join(", ");
+        EXPECT_EQ(screen->controller().mode(), overlay.mode);
+        EXPECT_EQ(overlay_layers::top(screen), layer);
+    }
 }

@@ -1,6 +1,7 @@
 // The receipt screen's main road in the real window, against the service stand-in: sign in, open
 // receipts from the drawer, page through them, find one by number, create a two-row voucher, edit
 // it, print it and delete it; and a refused store that keeps everything typed.
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -19,6 +20,8 @@
 #include "sanad_fixture.h"
 #include "support/app_session.h"
 #include "support/double_process.h"
+#include "widgets/dialog/overlay_layers.h"
+#include "widgets/date/custom_date_picker.h"
 #include "widgets/dropdown/searchable_dropdown.h"
 #include "widgets/form/custom_form_input.h"
 #include "widgets/invoice/document_bars.h"
@@ -241,3 +244,113 @@ TEST_F(SanadScreenTest, ABranchChangeWaitsForTheTypedVoucherAndADeletedLastVouch
 }
 
 }  // namespace
+
+// Races in the real window: each press comes in the same event pass as a paging key, before the
+// stand-in's answer can arrive. The press does nothing to the voucher still arriving; once the page
+// has come, the next voucher shows in view mode and nothing else happened.
+TEST_F(SanadScreenTest, NothingActsOnAVoucherStillArriving) {
+    click(root->findChild<QWidget*>("menuButton"));
+    ASSERT_TRUE(waitUntil([&] { return root->findChild<QWidget*>("drawer.receipt_voucher"); }));
+    click(root->findChild<QWidget*>("drawer.receipt_voucher"));
+    ASSERT_TRUE(waitUntil([&] { return screen() != nullptr; }));
+    ASSERT_TRUE(shows("1001"));
+    auto pressNow = [&](const char* name) {
+        QWidget* w = find(name);
+        ASSERT_NE(w, nullptr) << name;
+        QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());  // refused when disabled
+    };
+    auto keyNow = [&](int k, Qt::KeyboardModifiers m = {}) {
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : screen(), Qt::Key(k), m);
+    };
+    struct Race {
+        const char* name;
+        std::function<void()> act;
+    };
+    const Race races[] = {
+        {"edit", [&] { pressNow("editAction"); }},
+        {"delete", [&] { pressNow("deleteAction"); }},
+        {"new", [&] { keyNow(Qt::Key_N, Qt::ControlModifier); }},
+        {"print", [&] { keyNow(Qt::Key_P, Qt::ControlModifier); }},
+        {"share", [&] { pressNow("shareAction"); }},
+        {"search", [&] { keyNow(Qt::Key_F, Qt::ControlModifier); }},
+        {"next page", [&] { keyNow(Qt::Key_PageDown); }},
+    };
+    QString shown = "1001";
+    for (const Race& race : races) {
+        SCOPED_TRACE(race.name);
+        const QString next = shown == "1001" ? "1002" : "1001";
+        if (next == "1002") keyNow(Qt::Key_PageDown);
+        else keyNow(Qt::Key_PageUp);
+        race.act();
+        EXPECT_EQ(screen()->mode(), InvoiceMode::View);
+        ASSERT_TRUE(shows(next));
+        QTest::qWait(300);
+        EXPECT_TRUE(shows(next)) << "the page asked for, and no other";
+        EXPECT_EQ(screen()->mode(), InvoiceMode::View);
+        EXPECT_TRUE(screen()->readOnly());
+        EXPECT_EQ(root->findChild<WebViewDialog*>(), nullptr);
+        EXPECT_EQ(overlay_layers::top(screen()), nullptr);
+        shown = next;
+    }
+    // Two prints in one pass: one preview.
+    keyNow(Qt::Key_P, Qt::ControlModifier);
+    keyNow(Qt::Key_P, Qt::ControlModifier);
+    ASSERT_TRUE(waitUntil([&] { return root->findChild<WebViewDialog*>(); }));
+    QTest::qWait(500);
+    EXPECT_EQ(root->findChildren<WebViewDialog*>().size(), 1);
+}
+
+// Under every overlay of the voucher screen the bars' keys do nothing: the voucher shown, its mode
+// and the overlay on top stay, and no preview opens.
+TEST_F(SanadScreenTest, TheBarsKeysDoNothingUnderAnOverlay) {
+    click(root->findChild<QWidget*>("menuButton"));
+    ASSERT_TRUE(waitUntil([&] { return root->findChild<QWidget*>("drawer.receipt_voucher"); }));
+    click(root->findChild<QWidget*>("drawer.receipt_voucher"));
+    ASSERT_TRUE(waitUntil([&] { return screen() != nullptr; }));
+    ASSERT_TRUE(shows("1001"));
+    const QKeySequence keys[] = {QKeySequence(Qt::CTRL | Qt::Key_N), QKeySequence(Qt::CTRL | Qt::Key_S),
+                                 QKeySequence(Qt::CTRL | Qt::Key_F), QKeySequence(Qt::CTRL | Qt::Key_P),
+                                 QKeySequence(Qt::Key_PageUp),        QKeySequence(Qt::Key_PageDown)};
+    const struct {
+        const char* name;
+        InvoiceMode mode;
+        std::function<void()> open;
+    } overlays[] = {
+        {"search", InvoiceMode::View, [&] { press("searchBondButton"); }},
+        {"drawer", InvoiceMode::View, [&] { click(find("menuButton")); }},
+        {"field chooser", InvoiceMode::View, [&] { press("customizeFieldsButton"); }},
+        {"date picker", InvoiceMode::Edit,
+         [&] {
+             QLineEdit* date = find<CustomDatePicker>("bondDateField")->findChild<CustomFormInput*>("dateInput")->lineEdit();
+             date->setFocus();
+             QTest::keyClick(date, Qt::Key_Down, Qt::AltModifier);  // the calendar
+         }},
+    };
+    for (const auto& overlay : overlays) {
+        SCOPED_TRACE(overlay.name);
+        if (overlay.mode == InvoiceMode::Edit) {
+            press("editAction");
+            ASSERT_TRUE(waitUntil([&] { return !screen()->readOnly(); }));
+        }
+        overlay.open();
+        ASSERT_TRUE(waitUntil([&] { return overlay_layers::top(screen()) != nullptr; }));
+        QWidget* layer = overlay_layers::top(screen());
+        QTest::qWait(300);
+        for (const QKeySequence& k : keys)
+            QTest::keySequence(QApplication::focusWidget() ? QApplication::focusWidget() : root, k);
+        QTest::qWait(500);
+        EXPECT_EQ(screen()->mode(), overlay.mode);
+        EXPECT_EQ(find<CustomFormInput>("bondNumField")->text(), "1001");
+        EXPECT_EQ(overlay_layers::top(screen()), layer);
+        EXPECT_EQ(root->findChild<WebViewDialog*>(), nullptr);
+        // Closed (Escape, or the calendar's close button), the voucher and its mode stay.
+        if (auto* close = layer->findChild<QWidget*>("datePickerClose")) click(close);
+        else QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        ASSERT_TRUE(waitUntil([&] { return overlay_layers::top(screen()) == nullptr; }));
+        EXPECT_EQ(screen()->mode(), overlay.mode);
+        if (overlay.mode == InvoiceMode::Edit) {
+            press("cancelButton");
+            ASSERT_TRUE(shows("1001"));
+        }
+    }
+}

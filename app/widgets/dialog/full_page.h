@@ -3,11 +3,14 @@
 // page hands to its signal finished(const std::optional<Result>&); a page that goes away without
 // answering (the window closed) answers none. The page is a child of the window, follows its size
 // through its own eventFilter (the window's events are filtered by the page), and deletes itself.
+// It is one of the window's overlay layers while it shows.
 #include <QFuture>
 #include <QPromise>
 #include <QWidget>
 #include <memory>
 #include <optional>
+
+#include "widgets/dialog/overlay_layers.h"
 
 template <class Result, class Page, class Make>
 QFuture<std::optional<Result>> presentFullPage(QWidget* context, Make make) {
@@ -31,5 +34,6 @@ QFuture<std::optional<Result>> presentFullPage(QWidget* context, Make make) {
     QObject::connect(page, &QObject::destroyed, [answer] { answer(std::nullopt); });
     page->QWidget::show();
     page->raise();
+    overlay_layers::push(page);
     return future;
 }

@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
+#include "widgets/dialog/overlay_layers.h"
 #include "widgets/theme/theme.h"
 
 ModalOverlay::ModalOverlay(QWidget* anchor, int maxPanelWidth)
@@ -24,10 +25,10 @@ ModalOverlay::ModalOverlay(QWidget* anchor, int maxPanelWidth)
 }
 
 void ModalOverlay::open() {
-    _previousFocus = QApplication::focusWidget();
     place();
     show();
     raise();
+    overlay_layers::push(this);
     // Focus the first focusable widget of the panel, else the overlay itself.
     QWidget* first = _panel->nextInFocusChain();
     while (first && first != _panel && !(_panel->isAncestorOf(first) && (first->focusPolicy() & Qt::TabFocus)))
@@ -39,8 +40,7 @@ void ModalOverlay::open() {
 void ModalOverlay::finish(const QVariant& result) {
     if (_finished) return;
     _finished = true;
-    hide();
-    if (_previousFocus && _previousFocus->isVisible()) _previousFocus->setFocus(Qt::PopupFocusReason);
+    hide();  // leaves the layers: the focus goes back to where it was
     emit finished(result);
     close();
 }

@@ -1,6 +1,7 @@
 #pragma once
-// A modal layer over the whole window of a widget: it dims the screen, centres a panel, keeps
-// clicks and Tab inside, and closes with no answer on a click outside the panel or on Escape.
+// A modal layer over the whole window of a widget (one of the window's overlay layers): it dims the
+// screen, centres a panel, keeps clicks and Tab inside, and closes with no answer on a click outside
+// the panel or on Escape; the focus then goes back to where it was.
 // Opening it never blocks: the caller gets the answer through finished(), so the screen's
 // network work goes on while it shows.
 #include <QPointer>
@@ -41,7 +42,6 @@ private:
     void place();
     QWidget* _panel;
     QVBoxLayout* _panelLayout;
-    QPointer<QWidget> _previousFocus;
     int _maxPanelWidth;
     bool _barrierDismissible = true;
     bool _finished = false;

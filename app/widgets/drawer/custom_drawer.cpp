@@ -228,9 +228,15 @@ FeatureRow* CustomDrawer::addRow(QList<QWidget*>& rows, const QString& titleKey,
 }
 
 void CustomDrawer::open(const QString& route) {
-    if (Scaffold* scaffold = _scaffoldKey->currentState()) scaffold->closeDrawer();
     // A route whose screen does not exist yet opens nothing.
-    if (auto* navigator = Navigator::instance()) navigator->pushNamed(route);
+    auto go = [route] {
+        if (auto* navigator = Navigator::instance()) navigator->pushNamed(route);
+    };
+    Scaffold* scaffold = _scaffoldKey->currentState();
+    if (!scaffold) return go();
+    scaffold->closeDrawer();
+    // A page holding typed edits asks first.
+    scaffold->whenMayLeave(go);
 }
 
 void CustomDrawer::openBottomSheet(QWidget* host) {

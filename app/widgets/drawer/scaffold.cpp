@@ -17,6 +17,11 @@ void Scaffold::setBody(QWidget* body) {
     _layout->addWidget(body);
 }
 
+void Scaffold::whenMayLeave(std::function<void()> leave) {
+    if (_leaveGuard) _leaveGuard(std::move(leave));
+    else leave();
+}
+
 void Scaffold::openDrawer() {
     if (!_drawerBuilder || isDrawerOpen()) return;
     QWidget* panel = _drawerBuilder(_key);

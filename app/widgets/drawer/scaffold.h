@@ -26,6 +26,8 @@ class Scaffold : public QWidget {
     Q_OBJECT
 public:
     using DrawerBuilder = std::function<QWidget*(const ScaffoldKeyPtr&)>;
+    // Asked before the page is left through its frame (a drawer row): calls leave when the page may go.
+    using LeaveGuard = std::function<void(std::function<void()> leave)>;
 
     explicit Scaffold(ScaffoldKeyPtr key, QWidget* parent = nullptr);
 
@@ -33,6 +35,11 @@ public:
     void setBody(QWidget* body);
     // The drawer is built each time it opens and destroyed when it closes.
     void setDrawerBuilder(DrawerBuilder builder) { _drawerBuilder = std::move(builder); }
+
+    // A page holding typed edits asks before they go (none: the page may always be left).
+    void setLeaveGuard(LeaveGuard guard) { _leaveGuard = std::move(guard); }
+    // Runs leave at once, or once the page's guard agrees.
+    void whenMayLeave(std::function<void()> leave);
 
     void openDrawer();
     void closeDrawer();
@@ -49,5 +56,6 @@ private:
     QVBoxLayout* _layout;
     QPointer<QWidget> _body;
     DrawerBuilder _drawerBuilder;
+    LeaveGuard _leaveGuard;
     QPointer<SlideOverlay> _drawerOverlay;
 };

@@ -4,6 +4,8 @@
 #include <QKeyEvent>
 #include <QPainter>
 
+#include "widgets/dialog/overlay_layers.h"
+
 namespace {
 constexpr int kSlideMs = 250;
 constexpr int kDrawerMaxWidth = 340;
@@ -36,6 +38,7 @@ void SlideOverlay::open() {
     show();
     raise();
     _panel->show();
+    overlay_layers::push(this);
     // Keyboard focus moves into the panel; Escape still reaches the layer.
     _panel->setFocus();
     if (QWidget* first = _panel->nextInFocusChain(); first && _panel->isAncestorOf(first)) first->setFocus();
@@ -47,6 +50,7 @@ void SlideOverlay::open() {
 void SlideOverlay::dismiss() {
     if (_closing) return;
     _closing = true;
+    overlay_layers::pop(this);  // no longer on top while it slides out
     if (_host) _host->removeEventFilter(this);
     _slide.stop();
     _slide.setStartValue(_progress);

@@ -1,6 +1,7 @@
 #pragma once
 // A modal layer over a page: a dimmed backdrop and one panel that slides in from the leading edge
-// (side drawer) or from the bottom (bottom sheet). A click on the backdrop or Escape dismisses it.
+// (side drawer) or from the bottom (bottom sheet), one of the window's overlay layers (Tab stays in
+// it, the page's shortcuts wait). A click on the backdrop or Escape dismisses it.
 // The layer deletes itself, with its panel, once it has slid out.
 #include <QPointer>
 #include <QVariantAnimation>

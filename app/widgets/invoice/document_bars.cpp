@@ -6,13 +6,13 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
-#include <QShortcut>
 #include <QStackedWidget>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 #include "platform/localization.h"
+#include "widgets/dialog/overlay_layers.h"
 #include "widgets/invoice/invoice_pagination_mixin.h"
 #include "widgets/theme/material_icons.h"
 #include "widgets/theme/theme.h"
@@ -241,11 +241,9 @@ QWidget* pagedActionBar(PagingRow* paging, const QList<QWidget*>& actions, QWidg
     return bar;
 }
 
-QShortcut* pageShortcut(QWidget* owner, const QKeySequence& keys, std::function<void()> fn) {
-    auto* shortcut = new QShortcut(keys, owner);
-    shortcut->setContext(Qt::WindowShortcut);
-    QObject::connect(shortcut, &QShortcut::activated, owner, std::move(fn));
-    return shortcut;
+PageShortcut* pageShortcut(QWidget* owner, const QKeySequence& keys, std::function<void()> fn) {
+    // Active while the page is the one shown and no layer covers it.
+    return new PageShortcut(keys, owner, std::move(fn));
 }
 
 // ---- DocumentBottomBar
@@ -274,11 +272,12 @@ DocumentBottomBar::DocumentBottomBar(InvoicePaginationMixin& host, DocumentBarHa
     _previousKey = _shortcut(QKeySequence(Qt::Key_PageUp), [this] { _previous->click(); });
     _nextKey = _shortcut(QKeySequence(Qt::Key_PageDown), [this] { _next->click(); });
     connect(&Localization::instance(), &Localization::localeChanged, this, &DocumentBottomBar::_retranslate);
+    connect(&_host.guard(), &DocumentGuard::changed, this, &DocumentBottomBar::_update);
     _retranslate();
 }
 
-QShortcut* DocumentBottomBar::_shortcut(const QKeySequence& keys, std::function<void()> fn) {
-    return pageShortcut(this, keys, std::move(fn));
+PageShortcut* DocumentBottomBar::_shortcut(const QKeySequence& keys, std::function<void()> fn) {
+    return new PageShortcut(keys, this, std::move(fn));
 }
 
 QToolButton* DocumentBottomBar::_paginationBtn(const QString& icon, std::function<void()> onPressed, QWidget* parent) {
@@ -387,6 +386,7 @@ QWidget* DocumentBottomBar::_buildActionModeBottom() {
 }
 
 void DocumentBottomBar::_confirm() {
+    if (_host.guard().busy()) return;
     const std::function<void()>* handler = nullptr;
     switch (_mode) {
         case InvoiceMode::Delete:
@@ -442,17 +442,26 @@ void DocumentBottomBar::_update() {
     for (int i = 0; i < _stack->count(); ++i)
         _stack->widget(i)->setSizePolicy(QSizePolicy::Preferred, i == _stack->currentIndex() ? QSizePolicy::Preferred : QSizePolicy::Ignored);
     _stack->updateGeometry();
-    _paging->setPagingEnabled(_loaded);
+    // The frame's guard: nothing acts on a document still arriving or being written, an action that
+    // needs the number waits for one, and one print or share link is asked for at a time.
+    const DocumentGuard& guard = _host.guard();
+    const bool settled = !guard.busy();
+    const bool numbered = !_number.trimmed().isEmpty();
+    _paging->setPagingEnabled(_loaded && settled);
+    if (_series) setEnabledFaded(_series, settled);
     _badge->setNumber(_loaded || _options.numberWithoutDocument ? _number : QString());
-    auto handler = [this](const std::function<void()>& fn) -> std::function<void()> {
-        return _loaded ? fn : std::function<void()>();
+    auto handler = [](bool on, const std::function<void()>& fn) -> std::function<void()> {
+        return on ? fn : std::function<void()>();
     };
-    _edit->setOnTap(handler(_handlers.onEdit));
-    _delete->setOnTap(handler(_handlers.onDelete));
-    _new->setOnTap(_canStart ? _handlers.onNew : std::function<void()>());
-    setEnabledFaded(_search, _canStart);
-    _print->setOnTap(handler(_handlers.onPrint));
-    if (_share) _share->setOnTap(handler(_handlers.onShare));
+    const bool actOnShown = _loaded && settled && numbered;
+    _edit->setOnTap(handler(actOnShown, _handlers.onEdit));
+    _delete->setOnTap(handler(actOnShown, _handlers.onDelete));
+    _new->setOnTap(handler(_canStart && settled, _handlers.onNew));
+    setEnabledFaded(_search, _canStart && settled);
+    _print->setOnTap(handler(actOnShown && !guard.linking(), _handlers.onPrint));
+    if (_share) _share->setOnTap(handler(actOnShown && !guard.linking(), _handlers.onShare));
+    // Confirm waits for the form to arrive and for the write under way; cancel always works.
+    _confirmButton->setEnabled(settled);
     // The confirm button follows the mode.
     if (!view) {
         const QColor color = modeColor(_mode);
@@ -464,12 +473,12 @@ void DocumentBottomBar::_update() {
                                           .arg(color.name()));
     }
     // Each shortcut works exactly when its button does.
-    _newKey->setEnabled(view && _new->isEnabled());
-    _searchKey->setEnabled(view && _search->isEnabled());
-    _printKey->setEnabled(view && _print->isEnabled());
-    _previousKey->setEnabled(view && _previous->isEnabled());
-    _nextKey->setEnabled(view && _next->isEnabled());
-    _saveKey->setEnabled(_mode == InvoiceMode::Add || _mode == InvoiceMode::Edit);
+    _newKey->setWanted(view && _new->isEnabled());
+    _searchKey->setWanted(view && _search->isEnabled());
+    _printKey->setWanted(view && _print->isEnabled());
+    _previousKey->setWanted(view && _previous->isEnabled());
+    _nextKey->setWanted(view && _next->isEnabled());
+    _saveKey->setWanted((_mode == InvoiceMode::Add || _mode == InvoiceMode::Edit) && _confirmButton->isEnabled());
 }
 
 void DocumentBottomBar::_retranslate() {

@@ -4,7 +4,8 @@
 // is built once; the host tells it the mode, whether a document is shown and its number, and the
 // bar enables its buttons and keyboard shortcuts to match:
 //   Ctrl+N new, Ctrl+F search, Ctrl+P print, Page Up previous, Page Down next (view mode),
-//   Ctrl+S confirm (add and edit mode), each enabled exactly when its button is.
+//   Ctrl+S confirm (add and edit mode), each enabled exactly when its button is and only while no
+//   overlay layer covers the screen (widgets/dialog/overlay_layers.h).
 #include <QAbstractButton>
 #include <QColor>
 #include <QMap>
@@ -16,7 +17,7 @@
 class InvoicePaginationMixin;
 class QLabel;
 class QPushButton;
-class QShortcut;
+class PageShortcut;
 class QStackedWidget;
 class QToolButton;
 
@@ -102,7 +103,7 @@ private:
 QWidget* pagedActionBar(PagingRow* paging, const QList<QWidget*>& actions, QWidget* parent = nullptr);
 
 // A key of the page, active while the page is the one shown (a page under another is hidden).
-QShortcut* pageShortcut(QWidget* owner, const QKeySequence& keys, std::function<void()> fn);
+PageShortcut* pageShortcut(QWidget* owner, const QKeySequence& keys, std::function<void()> fn);
 
 struct DocumentBarHandlers {
     std::function<void()> onEdit;
@@ -155,7 +156,7 @@ private:
     void _update();
     void _retranslate();
     void _confirm();
-    QShortcut* _shortcut(const QKeySequence& keys, std::function<void()> fn);
+    PageShortcut* _shortcut(const QKeySequence& keys, std::function<void()> fn);
 
     InvoicePaginationMixin& _host;
     DocumentBarHandlers _handlers;
@@ -181,12 +182,12 @@ private:
     BottomAction* _share = nullptr;
     QPushButton* _cancel = nullptr;
     QPushButton* _confirmButton = nullptr;
-    QShortcut* _newKey = nullptr;
-    QShortcut* _saveKey = nullptr;
-    QShortcut* _searchKey = nullptr;
-    QShortcut* _printKey = nullptr;
-    QShortcut* _previousKey = nullptr;
-    QShortcut* _nextKey = nullptr;
+    PageShortcut* _newKey = nullptr;
+    PageShortcut* _saveKey = nullptr;
+    PageShortcut* _searchKey = nullptr;
+    PageShortcut* _printKey = nullptr;
+    PageShortcut* _previousKey = nullptr;
+    PageShortcut* _nextKey = nullptr;
 };
 
 // The strip under the app bar in edit, delete and add mode: the mode's icon and text centred in the

@@ -16,10 +16,18 @@ void InvoicePaginationMixin::setPageAndOrdering(std::optional<int> page, std::op
     if (refresh) fetchMoreData(defBranch(), _ordering, _page);
 }
 
-void InvoicePaginationMixin::onFirstPage() { setPageAndOrdering(1, kAsc); }
-void InvoicePaginationMixin::onLastPage() { setPageAndOrdering(1, kDesc); }
-void InvoicePaginationMixin::onNextPage() { step(+1); }
-void InvoicePaginationMixin::onPreviousPage() { step(-1); }
+void InvoicePaginationMixin::onFirstPage() {
+    if (!_guard.busy()) setPageAndOrdering(1, kAsc);
+}
+void InvoicePaginationMixin::onLastPage() {
+    if (!_guard.busy()) setPageAndOrdering(1, kDesc);
+}
+void InvoicePaginationMixin::onNextPage() {
+    if (!_guard.busy()) step(+1);
+}
+void InvoicePaginationMixin::onPreviousPage() {
+    if (!_guard.busy()) step(-1);
+}
 
 // In "asc" order newer documents have higher pages, in "desc" order lower ones.
 void InvoicePaginationMixin::step(int towardNewer) {
@@ -56,7 +64,7 @@ std::optional<std::pair<QString, QString>> InvoicePaginationMixin::sliderModePar
 }
 
 void InvoicePaginationMixin::_onSliderModePressed() {
-    if (!_canSwitchSliderMode()) return;
+    if (!_canSwitchSliderMode() || _guard.busy()) return;
     _sliderMode = _sliderMode == kSeriesNine ? kSeriesMain : kSeriesNine;
     sliderModeChanged();
     setPageAndOrdering(1, kAsc);

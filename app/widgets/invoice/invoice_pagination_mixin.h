@@ -9,9 +9,14 @@
 // calls `documentShown()` when a page shows one, and `pageWithoutDocument()` when a page came back
 // empty or failed; the frame then returns to the remembered page and ordering (of the same branch
 // and series), so the next press counts from the document on screen.
+//
+// The frame also holds the screen's DocumentGuard (document_guard.h): the requests in flight and the
+// mode each was asked in. The paging steps do nothing while a document is arriving or being written.
 #include <QString>
 #include <optional>
 #include <utility>
+
+#include "widgets/invoice/document_guard.h"
 
 class InvoicePaginationMixin {
 public:
@@ -32,7 +37,11 @@ public:
     void setPageAndOrdering(std::optional<int> page = std::nullopt, std::optional<QString> newOrdering = std::nullopt,
                             bool refresh = true);
 
-    // The paging steps of the bars and of the gold-lock screen. First: the oldest document (page 1
+    // What is in flight on this screen; the bars read it.
+    DocumentGuard& guard() { return _guard; }
+    const DocumentGuard& guard() const { return _guard; }
+
+    // The paging steps of the bars and of the gold-lock screen (nothing while the guard is busy). First: the oldest document (page 1
     // "asc"); last: the newest (page 1 "desc"); next moves toward newer documents, previous toward
     // older ones, neither going below page 1.
     void onFirstPage();
@@ -82,4 +91,5 @@ private:
     QString _sliderModeKey;
     QString _sliderMode;
     std::optional<ShownPage> _shown;
+    DocumentGuard _guard;
 };

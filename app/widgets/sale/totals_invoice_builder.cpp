@@ -127,11 +127,13 @@ void TotalsInvoiceBuilder::setInputs(Inputs inputs) {
     // The previous form stays alive until the widgets bound to its controllers are gone.
     Inputs previous = std::exchange(_inputs, std::move(inputs));
     const QString bondNum = _inputs.saleInvoiceData->bondNumController->text();
-    if (bondNum != _lastBondNum) {
+    // Added cards belong to the form being typed: another form or number drops them. A lock while a
+    // store is under way only hides them; a refused store brings them back, as what the next save
+    // sends (their choices are kept) is what the screen shows.
+    if (bondNum != _lastBondNum || _inputs.saleInvoiceData != previous.saleInvoiceData) {
         _lastBondNum = bondNum;
         _extraPaymentSlots = 0;
     }
-    if (_inputs.readOnly && !previous.readOnly) _extraPaymentSlots = 0;
     _syncModels();
     const bool reshaped = _inputs.saleInvoiceData != previous.saleInvoiceData ||
                           _inputs.readOnly != previous.readOnly || _inputs.isTablet != previous.isTablet ||

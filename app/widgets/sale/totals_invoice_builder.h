@@ -61,7 +61,8 @@ public:
     ~TotalsInvoiceBuilder() override;
 
     // A new set of inputs from the screen. The cards only added by the user are dropped when the
-    // bond number differs from the one they were added for, or when the form has turned read-only.
+    // form or its bond number differs from the one they were added for; while the form is read-only
+    // they are hidden, and they come back when it is unlocked again (a refused store).
     void setInputs(Inputs inputs);
     const Inputs& inputs() const { return _inputs; }
 

@@ -30,6 +30,7 @@
 #include "platform/url_opener.h"
 #include "widgets/frame/app_bar.h"
 #include "widgets/feedback/toast.h"
+#include "widgets/dialog/overlay_layers.h"
 #include "widgets/loading/progress_spinner.h"
 #include "widgets/theme/material_icons.h"
 #include "widgets/theme/plain_text.h"
@@ -253,6 +254,7 @@ WebViewDialog* WebViewDialog::open(QWidget* context, const QString& url, const Q
     window->installEventFilter(page);
     page->show();
     page->raise();
+    overlay_layers::push(page);
     page->setFocus(Qt::OtherFocusReason);
     return page;
 }

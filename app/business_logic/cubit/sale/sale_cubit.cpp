@@ -95,6 +95,7 @@ void SaleCubit::getSales(qint64 defBranch, const QString& ordering, qint64 page,
             if (rows.isEmpty()) return emitNew<SaleEmpty>(tx(QStringLiteral("sale.no_invoices")));
             const SaleInvoiceDataPtr form = buildLoadedForm(rows);
             replaceForm(form, sourceOfRows(rows), false);
+            _loadedRows = rows;
             emitNew<SaleSuccess>(form);
         });
     });
@@ -111,9 +112,23 @@ void SaleCubit::showSale(const QString& bondNum, qint64 defBranch, const std::op
             const SaleList rows = result::entry<SaleList>(map, QStringLiteral("sales"));
             const SaleInvoiceDataPtr form = buildLoadedForm(rows);
             replaceForm(form, sourceOfRows(rows), false);
+            _loadedRows = rows;
             emitNew<ShowSaleSuccess>(form);
         });
     });
+}
+
+bool SaleCubit::restoreLoaded() {
+    if (isClosed() || _loadedRows.isEmpty()) return false;
+    SaleInvoiceDataPtr form;
+    try {
+        form = buildLoadedForm(_loadedRows);
+    } catch (...) {
+        return false;
+    }
+    replaceForm(form, sourceOfRows(_loadedRows), false);
+    emitNew<ShowSaleSuccess>(form);
+    return true;
 }
 
 void SaleCubit::createNewSale(qint64 defBranch, std::optional<qint64> staffUserId) {

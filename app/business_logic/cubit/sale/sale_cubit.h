@@ -41,6 +41,9 @@ public:
     void fetchFromSalesInvoice(qint64 branchId, const QString& sourceInvoiceNum);
     void fetchFromPurchasesInvoice(qint64 branchId, const QString& sourceInvoiceNum);
     void toggleReadOnly(bool readOnly);
+    // Brings back the invoice as the last page or show loaded it (what was typed since dropped): a
+    // new form from the rows kept then, emitted as ShowSaleSuccess. False when none was loaded.
+    bool restoreLoaded();
 
     // Releases the current form's controllers (a released form is left alone).
     void disposeControllers();
@@ -78,4 +81,5 @@ private:
     QString _currentSource;
     bool _storeCarriesSource = false;
     quint64 _formRequest = 0;
+    SaleList _loadedRows;  // the rows of the last page or show, as they came
 };

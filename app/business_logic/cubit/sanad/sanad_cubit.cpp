@@ -58,6 +58,7 @@ void SanadCubit::getSanads(qint64 defBranch, const std::optional<QString>& slide
                 return emitNew<SanadError>(tx(QStringLiteral("message.no_more_records")));
             }
             const QString number = rows.first().bondNum;
+            _loadedRows = rows;
             replaceForm(SanadInvoiceData::fromSanads(std::move(rows)), number);
             emitNew<SanadSuccess>(_currentInvoice);
         });
@@ -75,6 +76,7 @@ void SanadCubit::showSanad(const QString& bondNum, qint64 defBranch, const std::
             // A voucher needs at least one row: an empty answer leaves the shown one in place.
             if (rows.isEmpty()) return emitNew<ShowSanadError>(failure::kSomethingWentWrong);
             const QString number = rows.first().bondNum;
+            _loadedRows = rows;
             replaceForm(SanadInvoiceData::fromSanads(std::move(rows)), number);
             emitNew<ShowSanadSuccess>(_currentInvoice);
         });
@@ -152,6 +154,14 @@ void SanadCubit::getSanadShareUrl(const QString& bondNum, qint64 branchId) {
 }
 
 void SanadCubit::toggleReadOnly(bool readOnly) { emitNew<ToggleReadOnly>(readOnly); }
+
+bool SanadCubit::restoreLoaded() {
+    if (isClosed() || _loadedRows.isEmpty()) return false;
+    const QString number = _loadedRows.first().bondNum;
+    replaceForm(SanadInvoiceData::fromSanads(_loadedRows), number);
+    emitNew<ShowSanadSuccess>(_currentInvoice);
+    return true;
+}
 
 void SanadCubit::disposeControllers() {
     if (_currentInvoice) _currentInvoice->dispose();

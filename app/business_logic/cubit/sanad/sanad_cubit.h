@@ -32,6 +32,9 @@ public:
     void printSanad(const QString& bondNum, qint64 branchId);
     void getSanadShareUrl(const QString& bondNum, qint64 branchId);
     void toggleReadOnly(bool readOnly);
+    // Brings back the voucher as the last page or show loaded it (what was typed since dropped), as
+    // a ShowSanadSuccess. False when none was loaded.
+    bool restoreLoaded();
 
     void disposeControllers();
     void close() override;
@@ -52,4 +55,5 @@ private:
     SanadInvoiceDataPtr _currentInvoice;
     QString _loadedBondNum;
     quint64 _formRequest = 0;
+    SanadList _loadedRows;  // the rows of the last page or show, as they came
 };

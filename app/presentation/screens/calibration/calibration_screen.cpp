@@ -18,6 +18,7 @@
 #include "business_logic/helper/di.h"
 #include "platform/localization.h"
 #include "platform/navigator.h"
+#include "platform/result_map.h"
 #include "widgets/calibration/calibration_form_view.h"
 #include "widgets/drawer/custom_drawer.h"
 #include "widgets/feedback/snack_bar.h"
@@ -25,6 +26,7 @@
 #include "widgets/form/focus_node.h"
 #include "widgets/invoice/branch_changed_listener.h"
 #include "widgets/invoice/document_bars.h"
+#include "widgets/invoice/guarded_states.h"
 #include "widgets/invoice/invoice_utils.h"
 #include "widgets/invoice/search_bond_dialog.h"
 #include "widgets/loading/shimmer_loading.h"
@@ -177,7 +179,11 @@ QWidget* CalibrationScreen::_buildEmptyState() {
     create->setStyleSheet(QStringLiteral("QPushButton { color: white; background: %1; border: none; border-radius: 8px;"
                                          " padding: 10px 16px; }")
                               .arg(AppColors::primary.name()));
-    connect(create, &QPushButton::clicked, this, [this] { _onAddPressed(); });
+    connect(create, &QPushButton::clicked, this, [this] {
+        // After a failed first load the button asks for the reference data again.
+        if (!_hasInit) return _retryInit();
+        _onAddPressed();
+    });
     layout->addWidget(create);
     auto* row = new QHBoxLayout;
     row->addStretch(1);
@@ -191,9 +197,13 @@ QWidget* CalibrationScreen::_buildEmptyState() {
 void CalibrationScreen::_retranslate() {
     _title->setText(_screenTitle);
     _emptyTitle->setText(_screenTitle);
-    _emptyText->setText(tx(QStringLiteral("calibration.no_data")));
-    if (auto* create = _empty->findChild<QPushButton*>(QStringLiteral("createNewButton")))
-        create->setText(tx(QStringLiteral("calibration.create_new")));
+    const bool failed = !_hasInit && !_initFailure.isEmpty();
+    _emptyText->setText(failed ? _initFailure : tx(QStringLiteral("calibration.no_data")));
+    if (auto* create = _empty->findChild<QPushButton*>(QStringLiteral("createNewButton"))) {
+        create->setText(failed ? tx(QStringLiteral("button.retry")) : tx(QStringLiteral("calibration.create_new")));
+        create->setIcon(MaterialIcons::icon(failed ? QStringLiteral("refresh") : QStringLiteral("add"), Qt::white));
+        create->setEnabled(failed || _hasInit);
+    }
 }
 
 // What the body shows and how the bars stand.
@@ -210,6 +220,8 @@ void CalibrationScreen::_redraw() {
     _bar->setMode(_mode);
     _bar->setLoaded(_hasInvoice);
     _bar->setNumber(_form.bondNumController->text());
+    // New and search need the karats and lists.
+    _bar->setCanStart(_hasInit);
     // One write at a time: nothing on the bar (nor its keys) works until the answer.
     _bar->setEnabled(!_writing);
     // A form opened for typing starts at the customer.
@@ -257,7 +269,17 @@ void CalibrationScreen::_showByNumber(const QString& bondNum) {
 
 // ---- actions
 
+QString CalibrationScreen::_shownNumber() const {
+    return _hasInvoice ? _form.bondNumController->text().trimmed() : QString();
+}
+
+void CalibrationScreen::_retryInit() {
+    if (_hasInit || guard().inFlight(DocumentGuard::Request::Init)) return;
+    _saleCubit.initSales(_defBranch);
+}
+
 void CalibrationScreen::_onAddPressed() {
+    if (_writing || guard().busy() || !_hasInit || _mode != InvoiceMode::View) return;
     _setMode(InvoiceMode::Add);
     _form.defBranch = _defBranch;
     _form.populateEmpty();
@@ -265,24 +287,26 @@ void CalibrationScreen::_onAddPressed() {
 }
 
 void CalibrationScreen::_onEditPressed() {
+    if (_writing || guard().busy() || _mode != InvoiceMode::View || _shownNumber().isEmpty()) return;
     _setMode(InvoiceMode::Edit);
     _redraw();
 }
 
 void CalibrationScreen::_onDeletePressed() {
-    if (_form.bondNumController->text().isEmpty()) return;
+    if (_writing || guard().busy() || _mode != InvoiceMode::View || _shownNumber().isEmpty()) return;
     _setMode(InvoiceMode::Delete);
     _redraw();
 }
 
 void CalibrationScreen::_onConfirmDeletePressed() {
-    if (_writing || _form.bondNumController->text().isEmpty()) return;
+    if (_writing || guard().busy() || _mode != InvoiceMode::Delete || _shownNumber().isEmpty()) return;
     _setWriting(true);
-    _saleCubit.deleteSale(_form.bondNumController->text());
+    _saleCubit.deleteSale(_shownNumber());
 }
 
 void CalibrationScreen::_onSavePressed() {
-    if (_writing) return;
+    if (_writing || guard().busy() || !_hasInit) return;
+    if (_mode != InvoiceMode::Add && (_mode != InvoiceMode::Edit || _shownNumber().isEmpty())) return;
     const Json body = _form.buildPayload();
     _setWriting(true);
     if (_mode == InvoiceMode::Add) {
@@ -293,21 +317,25 @@ void CalibrationScreen::_onSavePressed() {
 }
 
 void CalibrationScreen::_onCancelPressed() {
+    if (_writing || _mode == InvoiceMode::View) return;
     const InvoiceMode was = _mode;
     _setMode(InvoiceMode::View);
+    // The invoice as it was loaded comes back at once, whatever the show below answers.
+    if (was != InvoiceMode::Delete && _hasInvoice) _form.populateFromSales(_loadedRows);
     _redraw();
     if (_applyPendingBranch()) return;
     // Edit and delete show the invoice again by its number; add returns to the page shown before.
-    if (was == InvoiceMode::Add || _form.bondNumController->text().isEmpty()) {
+    if (was == InvoiceMode::Add || _shownNumber().isEmpty()) {
         setPageAndOrdering();
     } else {
-        _showByNumber(_form.bondNumController->text());
+        _showByNumber(_shownNumber());
     }
 }
 
 void CalibrationScreen::_onPrintPressed() {
-    const QString bondNum = _form.bondNumController->text();
-    if (bondNum.isEmpty()) return;
+    // One print link at a time, and only of a numbered invoice that is not arriving.
+    const QString bondNum = _shownNumber();
+    if (bondNum.isEmpty() || _writing || guard().busy() || guard().linking() || _mode != InvoiceMode::View) return;
     const InitSaleSelectionState& selection = *_selection.state();
     std::optional<qint64> paymentType = _form.paymentType;
     if (!paymentType && selection.paymentType) paymentType = paymentTypeValue(*selection.paymentType);
@@ -315,8 +343,12 @@ void CalibrationScreen::_onPrintPressed() {
 }
 
 void CalibrationScreen::_onSearchBondPressed() {
+    if (_writing || guard().busy() || !_hasInit) return;
     searchBondNumber(this, QStringLiteral("sale.search_bond_title"), QStringLiteral("sale.search_bond_hint"),
-                     [this](const QString& number) { _saleCubit.showSale(number, _defBranch, _activeSliderMode()); });
+                     [this](const QString& number) {
+                         if (_mode == InvoiceMode::View && !guard().busy())
+                             _saleCubit.showSale(number, _defBranch, _activeSliderMode());
+                     });
 }
 
 // ---- branch
@@ -345,18 +377,23 @@ bool CalibrationScreen::_applyPendingBranch() {
 void CalibrationScreen::_showInvoice(const SaleInvoiceDataPtr& data) {
     _hasInvoice = true;
     _setMode(InvoiceMode::View);
-    _form.populateFromSales(data ? data->sales : SaleList{});
+    _loadedRows = data ? data->sales : SaleList{};
+    _form.populateFromSales(_loadedRows);
     documentShown();
 }
 
 void CalibrationScreen::_handleSaleState(const SaleCubit::StatePtr& state) {
     const bool editing = _mode == InvoiceMode::Add || _mode == InvoiceMode::Edit;
     const SaleState* s = state.get();
+    if (!followState(guard(), *s, _mode)) return _setLoading(guard().busy());  // asked in another mode: dropped
     if (stateIs<InitSaleLoading>(state) || stateIs<SaleLoading>(state) || stateIs<ShowSaleLoading>(state) ||
         stateIs<StoreSaleLoading>(state) || stateIs<UpdateSaleLoading>(state) || stateIs<DeleteSaleLoading>(state)) {
         return _setLoading(true);
     }
     if (const auto* init = dynamic_cast<const InitSaleSuccess*>(s)) {
+        _hasInit = true;
+        _initFailure.clear();
+        _retranslate();
         _form.setInitData(init->initSaleInvoiceData);
         _form.replaceGoldCurrencies(init->initSaleInvoiceData.rawJson);
         _formView->initDataChanged();
@@ -369,6 +406,7 @@ void CalibrationScreen::_handleSaleState(const SaleCubit::StatePtr& state) {
         return _setLoading(false);
     }
     if (const auto* shown = dynamic_cast<const ShowSaleSuccess*>(s)) {
+        _showAfterSave = false;
         if (!editing) _showInvoice(shown->saleInvoiceData);
         return _setLoading(false);
     }
@@ -393,6 +431,9 @@ void CalibrationScreen::_handleSaleState(const SaleCubit::StatePtr& state) {
         _setLoading(false);
         _snack(tx(QStringLiteral("message.save_success")), false);
         if (_applyPendingBranch()) return;
+        // The form on screen has no number yet: nothing may act on it until the show answers.
+        _hasInvoice = false;
+        _showAfterSave = !stored->bondNum.isEmpty();
         return _showByNumber(stored->bondNum);
     }
     if (stateIs<UpdateSaleSuccess>(state)) {
@@ -427,10 +468,21 @@ void CalibrationScreen::_handleSaleState(const SaleCubit::StatePtr& state) {
         return _snack(e->msg, true);
     }
     if (const auto* e = dynamic_cast<const InitSaleError*>(s)) {
+        if (!_hasInit) {
+            // No karats or lists: the message and a retry, and nothing that needs them.
+            _initFailure = e->msg.isEmpty() ? failure::kSomethingWentWrong : e->msg;
+            _hasInvoice = false;
+            _retranslate();
+        }
         _setLoading(false);
         return _snack(e->msg, true);
     }
     if (const auto* e = dynamic_cast<const ShowSaleError*>(s)) {
+        if (std::exchange(_showAfterSave, false)) {
+            // The stored invoice could not be shown by its number: the newest invoice instead.
+            _snack(e->msg, true);
+            return setPageAndOrdering(1, kDesc);
+        }
         _setLoading(false);
         return _snack(e->msg, true);
     }

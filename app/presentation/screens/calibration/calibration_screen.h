@@ -69,6 +69,9 @@ private:
     void _showByNumber(const QString& bondNum);
     // After a mode ends: a branch chosen meanwhile takes effect now (true), else nothing (false).
     bool _applyPendingBranch();
+    // The number of the invoice shown ("" for none, or while the form has none).
+    QString _shownNumber() const;
+    void _retryInit();
     void _onBranchChanged(qint64 branch);
     void _redraw();
     void _retranslate();
@@ -89,6 +92,10 @@ private:
     bool _isLoading = true;
     bool _hasInvoice = false;
     bool _writing = false;
+    bool _hasInit = false;        // the karats and lists arrived
+    QString _initFailure;         // the failed first load's message, shown with a retry
+    bool _showAfterSave = false;  // the show being loaded follows a store
+    SaleList _loadedRows;         // the invoice as it was loaded, brought back on cancel
     bool _wasTyping = false;  // the form was open for typing at the last redraw
 
     QLabel* _title = nullptr;

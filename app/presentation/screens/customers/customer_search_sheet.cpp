@@ -13,6 +13,7 @@
 
 #include "platform/localization.h"
 #include "platform/retranslator.h"
+#include "widgets/dialog/overlay_layers.h"
 #include "widgets/form/line_edit_direction.h"
 #include "widgets/loading/progress_spinner.h"
 #include "widgets/theme/material_icons.h"
@@ -156,6 +157,7 @@ SearchSheet::SearchSheet(QuickAddCustomerService* service, bool isSupplier, QWid
     texts->add([this] { _refresh(); });
     QWidget::show();
     raise();
+    overlay_layers::push(this);
     _query->setFocus(Qt::OtherFocusReason);
 }
 

@@ -12,6 +12,7 @@
 #include "platform/retranslator.h"
 #include "presentation/screens/customers/customer_details.h"
 #include "widgets/card/def_card.h"
+#include "widgets/dialog/custom_confirmation_dialog.h"
 #include "widgets/dialog/full_page.h"
 #include "widgets/frame/app_bar.h"
 #include "widgets/feedback/snack_bar.h"
@@ -93,6 +94,7 @@ EditCustomerScreen::EditCustomerScreen(const AccountGuide& account, bool isSuppl
         else if (key == kNameE) start = account.nameE;
         else start = customer_details::text(_details, spec.key);
         _controllers.insert(key, new TextController(start, this));
+        _startTexts.insert(key, start);
     }
 
     auto* layout = new QVBoxLayout(this);
@@ -100,7 +102,7 @@ EditCustomerScreen::EditCustomerScreen(const AccountGuide& account, bool isSuppl
     layout->setSpacing(0);
     _texts = new Retranslator(this);
     const QString titleKey = isSupplier ? QStringLiteral("customer_mgmt.edit_supplier") : QStringLiteral("customer_mgmt.edit_customer");
-    AppBar* bar = pageAppBar(this, tx(titleKey), [this] { _close(std::nullopt); });
+    AppBar* bar = pageAppBar(this, tx(titleKey), [this] { leave(); });
     _texts->text(bar->titleLabel(), titleKey);
     _saveButton = new QPushButton(bar);
     _texts->text(_saveButton, QStringLiteral("button.save"));
@@ -246,6 +248,28 @@ void EditCustomerScreen::_onSaved(const ResultMap& map) {
     _setSaving(false);
     const QVariant msg = map.value(QStringLiteral("msg"));
     SnackBar::show(this, msg.typeId() == QMetaType::QString ? msg.toString() : failure::kAccountError, ToastKind::Error);
+}
+
+bool EditCustomerScreen::isEdited() const {
+    for (auto it = _controllers.begin(); it != _controllers.end(); ++it)
+        if (it.value()->text() != _startTexts.value(it.key())) return true;
+    return false;
+}
+
+void EditCustomerScreen::leave() {
+    if (_asking || _finished) return;
+    if (!isEdited()) return _close(std::nullopt);
+    // What was typed goes only when the user says so, as on the other screens that hold edits.
+    _asking = true;
+    thenWhileAlive(this,
+                   CustomConfirmationDialog::show(this, tx(QStringLiteral("dialog.discard_edits")),
+                                                  tx(QStringLiteral("message.discard_edits")),
+                                                  tx(QStringLiteral("button.confirm")),
+                                                  tx(QStringLiteral("button.cancel_action"))),
+                   [this](bool yes) {
+                       _asking = false;
+                       if (yes) _close(std::nullopt);
+                   });
 }
 
 void EditCustomerScreen::_close(const std::optional<AccountGuide>& account) {

@@ -50,6 +50,10 @@ public:
     CustomFormInput* field(const QString& key) const { return _fields.value(key); }
     QPushButton* saveButton() const { return _saveButton; }
     bool isSaving() const { return _saving; }
+    // Whether a field differs from what the account held when the page opened.
+    bool isEdited() const;
+    // The back button: leaves at once when nothing was typed, else after the discard question.
+    void leave();
     // The details map a save sends now: the fourteen keys that hold text, then the account's other
     // details keys unchanged ("tax_number" goes beside the names instead).
     Json detailsMap() const;
@@ -79,6 +83,8 @@ private:
     Retranslator* _texts = nullptr;
     bool _finished = false;
     QHash<QString, TextController*> _controllers;
+    QHash<QString, QString> _startTexts;
+    bool _asking = false;
     QHash<QString, CustomFormInput*> _fields;
     QLabel* _nameError = nullptr;
     QPushButton* _saveButton = nullptr;

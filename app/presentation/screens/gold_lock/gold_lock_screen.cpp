@@ -4,7 +4,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QShortcut>
 #include <QStackedWidget>
 #include <QTimer>
 #include <QToolButton>
@@ -19,6 +18,7 @@
 #include "platform/localization.h"
 #include "platform/navigator.h"
 #include "widgets/frame/frame_edges.h"
+#include "widgets/dialog/overlay_layers.h"
 #include "widgets/card/section_card.h"
 #include "widgets/date/custom_date_picker.h"
 #include "widgets/dropdown/searchable_dropdown.h"
@@ -32,6 +32,7 @@
 #include "widgets/gold_lock/gold_lock_content_builder.h"
 #include "platform/retranslator.h"
 #include "widgets/gold_lock/gold_lock_totals_builder.h"
+#include "widgets/invoice/guarded_states.h"
 #include "widgets/invoice/branch_changed_listener.h"
 #include "widgets/invoice/document_bars.h"
 #include "widgets/invoice/invoice_utils.h"
@@ -372,7 +373,12 @@ void GoldLockScreen::reloadDay() {
     _goldlockCubit->showGoldlock(_goldLockInvoiceData->dateController->text(), _defBranch);
 }
 
+bool GoldLockScreen::_settled() const { return !guard().busy() && _goldLockInvoiceData; }
+
 void GoldLockScreen::onState(const GoldlockCubit::StatePtr& state) {
+    // The screen has one mode (the day's list, or the standalone new lock): the guard counts what is
+    // in flight, and the row answers check the model they were asked from.
+    followState(guard(), *state, isStandaloneCreate() ? InvoiceMode::Add : InvoiceMode::View);
     // What the content shows.
     if (stateIs<GoldlockLoading>(state) || stateIs<ShowGoldlockLoading>(state) || stateIs<InitGoldlockLoading>(state) ||
         stateIs<CreateNewGoldlockLoading>(state) || stateIs<StoreGoldlockLoading>(state) ||
@@ -441,6 +447,12 @@ void GoldLockScreen::onState(const GoldlockCubit::StatePtr& state) {
         showMessage(tx(QStringLiteral("message.delete_success")));
         display(Shown::Locks);
         reloadDay();
+        return;
+    }
+    if (const auto* s = stateAs<GoldlockRowFailure>(state); s && _writtenModel.lock() != _goldLockInvoiceData) {
+        // The page changed while the lock was being written: its rows are other locks.
+        display(_goldLockInvoiceData ? Shown::Locks : Shown::Nothing);
+        showMessage(s->message);
         return;
     }
     if (const auto* s = stateAs<StoreGoldlockError>(state)) {
@@ -547,6 +559,7 @@ bool GoldLockScreen::_validateRowSelections(int i) {
 }
 
 void GoldLockScreen::_onEditRowPressed(int i) {
+    if (!_settled()) return;
     _rowModes[i] = InvoiceMode::Edit;
     _goldlockCubit->toggleReadOnly(i, false);
     QTimer::singleShot(0, this, [this, i] {
@@ -556,11 +569,13 @@ void GoldLockScreen::_onEditRowPressed(int i) {
 }
 
 void GoldLockScreen::_onDeleteRowPressed(int i) {
+    if (!_settled()) return;
     _rowModes[i] = InvoiceMode::Delete;
     display(Shown::Locks);
 }
 
 void GoldLockScreen::_onConfirmDeleteRowPressed(int i) {
+    if (!_settled()) return;
     RowDeletePrompt prompt{[this](const QString& title, const QString& message, const QString& confirm,
                                   const QString& cancel) {
         return CustomConfirmationDialog::show(this, title, message, confirm, cancel);
@@ -569,7 +584,9 @@ void GoldLockScreen::_onConfirmDeleteRowPressed(int i) {
 }
 
 void GoldLockScreen::_onSaveEditPressed(int i) {
-    if (!_validateRowSelections(i)) return;
+    // One write at a time: a second press in the same event pass finds the first under way.
+    if (!_settled() || !_validateRowSelections(i)) return;
+    _writtenModel = _goldLockInvoiceData;
     const Json body = _goldLockInvoiceData->toGoldLocks(_defBranch, *_selection->state(), i);
     _rowModes[i] = InvoiceMode::View;
     _goldlockCubit->toggleReadOnly(i, true);
@@ -577,7 +594,8 @@ void GoldLockScreen::_onSaveEditPressed(int i) {
 }
 
 void GoldLockScreen::_onSaveNewPressed(int i) {
-    if (!_validateRowSelections(i)) return;
+    if (!_settled() || !_validateRowSelections(i)) return;
+    _writtenModel = _goldLockInvoiceData;
     const Json body = _goldLockInvoiceData->toGoldLocks(_defBranch, *_selection->state(), i);
     _rowModes[i] = InvoiceMode::View;
     _goldlockCubit->toggleReadOnly(i, true);
@@ -595,19 +613,19 @@ void GoldLockScreen::_onCancelPressed(int i) {
 }
 
 void GoldLockScreen::_onPrintSinglePressed(int i) {
-    if (!_goldLockInvoiceData || i >= _goldLockInvoiceData->rowCount()) return;
+    if (!_settled() || guard().linking() || !_goldLockInvoiceData || i >= _goldLockInvoiceData->rowCount()) return;
     const QString bondNum = _goldLockInvoiceData->bondNumControllers[i]->text().trimmed();
     if (!bondNum.isEmpty()) _goldlockCubit->printGoldlock(_defBranch, GoldlockService::kSingle, std::nullopt, bondNum);
 }
 
 void GoldLockScreen::_onShareSinglePressed(int i) {
-    if (!_goldLockInvoiceData || i >= _goldLockInvoiceData->rowCount()) return;
+    if (!_settled() || guard().linking() || !_goldLockInvoiceData || i >= _goldLockInvoiceData->rowCount()) return;
     const QString bondNum = _goldLockInvoiceData->bondNumControllers[i]->text().trimmed();
     if (!bondNum.isEmpty()) _goldlockCubit->getGoldlockShareUrl(_defBranch, GoldlockService::kSingle, std::nullopt, bondNum);
 }
 
 void GoldLockScreen::_onNewRowPressed(TaskeerType kind) {
-    if (!_loaded || !_goldLockInvoiceData) return;
+    if (!_loaded || !_settled()) return;
     Navigator* navigator = Navigator::instance();
     if (!navigator) return;
     const QString date = _goldLockInvoiceData->dateController->text();
@@ -621,12 +639,12 @@ void GoldLockScreen::_onNewRowPressed(TaskeerType kind) {
 }
 
 void GoldLockScreen::_onPrintPressed() {
-    if (!_loaded || !_goldLockInvoiceData) return;
+    if (!_loaded || !_settled() || guard().linking()) return;
     _goldlockCubit->printGoldlock(_defBranch, GoldlockService::kDaily, _goldLockInvoiceData->dateController->text());
 }
 
 void GoldLockScreen::_onSharePressed() {
-    if (!_loaded || !_goldLockInvoiceData) return;
+    if (!_loaded || !_settled() || guard().linking()) return;
     _goldlockCubit->getGoldlockShareUrl(_defBranch, GoldlockService::kDaily, _goldLockInvoiceData->dateController->text());
 }
 

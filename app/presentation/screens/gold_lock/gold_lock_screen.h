@@ -63,6 +63,9 @@ public:
 
     qint64 defBranch() const override { return _defBranch; }
     bool isStandaloneCreate() const { return _taskeerType.has_value(); }
+    // The arguments the route handed over (none: the day's list).
+    const std::optional<TaskeerType>& taskeerType() const { return _taskeerType; }
+    const std::optional<QString>& lockDate() const { return _lockDate; }
     bool loaded() const { return _loaded; }
     InvoiceMode rowMode(int row) const { return _rowModes.value(row, InvoiceMode::View); }
     GoldLockContentBuilder* content() const { return _content; }
@@ -121,6 +124,10 @@ private:
 
     std::optional<InitGoldLockInvoiceData> _initGoldLockInvoiceData;
     GoldLockInvoiceDataPtr _goldLockInvoiceData;
+    // The model a store or update was sent from: its error touches the rows of that model only.
+    std::weak_ptr<GoldLockInvoiceData> _writtenModel;
+    // Whether the rows on screen may be acted on: nothing arriving, nothing being written.
+    bool _settled() const;
     QList<bool> _readOnlyRows;
     QHash<int, InvoiceMode> _rowModes;
     GoldPrices _prices;

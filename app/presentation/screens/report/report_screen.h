@@ -14,6 +14,14 @@ public:
                  std::optional<QString> dateFrom, std::optional<QString> dateTo, std::optional<qint64> currencyId,
                  std::optional<qint64> withoutIfttahy, QWidget* parent = nullptr);
 
+    // The values the route handed over.
+    const std::optional<AccountGuide>& accountFrom() const { return _accountFrom; }
+    const std::optional<AccountGuide>& accountTo() const { return _accountTo; }
+    const std::optional<QString>& dateFrom() const { return _dateFrom; }
+    const std::optional<QString>& dateTo() const { return _dateTo; }
+    const std::optional<qint64>& currencyId() const { return _currencyId; }
+    const std::optional<qint64>& withoutIfttahy() const { return _withoutIfttahy; }
+
 protected:
     void _onSearch() override;
     void _onPrint() override;

@@ -4,7 +4,6 @@
 #include <QLabel>
 #include <QPainter>
 #include <QResizeEvent>
-#include <QShortcut>
 #include <QTimer>
 #include <QToolButton>
 
@@ -15,6 +14,7 @@
 #include "widgets/frame/frame_edges.h"
 #include "widgets/frame/app_bar.h"
 #include "widgets/frame/scroll_to_top_button.h"
+#include "widgets/dialog/overlay_layers.h"
 #include "widgets/drawer/custom_drawer.h"
 #include "widgets/feedback/toast.h"
 #include "widgets/invoice/branch_changed_listener.h"
@@ -94,12 +94,10 @@ ReportScreenFrame::ReportScreenFrame(ReportCubits cubits, QString titleKey, QWid
 
     _scrollTop = new ScrollToTopButton(*_scrollButtonCubit, page);
 
-    auto* print = new QShortcut(QKeySequence(QStringLiteral("Ctrl+P")), this);
-    connect(print, &QShortcut::activated, this, [this] {
+    new PageShortcut(QKeySequence(QStringLiteral("Ctrl+P")), this, [this] {
         if (_actions[1]->isEnabled()) _actions[1]->click();
     });
-    auto* view = new QShortcut(QKeySequence(QStringLiteral("Ctrl+Return")), this);
-    connect(view, &QShortcut::activated, this, [this] {
+    new PageShortcut(QKeySequence(QStringLiteral("Ctrl+Return")), this, [this] {
         if (_actions[0]->isEnabled()) _actions[0]->click();
     });
     connect(&Localization::instance(), &Localization::localeChanged, this, &ReportScreenFrame::rebuildAreas);

@@ -11,6 +11,7 @@
 #include "core/number_format.h"
 #include "platform/localization.h"
 #include "platform/result_map.h"
+#include "widgets/invoice/guarded_states.h"
 
 SalesScreenController::SalesScreenController(SaleCubit& sale, InitSaleSelectionCubit& selection,
                                              SaleSettingCubit& settings, SalesScreenView& view,
@@ -104,6 +105,12 @@ std::optional<qint64> SalesScreenController::selectedPaymentType() const {
 
 void SalesScreenController::onState(const std::shared_ptr<const SaleState>& state) {
     const SaleState* s = state.get();
+    if (!followState(guard(), *s, _mode)) {
+        // Asked for in another mode: the form on screen, and what was typed into it, stay.
+        restoreBody();
+        _view.render();
+        return;
+    }
     if (dynamic_cast<const InitSaleLoading*>(s) || dynamic_cast<const SaleLoading*>(s) ||
         dynamic_cast<const ShowSaleLoading*>(s) || dynamic_cast<const CreateNewSaleLoading*>(s)) {
         setBody(Body::Placeholder);
@@ -315,14 +322,14 @@ void SalesScreenController::onDeletePressed() {
 }
 
 void SalesScreenController::onConfirmDeletePressed() {
-    if (_busy || _mode != InvoiceMode::Delete) return;
+    if (_busy || guard().busy() || _mode != InvoiceMode::Delete) return;
     const QString number = invoiceNumber();
     if (number.isEmpty()) return;
     _sale.deleteSale(number);
 }
 
 void SalesScreenController::onSaveNewPressed() {
-    if (_busy || _mode != InvoiceMode::Add || !_form || !_init) return;
+    if (_busy || guard().busy() || _mode != InvoiceMode::Add || !_form || !_init) return;
     _busy = true;  // until the answer
     _mode = InvoiceMode::View;
     _view.render();
@@ -332,7 +339,7 @@ void SalesScreenController::onSaveNewPressed() {
 }
 
 void SalesScreenController::onSaveEditPressed() {
-    if (_busy || _mode != InvoiceMode::Edit || !_form || !_init || invoiceNumber().isEmpty()) return;
+    if (_busy || guard().busy() || _mode != InvoiceMode::Edit || !_form || !_init || invoiceNumber().isEmpty()) return;
     _busy = true;  // until the answer
     _mode = InvoiceMode::View;
     _view.render();
@@ -343,11 +350,15 @@ void SalesScreenController::onSaveEditPressed() {
 
 void SalesScreenController::onCancelPressed() {
     if (_busy || _mode == InvoiceMode::View) return;
+    const InvoiceMode was = _mode;
+    const QString number = invoiceNumber();
     _mode = InvoiceMode::View;
     _view.render();
     _sale.toggleReadOnly(true);
+    // The invoice as it was loaded comes back at once, whatever the request below answers; without
+    // one, the blank form is no longer shown as an invoice.
+    if (was != InvoiceMode::Delete && !_sale.restoreLoaded() && was == InvoiceMode::Add) _loaded = false;
     if (_pendingBranch) return applyPendingBranch();
-    const QString number = invoiceNumber();
     if (!number.isEmpty()) _sale.showSale(number, _defBranch, _activeSliderMode());
     else setPageAndOrdering();
 }

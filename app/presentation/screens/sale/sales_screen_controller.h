@@ -17,6 +17,8 @@
 //  - Update, delete, print and share send nothing while the invoice number is empty.
 //  - The invoice shown after a store or update must carry the discount amount that was sent;
 //    otherwise a message says the service did not keep the discount.
+//  - The frame's guard (DocumentGuard) follows every request: while an init, page, show or new form
+//    is arriving nothing acts on the invoice, and such an answer asked in another mode is dropped.
 #include <QObject>
 #include <QString>
 #include <memory>
@@ -112,8 +114,8 @@ public:
     QString invoiceNumber() const;
     // The source invoice the return being typed was loaded from ("" when none was).
     QString loadedSource() const;
-    // New and search need the init data, and no write under way.
-    bool canStart() const { return _init && !_busy; }
+    // New and search need the init data, no write under way and no document arriving.
+    bool canStart() const { return _init && !_busy && !guard().busy(); }
     // A branch that becomes current once the open form is saved or cancelled.
     std::optional<qint64> pendingBranch() const { return _pendingBranch; }
     // The seller of a new invoice: the signed-in user when listed among the staff (or when the
@@ -131,7 +133,7 @@ private:
     void showForm(const SaleInvoiceDataPtr& form);
     void selectFromRow0();
     void applyPendingBranch();
-    bool canAct() const { return !_busy && _loaded && _form && _init; }
+    bool canAct() const { return !_busy && !guard().busy() && _loaded && _form && _init; }
     std::optional<qint64> selectedPaymentType() const;
     // The form's discount amount, to the thousandth shown (empty and unreadable: 0).
     static Decimal discountOf(const SaleInvoiceData& form);

@@ -31,6 +31,7 @@
 #include "widgets/form/focus_node.h"
 #include "widgets/invoice/branch_changed_listener.h"
 #include "widgets/invoice/document_bars.h"
+#include "widgets/invoice/guarded_states.h"
 #include "widgets/invoice/invoice_utils.h"
 #include "widgets/invoice/search_bond_dialog.h"
 #include "widgets/loading/shimmer_loading.h"
@@ -116,6 +117,7 @@ SanadScreen::SanadScreen(SanadType type, SanadScreenCubits cubits, QWidget* pare
     handlers.onSaveNew = [this] { onSaveNewPressed(); };
     _bar = new DocumentBottomBar(*this, handlers, {}, body);
     _bar->setObjectName(QStringLiteral("sanadBottomBar"));
+    _bar->setCanStart(false);  // until the reference data has arrived
     column->addWidget(_bar);
     // One Tab order through the form, then confirm and cancel.
     auto* group = new FocusTraversalGroup(_contentHost);
@@ -178,10 +180,20 @@ QWidget* SanadScreen::_buildEmptyCard() {
     connect(create, &QPushButton::clicked, this, [this] {
         if (!_writing) onAddPressed();
     });
+    // After a failed first load: the reference data asked for again, in place of a new voucher.
+    auto* retry = new QPushButton(MaterialIcons::icon(QStringLiteral("refresh"), Qt::white), tx(QStringLiteral("button.retry")),
+                                  card);
+    retry->setObjectName(QStringLiteral("emptyRetryButton"));
+    Theme::setRole(retry, "filled");
+    retry->hide();
+    connect(retry, &QPushButton::clicked, this, [this] {
+        if (!_initSanadInvoiceData && !guard().inFlight(DocumentGuard::Request::Init)) _initSanads();
+    });
     column->addWidget(icon);
     column->addWidget(title);
     column->addWidget(message);
     column->addWidget(create, 0, Qt::AlignHCenter);
+    column->addWidget(retry, 0, Qt::AlignHCenter);
     return card;
 }
 
@@ -253,6 +265,16 @@ void SanadScreen::_settleFocus() {
 
 void SanadScreen::_showLoading() { _showContent(Content::Loading); }
 
+void SanadScreen::_showInitFailed(const QString& message) {
+    const bool failed = !message.isEmpty();
+    _bar->setCanStart(!failed && _initSanadInvoiceData);
+    _emptyCard->findChild<QPushButton*>(QStringLiteral("emptyCreateButton"))->setVisible(!failed);
+    _emptyCard->findChild<QPushButton*>(QStringLiteral("emptyRetryButton"))->setVisible(failed);
+    if (!failed) return;
+    _emptyCard->findChild<QLabel*>(QStringLiteral("emptyMessage"))->setText(message);
+    _showContent(Content::Empty);
+}
+
 void SanadScreen::_restoreContent() {
     if (_settled == Content::Form && !_form) return _showContent(Content::Nothing);
     _showContent(_settled);
@@ -306,6 +328,11 @@ bool SanadScreen::_runPendingBranchReload() {
 }
 
 void SanadScreen::_onState(const std::shared_ptr<const SanadState>& state) {
+    if (!followState(guard(), *state, _mode)) {
+        // Asked for in another mode: the voucher on screen, and what was typed into it, stay.
+        if (_shown == Content::Loading) _restoreContent();
+        return;
+    }
     if (stateIs<InitSanadLoading>(state) || stateIs<SanadLoading>(state) || stateIs<ShowSanadLoading>(state) ||
         stateIs<CreateNewSanadLoading>(state) || stateIs<StoreSanadLoading>(state) || stateIs<UpdateSanadLoading>(state) ||
         stateIs<DeleteSanadLoading>(state)) {
@@ -315,6 +342,7 @@ void SanadScreen::_onState(const std::shared_ptr<const SanadState>& state) {
     }
     if (const auto* s = stateAs<InitSanadSuccess>(state)) {
         _initSanadInvoiceData = s->initSanadInvoiceData;
+        _showInitFailed({});
         sanad_form::fillModels(*_initSanadInvoiceData, _accounts, _currencies);
         if (_formWaitsForInit && _sanadInvoiceData && !_sanadInvoiceData->isDisposed()) {
             _formWaitsForInit = false;
@@ -333,6 +361,22 @@ void SanadScreen::_onState(const std::shared_ptr<const SanadState>& state) {
     }
     if (const auto* s = stateAs<ShowSanadSuccess>(state)) return _acceptForm(s->sanadInvoiceData, true);
     if (const auto* s = stateAs<CreateNewSanadSuccess>(state)) return _acceptForm(s->sanadInvoiceData, false);
+    if (const auto* s = stateAs<ShowSanadError>(state); s && std::exchange(_showAfterSave, false)) {
+        // The stored voucher could not be shown by its number: the newest one instead, never an
+        // unnumbered form that an edit or delete would send without a number.
+        _showMessage(s->msg);
+        _sanadInvoiceData.reset();
+        _loaded = false;
+        _bar->setLoaded(false);
+        setPageAndOrdering(1, kDesc);
+        return;
+    }
+    if (stateIs<ShowSanadSuccess>(state)) _showAfterSave = false;
+    if (const auto* s = stateAs<InitSanadError>(state); s && !_initSanadInvoiceData && !_formWaitsForInit) {
+        _initRequested = false;
+        _showMessage(s->msg);
+        return _showInitFailed(s->msg);
+    }
     if (const auto* s = stateAs<SanadEmpty>(state)) {
         _reloadAfterDelete = false;
         _loaded = false;
@@ -365,6 +409,7 @@ void SanadScreen::_onState(const std::shared_ptr<const SanadState>& state) {
             setPageAndOrdering(1, kDesc);
             return;
         }
+        _showAfterSave = true;
         _cubits.sanad.showSanad(s->bondNum, _defBranch, _activeSliderMode());
         setPageAndOrdering(1, kDesc, false);
         documentShown();
@@ -444,26 +489,32 @@ void SanadScreen::_onState(const std::shared_ptr<const SanadState>& state) {
     }
 }
 
+// The number of the voucher on screen ("" for none or a new one).
+QString SanadScreen::_shownNumber() const {
+    return _loaded && _model() && !_model()->isDisposed() ? _model()->bondNumController->text().trimmed() : QString();
+}
+
 void SanadScreen::onAddPressed() {
-    if (_writing) return;
+    // A new voucher needs the reference data, and nothing may be arriving over it.
+    if (_writing || guard().busy() || !_initSanadInvoiceData || _mode != InvoiceMode::View) return;
     _setMode(InvoiceMode::Add);
     _cubits.sanad.createNewSanad(_defBranch);
     _cubits.sanad.toggleReadOnly(false);
 }
 
 void SanadScreen::onEditPressed() {
-    if (_writing || !_loaded) return;
+    if (_writing || guard().busy() || _mode != InvoiceMode::View || _shownNumber().isEmpty()) return;
     _setMode(InvoiceMode::Edit);
     _cubits.sanad.toggleReadOnly(false);
 }
 
 void SanadScreen::onDeletePressed() {
-    if (_writing || !_loaded) return;
+    if (_writing || guard().busy() || _mode != InvoiceMode::View || _shownNumber().isEmpty()) return;
     _setMode(InvoiceMode::Delete);
 }
 
 void SanadScreen::onSaveNewPressed() {
-    if (_writing || !_model()) return;
+    if (_writing || guard().busy() || _mode != InvoiceMode::Add || !_model() || !_initSanadInvoiceData) return;
     _setWriting(true);
     _setMode(InvoiceMode::View);
     _cubits.sanad.toggleReadOnly(true);
@@ -471,7 +522,8 @@ void SanadScreen::onSaveNewPressed() {
 }
 
 void SanadScreen::onSaveEditPressed() {
-    if (_writing || !_model()) return;
+    if (_writing || guard().busy() || _mode != InvoiceMode::Edit || !_model() || _cubits.sanad.loadedBondNum().isEmpty())
+        return;
     _setWriting(true);
     _setMode(InvoiceMode::View);
     _cubits.sanad.toggleReadOnly(true);
@@ -479,31 +531,38 @@ void SanadScreen::onSaveEditPressed() {
 }
 
 void SanadScreen::onConfirmDeletePressed() {
-    if (_writing || !_model()) return;
+    if (_writing || guard().busy() || _mode != InvoiceMode::Delete || !_model() || _cubits.sanad.loadedBondNum().isEmpty())
+        return;
     _setWriting(true);
     _cubits.sanad.deleteSanad(_cubits.sanad.loadedBondNum());
 }
 
 void SanadScreen::onCancelPressed() {
-    if (_writing) return;
-    _setMode(InvoiceMode::View);
-    _cubits.sanad.toggleReadOnly(true);
-    if (_runPendingBranchReload()) return;
+    if (_writing || _mode == InvoiceMode::View) return;
+    const InvoiceMode was = _mode;
     // The stored voucher again (an edit's changes dropped), else the current page.
     const QString number = _cubits.sanad.loadedBondNum().isEmpty() && _model() ? _model()->bondNumController->text()
                                                                                 : _cubits.sanad.loadedBondNum();
+    _setMode(InvoiceMode::View);
+    _cubits.sanad.toggleReadOnly(true);
+    // The voucher as it was loaded comes back at once, whatever the request below answers.
+    if (was != InvoiceMode::Delete && !_cubits.sanad.restoreLoaded() && was == InvoiceMode::Add) {
+        _loaded = false;
+        _bar->setLoaded(false);
+    }
+    if (_runPendingBranchReload()) return;
     if (!number.isEmpty()) _cubits.sanad.showSanad(number, _defBranch, _activeSliderMode());
     else setPageAndOrdering();
 }
 
 void SanadScreen::onPrintPressed() {
-    if (_writing || !_loaded || !_model()) return;
-    _cubits.sanad.printSanad(_model()->bondNumController->text(), _defBranch);
+    if (_writing || guard().busy() || guard().linking() || _mode != InvoiceMode::View || _shownNumber().isEmpty()) return;
+    _cubits.sanad.printSanad(_shownNumber(), _defBranch);
 }
 
 void SanadScreen::onSharePressed() {
-    if (_writing || !_loaded || !_model()) return;
-    _cubits.sanad.getSanadShareUrl(_model()->bondNumController->text(), _defBranch);
+    if (_writing || guard().busy() || guard().linking() || _mode != InvoiceMode::View || _shownNumber().isEmpty()) return;
+    _cubits.sanad.getSanadShareUrl(_shownNumber(), _defBranch);
 }
 
 void SanadScreen::onClosePressed() {
@@ -522,10 +581,12 @@ void SanadScreen::onBranchChanged(qint64 branchId) {
 }
 
 void SanadScreen::_onSearchBondPressed() {
-    if (_writing) return;
+    if (_writing || guard().busy() || !_initSanadInvoiceData) return;
     QPointer<SanadScreen> self(this);
     searchBondNumber(this, QStringLiteral("sanad.search_bond_title"), QStringLiteral("sanad.search_bond_hint"),
                      [self](const QString& number) {
-                         if (self) self->_cubits.sanad.showSanad(number, self->_defBranch, self->_activeSliderMode());
+                         // The answer of the dialog lands only on the screen as it was when it opened.
+                         if (self && self->_mode == InvoiceMode::View && !self->guard().busy())
+                             self->_cubits.sanad.showSanad(number, self->_defBranch, self->_activeSliderMode());
                      });
 }

@@ -103,6 +103,10 @@ private:
     // The reload a branch change left for the end of the mode; true when it ran.
     bool _runPendingBranchReload();
     SanadInvoiceData* _model() const { return _sanadInvoiceData.get(); }
+    QString _shownNumber() const;
+    // The first load failed (a message) or the reference data arrived (none): the empty card offers
+    // a retry in place of a new voucher, and new and search wait for the reference data.
+    void _showInitFailed(const QString& message);
 
     SanadType _type;
     SanadScreenCubits _cubits;
@@ -113,6 +117,7 @@ private:
     bool _writing = false;
     bool _initRequested = false;
     bool _formWaitsForInit = false;
+    bool _showAfterSave = false;  // the show being loaded follows a store
     bool _pendingBranchReload = false;
     bool _reloadAfterDelete = false;
     bool _wide = false;

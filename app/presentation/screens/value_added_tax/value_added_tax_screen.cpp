@@ -61,6 +61,10 @@ ValueAddedTaxScreen::ValueAddedTaxScreen(QWidget* parent, BranchCubit* branchCub
     setObjectName(QStringLiteral("ValueAddedTaxScreen"));
     Theme::fillBackground(this, AppColors::page);
     setDrawerBuilder([](const ScaffoldKeyPtr& key) { return new CustomDrawer(key); });
+    // A drawer row leaving the page asks first while edits are open.
+    setLeaveGuard([this](std::function<void()> leave) {
+        if (!_asking) _whenEditsMayGo(std::move(leave));
+    });
 
     auto* page = new QWidget(this);
     auto* layout = new QVBoxLayout(page);
@@ -74,12 +78,22 @@ ValueAddedTaxScreen::ValueAddedTaxScreen(QWidget* parent, BranchCubit* branchCub
 
     _body = new QStackedWidget(page);
     _body->addWidget(record_page::loadingPage(QStringLiteral("vatLoading"), _body));
-    _message = plainLabel(QString(), _body);
+    // A failed load: its message and a retry.
+    auto* failed = new QWidget(_body);
+    auto* failedLayout = new QVBoxLayout(failed);
+    failedLayout->addStretch(1);
+    _message = plainLabel(QString(), failed);
     _message->setObjectName(QStringLiteral("vatMessage"));
     _message->setAlignment(Qt::AlignCenter);
     _message->setWordWrap(true);
     _message->setStyleSheet(QStringLiteral("color: %1;").arg(AppColors::danger.name()));
-    _body->addWidget(_message);
+    failedLayout->addWidget(_message);
+    _retryButton = _actionBtn(QStringLiteral("button.retry"), AppColors::primary, [this] {
+        if (!_state->loading()) _state->_loadData(QStringLiteral("last"));
+    });
+    failedLayout->addWidget(_retryButton, 0, Qt::AlignHCenter);
+    failedLayout->addStretch(1);
+    _body->addWidget(failed);
 
     auto* scroll = new QScrollArea(_body);
     scroll->setObjectName(QStringLiteral("vatContent"));
@@ -478,6 +492,8 @@ void ValueAddedTaxScreen::_rebuild() {
     _refreshValues();
     _viewActions->setVisible(!edit);
     _editActions->setVisible(edit);
+    // Nothing is started over a load that failed: the retry comes first.
+    _newButton->setEnabled(!s.loading() && !(s.message() && !s.shown()));
     _editButton->setVisible(s.hasStoredDeclaration());
     _deleteButton->setVisible(s.hasStoredDeclaration());
     _saveButton->setEnabled(!s.saving());
@@ -525,8 +541,12 @@ void ValueAddedTaxScreen::_confirmDelete() {
 }
 
 void ValueAddedTaxScreen::_onBackPressed() {
-    Navigator* navigator = Navigator::instance();
-    if (!navigator) return;
-    if (navigator->canPop()) navigator->pop();
-    else navigator->pushNamedAndRemoveUntil(QStringLiteral("/"), [](const RouteSettings&) { return false; });
+    if (_asking) return;
+    // Typed edits go only when the user says so, as with the screen's own navigation.
+    _whenEditsMayGo([] {
+        Navigator* navigator = Navigator::instance();
+        if (!navigator) return;
+        if (navigator->canPop()) navigator->pop();
+        else navigator->pushNamedAndRemoveUntil(QStringLiteral("/"), [](const RouteSettings&) { return false; });
+    });
 }

@@ -89,6 +89,7 @@ private:
     QWidget* _viewActions = nullptr;
     QWidget* _editActions = nullptr;
     QPushButton* _newButton = nullptr;
+    QPushButton* _retryButton = nullptr;
     QPushButton* _editButton = nullptr;
     QPushButton* _deleteButton = nullptr;
     QPushButton* _cancelButton = nullptr;

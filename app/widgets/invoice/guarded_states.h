@@ -1,0 +1,18 @@
+#pragma once
+// What the states of the document holders (invoices and calibration, vouchers, gold locks) mean to
+// the screen's DocumentGuard: a loading state records its request as in flight in the screen's mode,
+// a result state ends it. The function answers whether the state may be applied: false for a page,
+// show, init or new form asked in another mode than the screen is in now (it is dropped, and what
+// was typed stays). Writes, links and every other state are always applied.
+#include "enum/invoice.h"
+
+class DocumentGuard;
+struct SaleState;
+struct GoldlockState;
+namespace sanad {
+struct SanadState;
+}
+
+bool followState(DocumentGuard& guard, const SaleState& state, InvoiceMode modeNow);
+bool followState(DocumentGuard& guard, const sanad::SanadState& state, InvoiceMode modeNow);
+bool followState(DocumentGuard& guard, const GoldlockState& state, InvoiceMode modeNow);
