@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Renders the screenshot gallery into <build>/screenshots/ (every entry, Arabic and English, 400 and 1280 px wide).
+# Renders the screenshot gallery into <build>/screenshots/ (every entry, Arabic and English, 400 and 1440 px wide).
 set -euo pipefail
 build=${1:-build}
 cmake --build "$build" --target screenshots >/dev/null

@@ -29,4 +29,9 @@ std::optional<qint64> wholeNumber(const QString& text) {
 
 QString shortestReal(const Decimal& value) { return value.toShortest(); }
 
+QString countText(const Decimal& value) {
+    if (value.isFinite() && value == value.rounded(0)) return value.toFixed(0);
+    return value.toShortest();
+}
+
 }  // namespace numfmt

@@ -37,4 +37,7 @@ std::optional<qint64> wholeNumber(const QString& text);
 // The shortest text of value, always with a decimal point: 2 gives "2.0", 0.5 gives "0.5".
 QString shortestReal(const Decimal& value);
 
+// A count of pieces: a whole count without decimals (2 gives "2"), a part in its shortest form ("1.5").
+QString countText(const Decimal& value);
+
 }  // namespace numfmt

@@ -15,6 +15,8 @@
 #include "platform/preferences.h"
 #include "support/await.h"
 #include "support/real_window.h"
+#include "widgets/dropdown/dropdown_model.h"
+#include "widgets/dropdown/searchable_dropdown.h"
 #include "widgets/branch/custom_bottom_sheet.h"
 #include "widgets/drawer/feature_row.h"
 #include "widgets/drawer/scaffold.h"
@@ -73,12 +75,12 @@ TEST_F(EndToEnd, ANewUserFromFirstStartToSignOutAndBack) {
     // The drawer's branch chooser: the user's branches from the server; a choice and its toast.
     FeatureRow* branches = drawerRow("drawer.branches");
     click(branches);
-    QComboBox* combo = nullptr;
-    ASSERT_TRUE(waitUntil([&] { return (combo = root->findChild<QComboBox*>("branchCombo")) != nullptr; }));
-    ASSERT_EQ(combo->count(), 3);
-    EXPECT_EQ(combo->currentText(), QStringLiteral("المعرض الرئيسي - الرياض"));
-    EXPECT_EQ(combo->itemText(1), QStringLiteral("فرع جدة"));
-    emit combo->activated(1);
+    SearchableDropdown* combo = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (combo = root->findChild<SearchableDropdown*>("branchPicker")) != nullptr; }));
+    ASSERT_EQ(combo->model()->rowCount(), 3);
+    EXPECT_EQ(combo->displayText(), QStringLiteral("المعرض الرئيسي - الرياض"));
+    EXPECT_EQ(combo->model()->index(1).data().toString(), QStringLiteral("فرع جدة"));
+    emit combo->picked(QStringLiteral("2"));
     EXPECT_EQ(di::sl().get<BranchCubit>().currentBranchId(), 2);
     auto* toast = root->findChild<Toast*>();
     ASSERT_NE(toast, nullptr);

@@ -8,6 +8,8 @@
 #include <QToolButton>
 
 #include "entry_fixture.h"
+#include "widgets/dropdown/dropdown_model.h"
+#include "widgets/dropdown/searchable_dropdown.h"
 #include "widgets/branch/custom_bottom_sheet.h"
 #include "widgets/drawer/custom_drawer.h"
 #include "widgets/drawer/feature_row.h"
@@ -115,7 +117,7 @@ TEST_F(HomeTest, TheDrawerListsEveryFeatureAndItsRowsCloseIt) {
         ASSERT_NE(row, nullptr) << key.toStdString();
         EXPECT_EQ(row->title(), tx(key));
     }
-    EXPECT_EQ(drawer->findChild<QLabel*>("drawerSubtitle")->text(), QStringLiteral("ERP PLATFORM"));
+    EXPECT_EQ(drawer->findChild<QLabel*>("drawerSubtitle")->text(), tx("drawer.subtitle")) << "in the interface language";
 
     // A feature row: the drawer closes and its screen opens.
     click(drawerRow("drawer.goldlock"));
@@ -227,25 +229,24 @@ TEST_F(HomeTest, TheBranchChooserSetsTheCurrentBranch) {
     EXPECT_NE(sheet->findChild<ShimmerLoading*>(), nullptr);
     server.holdAnswers(false);
 
-    QComboBox* combo = nullptr;
-    ASSERT_TRUE(waitUntil([&] { return (combo = sheet->findChild<QComboBox*>("branchCombo")) != nullptr; }));
+    SearchableDropdown* combo = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (combo = sheet->findChild<SearchableDropdown*>("branchPicker")) != nullptr; }));
     // The branch without a whole-number id cannot be chosen; the current branch (2) is shown.
-    ASSERT_EQ(combo->count(), 2);
-    EXPECT_EQ(combo->itemText(0), QStringLiteral("الفرع الرئيسي"));
-    EXPECT_EQ(combo->currentText(), QStringLiteral("فرع جدة"));
-    EXPECT_EQ(combo->focusPolicy(), Qt::ClickFocus);
+    ASSERT_EQ(combo->model()->rowCount(), 2);
+    EXPECT_EQ(combo->model()->index(0).data().toString(), QStringLiteral("الفرع الرئيسي"));
+    EXPECT_EQ(combo->displayText(), QStringLiteral("فرع جدة"));
 
     int changes = 0;
     QObject context;
     branch().listen(&context, [&](const auto& s) { changes += stateIs<CurrentBranchChanged>(s); });
     for (int index : {0, 0}) {  // the branch already chosen is set again
-        emit combo->activated(index);
+        emit combo->picked(combo->model()->index(index).data(DropdownModel::KeyRole).toString());
         EXPECT_EQ(branch().currentBranchId(), 1);
         EXPECT_EQ(toastText(), tx("message.save_success"));
     }
     EXPECT_EQ(changes, 2);
     // The chooser stays open, and a branch change never rebuilds the list.
-    EXPECT_EQ(sheet->findChild<QComboBox*>("branchCombo"), combo);
+    EXPECT_EQ(sheet->findChild<SearchableDropdown*>("branchPicker"), combo);
 }
 
 TEST_F(HomeTest, AFailedBranchListShowsItsMessage) {
@@ -256,5 +257,5 @@ TEST_F(HomeTest, AFailedBranchListShowsItsMessage) {
     ASSERT_TRUE(waitUntil([&] { return snackText() == QStringLiteral("لا تملك صلاحية الفروع"); }));
     auto* sheet = root->findChild<CustomBottomSheet*>();
     ASSERT_NE(sheet, nullptr);
-    EXPECT_EQ(sheet->findChild<QComboBox*>(), nullptr);
+    EXPECT_EQ(sheet->findChild<SearchableDropdown*>(), nullptr);
 }

@@ -270,6 +270,17 @@ TEST(TotalsInvoiceBuilder, DiscountsAreComputedWhenTheTypedFieldIsLeft) {
     f.form->dispose();
 }
 
+TEST(TotalsInvoiceBuilder, TheHighlightedLineIsTheAmountDueWithVatAndTheCountIsWhole) {
+    Fixture f(true, true);
+    QStringList results;
+    for (auto* line : f.builder->findChildren<QWidget*>("summaryLine"))
+        if (line->property("result").toBool()) results << line->property("labelKey").toString();
+    EXPECT_EQ(results, QStringList{"sale.amount_due"});
+    EXPECT_EQ(f.liveValue("sale.amount_due"), "126.500");  // 110 + 16.5 VAT
+    EXPECT_EQ(f.liveValue("field.net"), "110.000");        // without VAT, on its own line
+    EXPECT_EQ(f.liveValue("field.count"), "1");
+}
+
 TEST(TotalsInvoiceBuilder, AReadOnlyInvoiceKeepsItsDiscountWhenItsFieldIsClickedAndLeft) {
     SaleCalculationCubit calc;
     auto form = formWithOneRow(calc);
@@ -425,7 +436,7 @@ TEST(TotalsInvoiceBuilder, TheTwoFormsShowLiveFiguresAndTheWheelChangesNothing) 
         EXPECT_EQ(f.liveValue("field.gold_18"), "0");
         f.form->weight18Controller->setText("4.500");
         EXPECT_EQ(f.liveValue("field.gold_18"), "4.500");
-        EXPECT_EQ(f.liveValue("field.count"), "1.0");
+        EXPECT_EQ(f.liveValue("field.count"), "1");
         // Side by side when not stacked, equal widths.
         f.setInputs(false, true, false);
         totals = f.builder->findChild<QWidget*>("totalsColumn");

@@ -58,7 +58,7 @@ TEST_F(SaleCalculationTest, OneRowGivesEveryTotalAndStatistic) {
     EXPECT_EQ(form->discountTotalValueController->text(), "0");  // untouched: only the percentage is derived
     EXPECT_EQ(form->weight18Controller->text(), "");
     EXPECT_EQ(form->weight24Controller->text(), "");
-    EXPECT_EQ(form->totalPiecesController->text(), "1.0");
+    EXPECT_EQ(form->totalPiecesController->text(), "1");
 }
 
 TEST_F(SaleCalculationTest, KaratStatistics) {
@@ -82,7 +82,7 @@ TEST_F(SaleCalculationTest, KaratStatistics) {
         EXPECT_EQ(form->weightIn21Controller->text(), c.in21) << c.karat;
         EXPECT_EQ(form->weightIn24Controller->text(), c.in24) << c.karat;
         if (c.weight) EXPECT_EQ(((*form).*(c.weight))->text(), "6.000") << c.karat;
-        EXPECT_EQ(form->totalPiecesController->text(), "1.0") << "pieces count whatever the karat";
+        EXPECT_EQ(form->totalPiecesController->text(), "1") << "pieces count whatever the karat";
     }
 }
 
@@ -172,7 +172,7 @@ TEST_F(SaleCalculationTest, PiecesAndMultipleRows) {
     auto form = formOf({{"2", "50", "5", "15", "21", ""}, {"6", "10", "", "", "18", "abc"}});
     calc.updateGenerals(0, *form);
     calc.updateGenerals(1, *form);
-    EXPECT_EQ(form->totalPiecesController->text(), "2.0");
+    EXPECT_EQ(form->totalPiecesController->text(), "2");
     form->quantityNumControllers[1]->setText("0.5");
     calc.calculateTotalsStatistics(false, *form);
     EXPECT_EQ(form->totalPiecesController->text(), "1.5");
@@ -318,7 +318,7 @@ TEST_F(SaleCalculationTest, AgreesWithExactArithmeticOnRandomInvoices) {
         EXPECT_EQ(form->weightIn21Controller->text(), in21.fixed(3));
         EXPECT_EQ(form->weightIn24Controller->text(), in24.fixed(3));
         EXPECT_EQ(form->totalPiecesController->text(),
-                  QString::number(qint64(pieces.n / pieces.d)) + (pieces.d == 2 ? ".5" : ".0"));
+                  QString::number(qint64(pieces.n / pieces.d)) + (pieces.d == 2 ? ".5" : ""));
 
         // Totals after a discount amount and after a discount percentage are typed.
         auto expectTotals = [&](const Fraction& dv) {
@@ -427,7 +427,7 @@ TEST_F(SaleProductTest, ConfirmedDeletionReleasesTheRowAndRecomputes) {
     EXPECT_EQ(form->sales[0].relatedCurrency, "18");
     EXPECT_EQ(form->invoiceTotalController->text(), "60.000");
     EXPECT_EQ(form->weight21Controller->text(), "");
-    EXPECT_EQ(form->totalPiecesController->text(), "1.0");
+    EXPECT_EQ(form->totalPiecesController->text(), "1");
     EXPECT_TRUE(stateIs<SaleProductDeleted>(products.state()));
     EXPECT_EQ(emissions, 1);
 }

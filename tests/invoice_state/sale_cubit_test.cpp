@@ -104,7 +104,7 @@ TEST_F(SaleCubitTest, LoadedPageReplacesAndReleasesThePreviousForm) {
     EXPECT_EQ(loaded->invoiceTotalController->text(), "110");
     EXPECT_EQ(loaded->vatTotalValueController->text(), "25.500");  // 16.5 + 9
     EXPECT_EQ(loaded->weightIn24Controller->text(), "6.250");
-    EXPECT_EQ(loaded->totalPiecesController->text(), "2.0");
+    EXPECT_EQ(loaded->totalPiecesController->text(), "2");
 }
 
 TEST_F(SaleCubitTest, ShowFailuresLeaveTheCurrentFormUsable) {

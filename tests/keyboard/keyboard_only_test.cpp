@@ -214,7 +214,8 @@ TEST_F(KeyboardOnly, ASalesReturnFromInvoice1001) {
     open("/sales-back-screen");
     auto* screen = qobject_cast<SalesScreen*>(top());
     ASSERT_NE(screen, nullptr);
-    ASSERT_TRUE(waitUntil([&] { return screen->controller().initData() != nullptr; }));
+    // New waits until the first page has arrived: nothing acts on a document still arriving.
+    ASSERT_TRUE(waitUntil([&] { return screen->controller().canStart(); }));
     startCounting();
 
     press(Qt::Key_N, Qt::ControlModifier);

@@ -276,7 +276,7 @@ TEST_F(ScreenTest, TheScrollToTopButtonComesFrom200Pixels) {
     ASSERT_TRUE(openShown("/sales-screen", {400, 700}));
     QScrollBar* bar = find<QScrollArea>("salesScroll")->verticalScrollBar();
     ASSERT_TRUE(waitUntil([&] { return bar->maximum() > 250; }, 3000)) << bar->maximum();
-    auto* button = find<QToolButton>("scrollToTop");
+    auto* button = find<QToolButton>("scrollToTopButton");
     EXPECT_FALSE(button->isVisible());
     bar->setValue(199);
     QTest::qWait(50);

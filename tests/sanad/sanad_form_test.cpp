@@ -114,7 +114,7 @@ TEST(SanadFormTest, RowsComeAndGoAndTheLastOneStays) {
     EXPECT_FALSE(locked.one<QPushButton>("addRowButton"));
     EXPECT_TRUE(locked.one<SearchableDropdown>("currencyPicker_0")->isReadOnly());
     EXPECT_TRUE(locked.one<SearchableDropdown>("mainAccountNamePicker")->isReadOnly());
-    EXPECT_FALSE(locked.one<QComboBox>("branchPicker")->isEnabled());
+    EXPECT_TRUE(locked.one<SearchableDropdown>("branchPicker")->isReadOnly());
     EXPECT_TRUE(locked.one<QWidget>("customizeFieldsButton")->isEnabled()) << "the chooser opens on a locked form too";
 }
 
@@ -148,19 +148,19 @@ TEST(SanadFormTest, PickersShareTheChoiceAndACurrencyBringsItsMethod) {
 
     pick(f.one<SearchableDropdown>("currencyPicker_1"), "SAR");
     EXPECT_EQ(f.selection.state()->definitionPaymentMethods.at(1), 2);
-    EXPECT_EQ(f.one<QComboBox>("paymentMethodPicker_1")->currentText(), "تحويل");
+    EXPECT_EQ(f.one<SearchableDropdown>("paymentMethodPicker_1")->displayText(), "تحويل");
     QTest::mouseClick(f.one<SearchableDropdown>("currencyPicker_1")->findChild<QToolButton*>("dropdownClear"), Qt::LeftButton);
     EXPECT_EQ(f.selection.state()->currencyIds.at(1), std::nullopt);
     EXPECT_EQ(f.selection.state()->definitionPaymentMethods.at(1), std::nullopt);
-    EXPECT_EQ(f.one<QComboBox>("paymentMethodPicker_1")->currentIndex(), -1);
+    EXPECT_EQ(f.one<SearchableDropdown>("paymentMethodPicker_1")->currentKey(), "");
 
     // The wheel never changes a picker.
-    auto* method = f.one<QComboBox>("paymentMethodPicker_0");
-    method->setCurrentIndex(1);
+    auto* method = f.one<SearchableDropdown>("paymentMethodPicker_0");
+    method->setCurrentKey("1");
     QWheelEvent wheel(QPointF(5, 5), method->mapToGlobal(QPointF(5, 5)), {}, {0, -120}, Qt::NoButton, Qt::NoModifier,
                       Qt::NoScrollPhase, false);
     QApplication::sendEvent(method, &wheel);
-    EXPECT_EQ(method->currentIndex(), 1);
+    EXPECT_EQ(method->currentKey(), "1");
 }
 
 TEST(SanadFormTest, PairsStackUnder320AndTheHeaderIsWideFrom900) {

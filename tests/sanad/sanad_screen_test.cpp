@@ -140,13 +140,13 @@ TEST_F(SanadScreenTest, MainRoadOfReceipts) {
     EXPECT_EQ(find<ModeBanner>("modeBanner")->mode(), InvoiceMode::Add);
     ASSERT_TRUE(waitUntil([&] { return find<CustomFormInput>("moneyField_0"); }));
     fillRow(0, "١٢٥٫٥", "SAR", "الندى");
-    EXPECT_EQ(find<QComboBox>("paymentMethodPicker_0")->currentIndex(), 0) << "the currency brings its method";
+    EXPECT_EQ(find<SearchableDropdown>("paymentMethodPicker_0")->currentKey(), "0") << "the currency brings its method";
     EXPECT_EQ(find<SearchableDropdown>("mainAccountNamePicker")->displayText(), "مؤسسة الندى للمجوهرات")
         << "row 0's account is the main account";
     press("addRowButton");
     ASSERT_TRUE(waitUntil([&] { return find<CustomFormInput>("moneyField_1"); }));
     fillRow(1, "40", "USD", "الرئيسي");
-    EXPECT_EQ(find<QComboBox>("paymentMethodPicker_1")->currentIndex(), 2);
+    EXPECT_EQ(find<SearchableDropdown>("paymentMethodPicker_1")->currentKey(), "2");
     type(find<CustomFormInput>("statementField")->lineEdit(), "تحصيل جديد");
     press("confirmButton");
     ASSERT_TRUE(shows("1006")) << "shown under the server's number";

@@ -5,7 +5,7 @@
 //   GALLERY_ENTRY("login_screen", [] { return new LoginScreen(...); });
 //   GALLERY_ENTRY_SIZED("print_preview", 900, [] { ... });   // a fixed height in pixels
 //
-// The program makes every entry once per language ("ar", "en") and per width (400, 1280), after
+// The program makes every entry once per language ("ar", "en") and per width (400, 1440), after
 // the language is set, and writes <name>_<lang>_<width>.png. The widget returned is owned by the
 // program and deleted after its picture is taken.
 #include <QString>

@@ -1,4 +1,4 @@
-// Renders every gallery entry in Arabic and in English, narrow (400 px) and wide (1280 px), into
+// Renders every gallery entry in Arabic and in English, narrow (400 px) and wide (1440 px), into
 // PNG files: screenshots <output folder> [name filter].
 #include <QApplication>
 #include <QDir>
@@ -53,7 +53,7 @@ int main(int argc, char** argv) {
         Localization::instance().setLocale(locale);
         for (const GalleryEntry& entry : GalleryRegistry::instance().entries()) {
             if (!filter.isEmpty() && !entry.name.contains(filter)) continue;
-            for (int width : {400, 1280}) {
+            for (int width : {400, 1440}) {
                 QWidget* widget = entry.make();
                 if (!widget) {
                     ++failed;

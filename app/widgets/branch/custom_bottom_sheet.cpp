@@ -6,8 +6,11 @@
 
 #include "business_logic/cubit/branch/branch_cubit.h"
 #include "business_logic/helper/di.h"
+#include "core/number_format.h"
 #include "platform/localization.h"
 #include "widgets/feedback/snack_bar.h"
+#include "widgets/dropdown/dropdown_model.h"
+#include "widgets/dropdown/searchable_dropdown.h"
 #include "widgets/feedback/toast.h"
 #include "widgets/loading/shimmer_loading.h"
 #include "widgets/theme/theme.h"
@@ -81,31 +84,38 @@ QWidget* CustomBottomSheet::branchDropdown() {
     label->setObjectName(QStringLiteral("branchDropdownLabel"));
     label->setFont(Theme::font(10));
     label->setStyleSheet(QStringLiteral("color: %1;").arg(AppColors::textMuted.name()));
-    auto* combo = new QComboBox(box);
-    combo->setObjectName(QStringLiteral("branchCombo"));
-    combo->setFont(Theme::font(11));
-    combo->setMinimumHeight(42);
-    combo->setFocusPolicy(Qt::ClickFocus);  // not a stop of keyboard traversal
-    combo->setPlaceholderText(tx(QStringLiteral("branch.branches")));
+    // The one picker of the application; its list opens above the field when there is no room below.
+    auto* model = new DropdownModel(box);
+    QList<DropdownItem> items;
     for (const Branch& branch : _branches) {
         const auto id = branchId(branch);
         if (!id) continue;
-        combo->addItem(branch.nameAOriginal, QVariant::fromValue(*id));
+        DropdownItem item;
+        item.key = QString::number(*id);
+        item.text = branch.nameAOriginal;
+        items << item;
     }
-    combo->setCurrentIndex(_selectedBranchId ? combo->findData(QVariant::fromValue(*_selectedBranchId)) : -1);
-    // activated fires for the branch already shown too: it is set again and the toast shows.
-    connect(combo, &QComboBox::activated, this, [this, combo](int index) {
-        if (index >= 0) onChosen(combo->itemData(index).toLongLong());
+    model->setItems(items);
+    auto* picker = new SearchableDropdown(model, box);
+    picker->setObjectName(QStringLiteral("branchPicker"));
+    picker->setFont(Theme::font(11));
+    picker->setMinimumHeight(42);
+    picker->setClearable(false);
+    picker->setHint(tx(QStringLiteral("branch.branches")));
+    if (_selectedBranchId) picker->setCurrentKey(QString::number(*_selectedBranchId));
+    // A pick of the branch already shown sets it again and the toast shows.
+    connect(picker, &SearchableDropdown::picked, this, [this](const QString& key) {
+        if (const auto id = numfmt::wholeNumber(key)) onChosen(*id);
     });
     column->addWidget(label);
-    column->addWidget(combo);
+    column->addWidget(picker);
     return box;
 }
 
 void CustomBottomSheet::onChosen(qint64 branchId) {
     _selectedBranchId = branchId;
     _branchCubit.setCurrentBranchId(branchId);
-    Toast::show(this, tx(QStringLiteral("message.save_success")), ToastKind::Success, ToastPosition::Top, 3500);
+    Toast::showLongTop(this, tx(QStringLiteral("message.save_success")), ToastKind::Success);
 }
 
 void CustomBottomSheet::retranslate() {

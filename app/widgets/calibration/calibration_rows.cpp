@@ -286,7 +286,7 @@ void CalibrationRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem
                               labelMetrics.elidedText(tx(labelKey(field)), Qt::ElideRight, r.width()));
             const QRectF box = QRectF(r).adjusted(0.5, boxTop() + 0.5, -0.5, -0.5);
             painter->setPen(QPen(AppColors::border, 1));
-            painter->setBrush(AppColors::surface);
+            painter->setBrush(_editable ? AppColors::surface : AppColors::surfaceMuted);
             painter->drawRoundedRect(box, 8, 8);
             const QRect text = box.toRect().adjusted(12, 0, -12, 0);
             const QRect arrow = QStyle::visualRect(option.direction, text, QRect(text.right() - 19, text.top(), 20, text.height()));
@@ -296,15 +296,19 @@ void CalibrationRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem
             painter->drawText(shown, int(Qt::AlignVCenter | Qt::AlignLeading),
                               valueMetrics.elidedText(value.isEmpty() ? tx(labelKey(field)) : value, Qt::ElideRight,
                                                       shown.width()));
-            painter->setFont(MaterialIcons::font(20));
-            painter->setPen(AppColors::textMuted);
-            painter->drawText(arrow, Qt::AlignCenter, MaterialIcons::glyph(QStringLiteral("arrow_drop_down")));
+            if (_editable) {  // the chevron of every drop-down field; a locked one has none
+                painter->setFont(MaterialIcons::font(20));
+                painter->setPen(AppColors::textMuted);
+                painter->drawText(arrow, Qt::AlignCenter, MaterialIcons::glyph(QStringLiteral("expand_more")));
+            }
             continue;
         }
-        // A number field: outline, its label in a notch at the start, then the number.
+        // A number field: outline, its label in a notch at the start, then the number. A computed
+        // figure (and every field of a locked invoice) is filled muted: it cannot be typed into.
         const QRectF box = QRectF(r).adjusted(0.5, labelMetrics.height() / 2.0, -0.5, -0.5);
         painter->setPen(Qt::NoPen);
-        painter->setBrush(AppColors::surface);
+        const QColor fill = _editable && isTyped(field) ? AppColors::surface : AppColors::surfaceMuted;
+        painter->setBrush(fill);
         painter->drawRoundedRect(box, 8, 8);
         painter->setPen(QPen(AppColors::border, 1));
         painter->setBrush(Qt::NoBrush);
@@ -312,7 +316,7 @@ void CalibrationRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem
         const QString label = labelMetrics.elidedText(tx(labelKey(field)), Qt::ElideRight, r.width() - 28);
         const QRect notch = QStyle::visualRect(
             option.direction, r, QRect(r.left() + 8, r.top(), labelMetrics.horizontalAdvance(label) + 8, labelMetrics.height()));
-        painter->fillRect(notch, AppColors::surface);
+        painter->fillRect(notch, fill);
         painter->setFont(labelFont);
         painter->setPen(AppColors::textMuted);
         painter->drawText(notch, Qt::AlignCenter | Qt::TextDontClip, label);
@@ -411,6 +415,7 @@ CalibrationRowsSection::CalibrationRowsSection(CalibrationForm& form, DropdownMo
         [this](int row, CalibrationField field, QWidget* parent) { return _createEditor(row, field, parent); }, _view);
     _delegate->setWide(wide);
     _delegate->setDeletable(!_readOnly && _form.rowCount() >= 2);
+    _delegate->setEditable(!_readOnly);
     _view->setItemDelegate(_delegate);
     _view->setModel(_model);
     // The rows stand in the window's focus chain where their first field does; read-only, not at all.
@@ -442,6 +447,7 @@ void CalibrationRowsSection::_fitHeight() { _view->setFixedHeight(_view->content
 void CalibrationRowsSection::_rowsChanged() {
     _closeEditor();
     _delegate->setDeletable(!_readOnly && _form.rowCount() >= 2);
+    _delegate->setEditable(!_readOnly);
     _model->reload();
     _fitHeight();
 }

@@ -100,6 +100,9 @@ public:
     CalibrationRowDelegate(EditorFactory factory, QObject* parent);
     void setWide(bool wide) { _wide = wide; }
     void setDeletable(bool deletable) { _deletable = deletable; }
+    // Whether the trader may type into the row (false: every field is drawn read-only; computed
+    // fields always are).
+    void setEditable(bool editable) { _editable = editable; }
     bool isWide() const { return _wide; }
     int cardHeight() const;
     Layout layoutFor(const QRect& rect, Qt::LayoutDirection direction) const;
@@ -123,6 +126,7 @@ private:
     EditorFactory _factory;
     bool _wide = false;
     bool _deletable = false;
+    bool _editable = true;
     std::optional<CalibrationField> _pending;
 };
 

@@ -78,6 +78,9 @@ CustomDatePicker::CustomDatePicker(TextController* controller, bool disabled, co
     _button->setAutoRaise(true);
     _button->setCursor(Qt::PointingHandCursor);
     _button->setToolTip(tx(QStringLiteral("date.open_calendar")));
+    // The tooltip follows the interface language.
+    connect(&Localization::instance(), &Localization::localeChanged, _button,
+            [button = _button] { button->setToolTip(tx(QStringLiteral("date.open_calendar"))); });
     connect(_button, &QToolButton::clicked, this, &CustomDatePicker::showCalendar);
     static const auto converter = std::make_shared<const ArabicToEnglishNumberFormatter>();
     static const auto dateFilter = FilteringTextInputFormatter::allow(QStringLiteral("[0-9/.-]"));

@@ -61,7 +61,7 @@ CustomDrawer::CustomDrawer(ScaffoldKeyPtr scaffoldKey, QWidget* parent)
     column->setContentsMargins(12, 16, 12, 16);
     column->setSpacing(0);
 
-    // Head: the icon, the application's name and the fixed subtitle.
+    // Head: the icon, the application's name and its subtitle, both in the interface language.
     auto* head = new QHBoxLayout;
     head->setSpacing(12);
     auto* icon = new QLabel(list);
@@ -74,11 +74,8 @@ CustomDrawer::CustomDrawer(ScaffoldKeyPtr scaffoldKey, QWidget* parent)
     _appName->setObjectName(QStringLiteral("drawerAppName"));
     _appName->setFont(Theme::font(14, true));
     _appName->setStyleSheet(QStringLiteral("color: %1;").arg(AppColors::primary.name()));
-    auto* subtitle = _subtitle = new QLabel(QStringLiteral("ERP PLATFORM"), list);
+    auto* subtitle = _subtitle = new QLabel(list);
     subtitle->setObjectName(QStringLiteral("drawerSubtitle"));
-    QFont subtitleFont = Theme::font(8.5, true);
-    subtitleFont.setLetterSpacing(QFont::AbsoluteSpacing, 2);
-    subtitle->setFont(subtitleFont);
     subtitle->setStyleSheet(QStringLiteral("color: %1;").arg(AppColors::textMuted.name()));
     names->addStretch(1);
     names->addWidget(_appName);
@@ -249,7 +246,12 @@ void CustomDrawer::openBottomSheet(QWidget* host) {
 
 void CustomDrawer::retranslate() {
     _appName->setText(tx(QStringLiteral("app_name")));
-    // The Latin subtitle lines up under the name at the leading edge in both directions.
+    _subtitle->setText(tx(QStringLiteral("drawer.subtitle")));
+    // Latin capitals are spaced out; Arabic letters join and are never spaced.
+    QFont subtitleFont = Theme::font(8.5, true);
+    if (!Localization::instance().isRightToLeft()) subtitleFont.setLetterSpacing(QFont::AbsoluteSpacing, 2);
+    _subtitle->setFont(subtitleFont);
+    // The subtitle lines up under the name at the leading edge in both directions.
     const bool rtl = QGuiApplication::layoutDirection() == Qt::RightToLeft;
     for (QLabel* label : {_appName, _subtitle})
         label->setAlignment(Qt::AlignAbsolute | Qt::AlignVCenter | (rtl ? Qt::AlignRight : Qt::AlignLeft));

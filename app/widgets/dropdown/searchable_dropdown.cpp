@@ -195,7 +195,7 @@ SearchableDropdown::SearchableDropdown(DropdownModel* model, QWidget* parent) : 
     _clear->setCursor(Qt::ArrowCursor);
     connect(_clear, &QToolButton::clicked, this, &SearchableDropdown::_clearByUser);
     layout->addWidget(_clear);
-    _arrow = MaterialIcons::label(QStringLiteral("arrow_drop_down"), 22, AppColors::textMuted, this);
+    _arrow = MaterialIcons::label(QStringLiteral("expand_more"), 20, AppColors::textMuted, this);  // the chevron of every drop-down field
     layout->addWidget(_arrow);
     connect(_model, &QAbstractItemModel::modelReset, this, &SearchableDropdown::_refresh);
     connect(_model, &QAbstractItemModel::dataChanged, this, &SearchableDropdown::_refresh);

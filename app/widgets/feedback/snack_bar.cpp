@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include "widgets/frame/frame_edges.h"
 #include "widgets/theme/theme.h"
 #include "widgets/theme/plain_text.h"
 
@@ -19,6 +20,10 @@ SnackBar* SnackBar::show(QWidget* anchor, const QString& message, ToastKind kind
     bar->QFrame::show();
     bar->raise();
     QPointer<SnackBar> guard(bar);
+    // The page may still be laying out its bars (a mode just changed): placed again once it has.
+    QTimer::singleShot(0, bar, [guard] {
+        if (guard) guard->place();
+    });
     QTimer::singleShot(std::max(1000, durationMs), bar, [guard] {
         if (guard) guard->deleteLater();
     });
@@ -29,8 +34,8 @@ SnackBar::SnackBar(QWidget* window, const QString& message, ToastKind kind, cons
                    std::function<void()> onAction)
     : QFrame(window) {
     setObjectName(QStringLiteral("snackBar"));
-    const QColor background = kind == ToastKind::Info ? QColor(0x32, 0x32, 0x32) : Toast::colorOf(kind);
-    setStyleSheet(QStringLiteral("SnackBar { background: %1; border-radius: 6px; }"
+    const QColor background = Toast::colorOf(kind);
+    setStyleSheet(QStringLiteral("SnackBar { background: %1; border-radius: 8px; }"
                                  "QLabel { color: white; background: transparent; }"
                                  "QPushButton { color: %2; background: transparent; border: none; padding: 4px 10px; }")
                       .arg(background.name(), kind == ToastKind::Info ? AppColors::accent.name() : QStringLiteral("white")));
@@ -39,7 +44,7 @@ SnackBar::SnackBar(QWidget* window, const QString& message, ToastKind kind, cons
     _label = plainLabel(message, this);
     _label->setObjectName(QStringLiteral("snackBarMessage"));
     _label->setWordWrap(true);
-    _label->setFont(Theme::font());
+    _label->setFont(Toast::messageFont());
     layout->addWidget(_label, 1);
     if (!actionText.isEmpty()) {
         _action = new QPushButton(actionText, this);
@@ -59,14 +64,16 @@ SnackBar::SnackBar(QWidget* window, const QString& message, ToastKind kind, cons
 QString SnackBar::message() const { return _label->text(); }
 
 void SnackBar::place() {
+    // Above the page's bottom bar, never over it.
     QWidget* window = parentWidget();
-    const int margin = window->width() < 600 ? 8 : 24;
-    const int width = std::min(window->width() - 2 * margin, 640);
+    const QRect area = frame::messageArea(window);
+    const int margin = window->width() < 600 ? 8 : 16;
+    const int width = std::min(window->width() - 2 * margin, Toast::kMaxWidth);
     const int height = heightForWidth(width) > 0 ? heightForWidth(width) : sizeHint().height();
-    setGeometry((window->width() - width) / 2, window->height() - height - margin, width, height);
+    setGeometry((window->width() - width) / 2, area.bottom() + 1 - height - margin, width, height);
 }
 
 bool SnackBar::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == parentWidget() && event->type() == QEvent::Resize) place();
+    if (watched == parentWidget() && (event->type() == QEvent::Resize || event->type() == QEvent::LayoutRequest)) place();
     return QFrame::eventFilter(watched, event);
 }

@@ -5,12 +5,14 @@
 #include <QPointer>
 #include <QTimer>
 
+#include "widgets/frame/frame_edges.h"
 #include "widgets/theme/theme.h"
 
 namespace {
 constexpr int kPaddingH = 18;
 constexpr int kPaddingV = 10;
-constexpr int kEdgeMargin = 48;
+constexpr int kEdgeMargin = 16;
+constexpr qreal kRadius = 8;
 }  // namespace
 
 QColor Toast::colorOf(ToastKind kind) {
@@ -23,6 +25,8 @@ QColor Toast::colorOf(ToastKind kind) {
     return QColor(0x32, 0x32, 0x32);
 }
 
+QFont Toast::messageFont() { return Theme::font(Theme::kBaseFontPointSize); }
+
 Toast* Toast::show(QWidget* anchor, const QString& text, ToastKind kind, ToastPosition position, int durationMs) {
     if (!anchor) return nullptr;
     QWidget* window = anchor->window();
@@ -31,10 +35,18 @@ Toast* Toast::show(QWidget* anchor, const QString& text, ToastKind kind, ToastPo
     toast->QWidget::show();
     toast->raise();
     QPointer<Toast> guard(toast);
+    // The page may still be laying out its bars (a mode just changed): placed again once it has.
+    QTimer::singleShot(0, toast, [guard] {
+        if (guard) guard->place();
+    });
     QTimer::singleShot(std::max(500, durationMs), toast, [guard] {
         if (guard) guard->deleteLater();
     });
     return toast;
+}
+
+Toast* Toast::showLongTop(QWidget* anchor, const QString& text, ToastKind kind) {
+    return show(anchor, text, kind, ToastPosition::Top, kLongDurationMs);
 }
 
 Toast::Toast(QWidget* window, QString text, ToastKind kind, ToastPosition position)
@@ -42,7 +54,7 @@ Toast::Toast(QWidget* window, QString text, ToastKind kind, ToastPosition positi
     setObjectName(QStringLiteral("toast"));
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setFocusPolicy(Qt::NoFocus);
-    setFont(Theme::font(Theme::kBaseFontPointSize, true));
+    setFont(messageFont());
     window->installEventFilter(this);
     place();
 }
@@ -50,17 +62,18 @@ Toast::Toast(QWidget* window, QString text, ToastKind kind, ToastPosition positi
 void Toast::place() {
     QWidget* window = parentWidget();
     const QFontMetrics fm(font());
-    const int maxTextWidth = std::max(120, std::min(520, window->width() - 2 * kEdgeMargin) - 2 * kPaddingH);
+    const QRect area = frame::messageArea(window);
+    const int maxTextWidth = std::max(120, std::min(kMaxWidth, window->width() - 2 * kEdgeMargin) - 2 * kPaddingH);
     const QRect textRect = fm.boundingRect(QRect(0, 0, maxTextWidth, 10000), Qt::TextWordWrap | Qt::AlignCenter, _text);
     const QSize size(textRect.width() + 2 * kPaddingH, textRect.height() + 2 * kPaddingV);
-    int y = window->height() - size.height() - kEdgeMargin;
-    if (_position == ToastPosition::Top) y = kEdgeMargin;
-    if (_position == ToastPosition::Center) y = (window->height() - size.height()) / 2;
+    int y = area.bottom() + 1 - size.height() - kEdgeMargin;
+    if (_position == ToastPosition::Top) y = area.top() + kEdgeMargin;
+    if (_position == ToastPosition::Center) y = area.top() + (area.height() - size.height()) / 2;
     setGeometry((window->width() - size.width()) / 2, std::max(0, y), size.width(), size.height());
 }
 
 bool Toast::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == parentWidget() && event->type() == QEvent::Resize) place();
+    if (watched == parentWidget() && (event->type() == QEvent::Resize || event->type() == QEvent::LayoutRequest)) place();
     return QWidget::eventFilter(watched, event);
 }
 
@@ -71,8 +84,7 @@ void Toast::paintEvent(QPaintEvent*) {
     QColor background = colorOf(_kind);
     background.setAlpha(240);
     painter.setBrush(background);
-    const qreal radius = std::min(14.0, height() / 2.0);
-    painter.drawRoundedRect(QRectF(rect()), radius, radius);
+    painter.drawRoundedRect(QRectF(rect()), kRadius, kRadius);
     painter.setPen(Qt::white);
     painter.setFont(font());
     painter.drawText(rect().adjusted(kPaddingH, kPaddingV, -kPaddingH, -kPaddingV), Qt::TextWordWrap | Qt::AlignCenter, _text);

@@ -175,6 +175,7 @@ void CustomFormInput::setReadOnly(bool readOnly) {
     _options.readOnly = readOnly;
     _edit->setReadOnly(readOnly);
     _effectiveFocusNode()->setSkipTraversal(readOnly);
+    update();
 }
 
 void CustomFormInput::setLabel(const std::optional<QString>& label) {
@@ -265,7 +266,9 @@ void CustomFormInput::paintEvent(QPaintEvent*) {
     const bool focused = _edit->hasFocus();
     QRectF box = QRectF(rect()).adjusted(1, labelH > 0 ? labelH / 2.0 : 1, -1, -1);
     painter.setPen(Qt::NoPen);
-    painter.setBrush(palette().color(QPalette::Base));
+    // A field the trader cannot type into (view mode, a computed figure) looks it: a muted fill, as
+    // a locked picker has.
+    painter.setBrush(_options.readOnly ? AppColors::surfaceMuted : palette().color(QPalette::Base));
     painter.drawRoundedRect(box, kRadius, kRadius);
     const bool outlined = focused || _options.showBorder;
     if (outlined) {

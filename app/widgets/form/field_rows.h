@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 #include <QWidget>
 
+#include "platform/localization.h"
 #include "widgets/theme/theme.h"
 
 namespace field_rows {
@@ -28,17 +29,27 @@ inline QWidget* sideBySide(const QList<QWidget*>& children, int spacing = 10, Qt
     return w;
 }
 
-// The caption ("pickerLabel") above the control.
-inline QWidget* labelled(const QString& label, QWidget* control) {
-    auto* w = new QWidget;
+// The caption ("pickerLabel") above the control: the one way a form puts a label over a picker
+// or a field that has none of its own.
+inline QWidget* labelled(const QString& label, QWidget* control, QWidget* parent = nullptr) {
+    auto* w = new QWidget(parent);
     auto* layout = new QVBoxLayout(w);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(2);
+    layout->setSpacing(4);
     auto* text = caption(label, w, -1);
     text->setObjectName(QStringLiteral("pickerLabel"));
     layout->addWidget(text);
     layout->addWidget(control);
     return w;
+}
+
+// The same with the caption's translation key: it follows the interface language.
+inline QWidget* labelledKey(const QString& labelKey, QWidget* control, QWidget* parent = nullptr) {
+    QWidget* box = labelled(tx(labelKey), control, parent);
+    auto* text = box->findChild<QLabel*>(QStringLiteral("pickerLabel"), Qt::FindDirectChildrenOnly);
+    QObject::connect(&Localization::instance(), &Localization::localeChanged, text,
+                     [text, labelKey] { text->setText(tx(labelKey)); });
+    return box;
 }
 
 }  // namespace field_rows

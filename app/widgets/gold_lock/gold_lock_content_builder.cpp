@@ -21,6 +21,8 @@
 #include "platform/localization.h"
 #include "platform/retranslator.h"
 #include "widgets/card/section_card.h"
+#include "widgets/dropdown/two_text_delegate.h"
+#include "widgets/form/field_rows.h"
 #include "widgets/dropdown/searchable_dropdown.h"
 #include "widgets/form/custom_form_input.h"
 #include "widgets/form/focus_node.h"
@@ -42,41 +44,14 @@ QColor withAlpha(QColor color, double alpha) {
     return color;
 }
 
-// Popup rows: the name in bold at the start, the total code in grey at the end.
-class NameCodeDelegate : public QStyledItemDelegate {
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
-        QStyleOptionViewItem opt = option;
-        initStyleOption(&opt, index);
-        opt.text.clear();
-        opt.widget->style()->drawControl(QStyle::CE_ItemViewItem, &opt, painter, opt.widget);
-        const QRect area = option.rect.adjusted(10, 0, -10, 0);
-        const QString code = index.data(DropdownModel::ValueRole).toString();
-        painter->save();
-        QFont codeFont = option.font;
-        painter->setFont(codeFont);
-        painter->setPen(AppColors::textMuted);
-        const int codeWidth = QFontMetrics(codeFont).horizontalAdvance(code);
-        painter->drawText(area, Qt::AlignVCenter | Qt::AlignTrailing, code);
-        QFont nameFont = option.font;
-        nameFont.setBold(true);
-        painter->setFont(nameFont);
-        painter->setPen(AppColors::text);
-        const QRect nameArea = area.adjusted(option.direction == Qt::RightToLeft ? codeWidth + 12 : 0, 0,
-                                             option.direction == Qt::RightToLeft ? 0 : -(codeWidth + 12), 0);
-        painter->drawText(nameArea, Qt::AlignVCenter | Qt::AlignLeading,
-                          QFontMetrics(nameFont).elidedText(index.data().toString(), Qt::ElideRight, nameArea.width()));
-        painter->restore();
-    }
-    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
-        return QStyledItemDelegate::sizeHint(option, index).expandedTo(QSize(0, 36));
-    }
-};
+// How a row's button looks: a light tint for the view actions, filled for the one that confirms
+// (as the documents' confirm button), outlined grey for cancel.
+enum class ActionLook { Tinted, Filled, Outlined };
 
 QPushButton* rowAction(const QString& name, const QString& labelKey, const QString& icon, const QColor& color,
-                       std::function<void()> onTap, QWidget* parent) {
-    auto* button = new QPushButton(MaterialIcons::icon(icon, color), tx(labelKey), parent);
+                       std::function<void()> onTap, QWidget* parent, ActionLook look = ActionLook::Tinted) {
+    const QColor ink = look == ActionLook::Filled ? QColor(Qt::white) : color;
+    auto* button = new QPushButton(MaterialIcons::icon(icon, ink), tx(labelKey), parent);
     button->setObjectName(name);
     button->setIconSize(QSize(16, 16));
     button->setFont(Theme::font(11, true));
@@ -84,11 +59,21 @@ QPushButton* rowAction(const QString& name, const QString& labelKey, const QStri
     // A stop of the card's Tab order: Enter or Space presses it.
     button->setFocusPolicy(Qt::StrongFocus);
     button->setAutoDefault(true);
-    button->setStyleSheet(QStringLiteral("QPushButton { color: %1; background: %2; border: 2px solid transparent; "
+    QString background = withAlpha(color, 0.10).name(QColor::HexArgb);
+    QString hover = withAlpha(color, 0.18).name(QColor::HexArgb);
+    QString border = QStringLiteral("transparent");
+    if (look == ActionLook::Filled) {
+        background = color.name();
+        hover = color.darker(115).name();
+    } else if (look == ActionLook::Outlined) {
+        background = QStringLiteral("white");
+        hover = AppColors::surfaceMuted.name();
+        border = color.name();
+    }
+    button->setStyleSheet(QStringLiteral("QPushButton { color: %1; background: %2; border: 2px solid %5; "
                                          "border-radius: 10px; padding: 6px 16px; } QPushButton:hover { background: %3; }"
                                          "QPushButton:focus { border-color: %4; }")
-                              .arg(color.name(), withAlpha(color, 0.10).name(QColor::HexArgb),
-                                   withAlpha(color, 0.18).name(QColor::HexArgb), AppColors::primary.name()));
+                              .arg(ink.name(), background, hover, AppColors::primary.name(), border));
     QObject::connect(button, &QPushButton::clicked, button, [onTap = std::move(onTap)] {
         if (onTap) onTap();
     });
@@ -209,16 +194,16 @@ GoldLockRowOptions::GoldLockRowOptions(InvoiceMode mode, std::function<void()> e
                  << rowAction("rowDelete", "button.delete", "delete_outline", kRed, remove, this);
         break;
     case InvoiceMode::Edit:
-        _buttons << rowAction("rowSaveEdit", "button.save", "check", kGreen, saveEdit, this)
-                 << rowAction("rowCancel", "button.cancel", "undo", kGrey, cancel, this);
+        _buttons << rowAction("rowSaveEdit", "button.save", "check", kGreen, saveEdit, this, ActionLook::Filled)
+                 << rowAction("rowCancel", "button.cancel", "undo", kGrey, cancel, this, ActionLook::Outlined);
         break;
     case InvoiceMode::Delete:
-        _buttons << rowAction("rowConfirmDelete", "button.confirm", "delete", kRed, confirmRemove, this)
-                 << rowAction("rowCancel", "button.cancel", "undo", kGrey, cancel, this);
+        _buttons << rowAction("rowConfirmDelete", "button.confirm", "delete", kRed, confirmRemove, this, ActionLook::Filled)
+                 << rowAction("rowCancel", "button.cancel", "undo", kGrey, cancel, this, ActionLook::Outlined);
         break;
     case InvoiceMode::Add:
-        _buttons << rowAction("rowCreate", "button.create", "check", kGreen, saveNew, this)
-                 << rowAction("rowCancel", "button.cancel", "undo", kGrey, cancel, this);
+        _buttons << rowAction("rowCreate", "button.create", "check", kGreen, saveNew, this, ActionLook::Filled)
+                 << rowAction("rowCancel", "button.cancel", "undo", kGrey, cancel, this, ActionLook::Outlined);
         break;
     }
     for (QPushButton* button : _buttons) layout->addWidget(button);
@@ -502,13 +487,15 @@ void GoldLockEntryCard::buildDetails() {
         auto* boxLayout = new QVBoxLayout(box);
         boxLayout->setContentsMargins(0, 0, 0, 0);
         boxLayout->setSpacing(4);
-        QLabel* label = plainLabel(tx(labelKey), box);
-        label->setFont(Theme::font(9));
-        label->setStyleSheet(QStringLiteral("color: %1;").arg(AppColors::textMuted.name()));
+        QLabel* label = field_rows::caption(tx(labelKey), box, -1);
+        label->setObjectName(QStringLiteral("pickerLabel"));
         auto* picker = new SearchableDropdown(model, box);
         picker->setObjectName(name);
         picker->setHint(tx(labelKey));
-        picker->setItemDelegate(new NameCodeDelegate(picker));
+        // Popup rows: the name in bold at the start, the code in grey at the end.
+        picker->setItemDelegate(new TwoTextDelegate([](const QModelIndex& i) { return i.data().toString(); },
+                                                    [](const QModelIndex& i) { return i.data(DropdownModel::ValueRole).toString(); },
+                                                    TwoTextDelegate::SecondText::LeftToRight, picker));
         boxLayout->addWidget(label);
         boxLayout->addWidget(picker);
         _pickersLayout->addWidget(box, 1);

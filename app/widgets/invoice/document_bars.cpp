@@ -7,6 +7,7 @@
 #include <QPainterPath>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -15,6 +16,7 @@
 #include "widgets/invoice/invoice_pagination_mixin.h"
 #include "widgets/theme/material_icons.h"
 #include "widgets/theme/theme.h"
+#include "widgets/frame/frame_edges.h"
 
 namespace {
 constexpr qreal kDisabledOpacity = 0.35;
@@ -63,9 +65,31 @@ BottomAction::BottomAction(QString icon, QString labelKey, QColor color, std::fu
         if (_onTap) _onTap();
     });
     setOnTap(std::move(onTap));
+    // The label follows the interface language.
+    setText(label());
+    connect(&Localization::instance(), &Localization::localeChanged, this, [this] {
+        setText(label());
+        updateGeometry();
+        update();
+    });
 }
 
 QString BottomAction::label() const { return tx(_labelKey); }
+
+void BottomAction::setBusy(bool busy) {
+    if (busy == _busy) return;
+    _busy = busy;
+    if (busy && !_spin) {
+        _spin = new QTimer(this);
+        _spin->setInterval(60);
+        connect(_spin, &QTimer::timeout, this, [this] {
+            _angle = (_angle + 30) % 360;
+            update();
+        });
+    }
+    if (_spin) busy ? _spin->start() : _spin->stop();
+    update();
+}
 
 void BottomAction::setOnTap(std::function<void()> onTap) {
     _onTap = std::move(onTap);
@@ -81,7 +105,7 @@ QSize BottomAction::sizeHint() const {
 void BottomAction::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setOpacity(isEnabled() ? 1.0 : kDisabledOpacity);
+    painter.setOpacity(isEnabled() || _busy ? 1.0 : kDisabledOpacity);
     if (isEnabled() && (underMouse() || isDown())) {
         QPainterPath path;
         path.addRoundedRect(QRectF(rect()).adjusted(2, 2, -2, -2), 8, 8);
@@ -90,8 +114,13 @@ void BottomAction::paintEvent(QPaintEvent*) {
     const QFont labelFont = Theme::font(Theme::kBaseFontPointSize - 1);
     const QFontMetrics metrics(labelFont);
     const int top = (height() - kIconSize - 2 - metrics.height()) / 2;
-    painter.drawPixmap(QRect((width() - kIconSize) / 2, top, kIconSize, kIconSize),
-                       MaterialIcons::pixmap(_icon, kIconSize * devicePixelRatio(), _color));
+    const QRect iconRect((width() - kIconSize) / 2, top, kIconSize, kIconSize);
+    if (_busy) {
+        painter.setPen(QPen(_color, 2));
+        painter.drawArc(iconRect.adjusted(2, 2, -2, -2), -_angle * 16, 270 * 16);
+    } else {
+        painter.drawPixmap(iconRect, MaterialIcons::pixmap(_icon, kIconSize * devicePixelRatio(), _color));
+    }
     painter.setPen(_color);
     painter.setFont(labelFont);
     painter.drawText(QRect(0, top + kIconSize + 2, width(), metrics.height()), Qt::AlignCenter,
@@ -107,10 +136,20 @@ NumberBadge::NumberBadge(QWidget* parent) : QWidget(parent) {
 
 void NumberBadge::setNumber(const QString& number) {
     _number = number;
+    _isLabel = false;
     update();
 }
 
-QString NumberBadge::text() const { return _number.isEmpty() ? QStringLiteral("—") : QStringLiteral("#") + _number; }
+void NumberBadge::setLabel(const QString& label) {
+    _number = label;
+    _isLabel = true;
+    update();
+}
+
+QString NumberBadge::text() const {
+    if (_number.isEmpty()) return QStringLiteral("—");
+    return _isLabel ? _number : QStringLiteral("#") + _number;
+}
 
 QSize NumberBadge::sizeHint() const { return {120, 34}; }
 QSize NumberBadge::minimumSizeHint() const { return {40, 34}; }
@@ -136,12 +175,84 @@ void NumberBadge::paintEvent(QPaintEvent*) {
     painter.drawText(rect(), Qt::AlignCenter | Qt::TextSingleLine, shown);
 }
 
+// ---- PagingRow
+
+PagingRow::PagingRow(InvoicePaginationMixin& host, QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("pagingRow"));
+    _row = new QHBoxLayout(this);
+    _row->setContentsMargins(0, 0, 0, 0);
+    _row->setSpacing(4);
+    // The handlers are always connected; the host enables the buttons (setPagingEnabled).
+    _first = DocumentBottomBar::_paginationBtn(QStringLiteral("first_page"), [&host] { host.onFirstPage(); }, this);
+    _previous = DocumentBottomBar::_paginationBtn(QStringLiteral("chevron_left"), [&host] { host.onPreviousPage(); }, this);
+    _badge = DocumentBottomBar::_bondNumberBadge({}, this);
+    _next = DocumentBottomBar::_paginationBtn(QStringLiteral("chevron_right"), [&host] { host.onNextPage(); }, this);
+    _last = DocumentBottomBar::_paginationBtn(QStringLiteral("last_page"), [&host] { host.onLastPage(); }, this);
+    _first->setObjectName(QStringLiteral("firstPageButton"));
+    _previous->setObjectName(QStringLiteral("previousPageButton"));
+    _next->setObjectName(QStringLiteral("nextPageButton"));
+    _last->setObjectName(QStringLiteral("lastPageButton"));
+    _row->addWidget(_first);
+    _row->addWidget(_previous);
+    _row->addWidget(_badge, 1);
+    _row->addWidget(_next);
+    _row->addWidget(_last);
+    connect(&Localization::instance(), &Localization::localeChanged, this, &PagingRow::_mirror);
+    _mirror();
+}
+
+void PagingRow::addBeforeBadge(QWidget* widget) { _row->insertWidget(_row->indexOf(_badge), widget); }
+
+void PagingRow::addAfterBadge(QWidget* widget) { _row->insertWidget(_row->indexOf(_next), widget); }
+
+void PagingRow::setPagingEnabled(bool enabled) {
+    for (QToolButton* button : {_first, _previous, _next, _last}) setEnabledFaded(button, enabled);
+}
+
+void PagingRow::_mirror() {
+    // The paging arrows point the way the row reads: mirrored in Arabic.
+    const bool mirrored = rtl();
+    _first->setIcon(MaterialIcons::icon(mirrored ? QStringLiteral("last_page") : QStringLiteral("first_page"), AppColors::primary));
+    _previous->setIcon(
+        MaterialIcons::icon(mirrored ? QStringLiteral("chevron_right") : QStringLiteral("chevron_left"), AppColors::primary));
+    _next->setIcon(
+        MaterialIcons::icon(mirrored ? QStringLiteral("chevron_left") : QStringLiteral("chevron_right"), AppColors::primary));
+    _last->setIcon(MaterialIcons::icon(mirrored ? QStringLiteral("first_page") : QStringLiteral("last_page"), AppColors::primary));
+}
+
+QWidget* pagedActionBar(PagingRow* paging, const QList<QWidget*>& actions, QWidget* parent) {
+    auto* bar = new QWidget(parent);
+    auto* layout = new QVBoxLayout(bar);
+    layout->setContentsMargins(8, 6, 8, 4);
+    layout->setSpacing(4);
+    paging->setParent(bar);
+    layout->addWidget(paging);
+    auto* rule = new QFrame(bar);
+    rule->setFixedHeight(1);
+    Theme::fillBackground(rule, AppColors::divider);
+    layout->addWidget(rule);
+    auto* row = new QHBoxLayout;
+    row->setSpacing(0);
+    for (QWidget* action : actions) {
+        action->setParent(bar);
+        row->addWidget(action);
+    }
+    layout->addLayout(row);
+    return bar;
+}
+
+PageShortcut* pageShortcut(QWidget* owner, const QKeySequence& keys, std::function<void()> fn) {
+    // Active while the page is the one shown and no layer covers it.
+    return new PageShortcut(keys, owner, std::move(fn));
+}
+
 // ---- DocumentBottomBar
 
 DocumentBottomBar::DocumentBottomBar(InvoicePaginationMixin& host, DocumentBarHandlers handlers,
                                      DocumentBarOptions options, QWidget* parent)
     : QWidget(parent), _host(host), _handlers(std::move(handlers)), _options(std::move(options)) {
     setObjectName(QStringLiteral("documentBottomBar"));
+    frame::markEdge(this, frame::Edge::Bottom);
     Theme::fillBackground(this, AppColors::surface);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -176,8 +287,9 @@ QToolButton* DocumentBottomBar::_paginationBtn(const QString& icon, std::functio
     button->setAutoRaise(true);
     button->setCursor(Qt::PointingHandCursor);
     button->setFocusPolicy(Qt::NoFocus);
+    const bool enabled = bool(onPressed);
     if (onPressed) connect(button, &QToolButton::clicked, button, std::move(onPressed));
-    setEnabledFaded(button, bool(onPressed));
+    setEnabledFaded(button, enabled);
     return button;
 }
 
@@ -204,21 +316,17 @@ NumberBadge* DocumentBottomBar::_bondNumberBadge(const QString& number, QWidget*
 }
 
 QWidget* DocumentBottomBar::_buildViewModeBottom() {
-    auto* bar = new QWidget;
-    bar->setObjectName(QStringLiteral("viewModeBar"));
-    auto* layout = new QVBoxLayout(bar);
-    layout->setContentsMargins(8, 6, 8, 4);
-    layout->setSpacing(4);
-    auto* paging = new QHBoxLayout;
-    paging->setSpacing(4);
-    // The handlers are always connected; the bar enables the buttons only while a document shows.
-    _first = _paginationBtn(QStringLiteral("first_page"), [this] { _host.onFirstPage(); }, bar);
-    _previous = _paginationBtn(QStringLiteral("chevron_left"), [this] { _host.onPreviousPage(); }, bar);
+    _paging = new PagingRow(_host);
+    _first = _paging->first();
+    _previous = _paging->previous();
+    _next = _paging->next();
+    _last = _paging->last();
+    _badge = _paging->badge();
     _search = _searchBondBtn([this] {
         if (_handlers.onSearch) _handlers.onSearch();
-    }, bar);
-    _badge = _bondNumberBadge({}, bar);
-    _series = new QToolButton(bar);
+    }, _paging);
+    _paging->addBeforeBadge(_search);
+    _series = new QToolButton(_paging);
     _series->setObjectName(QStringLiteral("sliderModeButton"));
     _series->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     _series->setAutoRaise(true);
@@ -228,40 +336,24 @@ QWidget* DocumentBottomBar::_buildViewModeBottom() {
         _host._onSliderModePressed();
         refreshSeries();
     });
-    _next = _paginationBtn(QStringLiteral("chevron_right"), [this] { _host.onNextPage(); }, bar);
-    _last = _paginationBtn(QStringLiteral("last_page"), [this] { _host.onLastPage(); }, bar);
-    _first->setObjectName(QStringLiteral("firstPageButton"));
-    _previous->setObjectName(QStringLiteral("previousPageButton"));
-    _next->setObjectName(QStringLiteral("nextPageButton"));
-    _last->setObjectName(QStringLiteral("lastPageButton"));
-    for (QWidget* w : {static_cast<QWidget*>(_first), static_cast<QWidget*>(_previous), static_cast<QWidget*>(_search)})
-        paging->addWidget(w);
-    paging->addWidget(_badge, 1);
-    for (QWidget* w : {static_cast<QWidget*>(_series), static_cast<QWidget*>(_next), static_cast<QWidget*>(_last)})
-        paging->addWidget(w);
-    layout->addLayout(paging);
-    auto* rule = new QFrame(bar);
-    rule->setFixedHeight(1);
-    Theme::fillBackground(rule, AppColors::divider);
-    layout->addWidget(rule);
+    _paging->addAfterBadge(_series);
 
-    auto* actions = new QHBoxLayout;
-    actions->setSpacing(0);
-    _edit = new BottomAction(QStringLiteral("edit"), QStringLiteral("button.edit"), AppColors::warning, {}, bar);
-    _delete = new BottomAction(QStringLiteral("delete"), QStringLiteral("button.delete"), AppColors::danger, {}, bar);
-    _new = new BottomAction(QStringLiteral("add_circle_outline"), QStringLiteral("button.new"), AppColors::info, {}, bar);
-    _print = new BottomAction(QStringLiteral("print"), QStringLiteral("button.print"), AppColors::purple, {}, bar);
+    _edit = new BottomAction(QStringLiteral("edit"), QStringLiteral("button.edit"), AppColors::warning);
+    _delete = new BottomAction(QStringLiteral("delete"), QStringLiteral("button.delete"), AppColors::danger);
+    _new = new BottomAction(QStringLiteral("add_circle_outline"), QStringLiteral("button.new"), AppColors::info);
+    _print = new BottomAction(QStringLiteral("print"), QStringLiteral("button.print"), AppColors::purple);
     _edit->setObjectName(QStringLiteral("editAction"));
     _delete->setObjectName(QStringLiteral("deleteAction"));
     _new->setObjectName(QStringLiteral("newAction"));
     _print->setObjectName(QStringLiteral("printAction"));
-    for (auto* action : {_edit, _delete, _new, _print}) actions->addWidget(action);
+    QList<QWidget*> actions{_edit, _delete, _new, _print};
     if (_handlers.onShare) {
-        _share = new BottomAction(QStringLiteral("share"), QStringLiteral("button.share"), AppColors::warning, {}, bar);
+        _share = new BottomAction(QStringLiteral("share"), QStringLiteral("button.share"), AppColors::warning);
         _share->setObjectName(QStringLiteral("shareAction"));
-        actions->addWidget(_share);
+        actions << _share;
     }
-    layout->addLayout(actions);
+    QWidget* bar = pagedActionBar(_paging, actions);
+    bar->setObjectName(QStringLiteral("viewModeBar"));
     return bar;
 }
 
@@ -355,8 +447,8 @@ void DocumentBottomBar::_update() {
     const DocumentGuard& guard = _host.guard();
     const bool settled = !guard.busy();
     const bool numbered = !_number.trimmed().isEmpty();
-    for (QToolButton* button : {_first, _previous, _next, _last}) setEnabledFaded(button, _loaded && settled);
-    setEnabledFaded(_series, settled);
+    _paging->setPagingEnabled(_loaded && settled);
+    if (_series) setEnabledFaded(_series, settled);
     _badge->setNumber(_loaded || _options.numberWithoutDocument ? _number : QString());
     auto handler = [](bool on, const std::function<void()>& fn) -> std::function<void()> {
         return on ? fn : std::function<void()>();
@@ -390,14 +482,6 @@ void DocumentBottomBar::_update() {
 }
 
 void DocumentBottomBar::_retranslate() {
-    // The paging arrows point the way the row reads: mirrored in Arabic.
-    const bool mirrored = rtl();
-    _first->setIcon(MaterialIcons::icon(mirrored ? QStringLiteral("last_page") : QStringLiteral("first_page"), AppColors::primary));
-    _previous->setIcon(
-        MaterialIcons::icon(mirrored ? QStringLiteral("chevron_right") : QStringLiteral("chevron_left"), AppColors::primary));
-    _next->setIcon(
-        MaterialIcons::icon(mirrored ? QStringLiteral("chevron_left") : QStringLiteral("chevron_right"), AppColors::primary));
-    _last->setIcon(MaterialIcons::icon(mirrored ? QStringLiteral("first_page") : QStringLiteral("last_page"), AppColors::primary));
     _cancel->setText(tx(QStringLiteral("button.cancel")));
     refreshSeries();
     _update();

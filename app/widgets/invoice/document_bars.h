@@ -21,8 +21,9 @@ class PageShortcut;
 class QStackedWidget;
 class QToolButton;
 
-// An action of the view-mode bar: the icon above the label, both in one colour; without a handler
-// it is disabled and drawn at 35 % opacity.
+// An action of a bottom bar (documents, reports, statement): the icon above the label, both in one
+// colour; without a handler it is disabled and drawn at 35 % opacity; while busy a turning arc
+// stands in place of the icon.
 class BottomAction : public QAbstractButton {
     Q_OBJECT
 public:
@@ -32,6 +33,8 @@ public:
     QColor color() const { return _color; }
     // Sets or removes (none) the handler, which enables or disables the action.
     void setOnTap(std::function<void()> onTap);
+    void setBusy(bool busy);
+    bool isBusy() const { return _busy; }
     QSize sizeHint() const override;
 
 protected:
@@ -42,15 +45,20 @@ private:
     QString _labelKey;
     QColor _color;
     std::function<void()> _onTap;
+    bool _busy = false;
+    int _angle = 0;
+    class QTimer* _spin = nullptr;
 };
 
 // The document number: a badge with rounded ends that takes the free width, "#" and the number or
-// "—" when there is none, on one line, its font shrunk until it fits.
+// "—" when there is none, on one line, its font shrunk until it fits. A page that is not one
+// numbered document (a day of gold locks) shows a label as it is instead.
 class NumberBadge : public QWidget {
     Q_OBJECT
 public:
     explicit NumberBadge(QWidget* parent = nullptr);
     void setNumber(const QString& number);
+    void setLabel(const QString& label);
     QString text() const;
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -60,7 +68,42 @@ protected:
 
 private:
     QString _number;
+    bool _isLabel = false;
 };
+
+// The paging row of every document bar: first page, previous, the extras put before the badge
+// (search), the badge taking the free width, the extras put after it (the number series), next,
+// last page. The buttons step the host's pages; their arrows follow the reading direction.
+class PagingRow : public QWidget {
+    Q_OBJECT
+public:
+    explicit PagingRow(InvoicePaginationMixin& host, QWidget* parent = nullptr);
+    void addBeforeBadge(QWidget* widget);
+    void addAfterBadge(QWidget* widget);
+    // Enables (or fades) the four paging buttons.
+    void setPagingEnabled(bool enabled);
+    NumberBadge* badge() const { return _badge; }
+    QToolButton* first() const { return _first; }
+    QToolButton* previous() const { return _previous; }
+    QToolButton* next() const { return _next; }
+    QToolButton* last() const { return _last; }
+
+private:
+    void _mirror();
+    class QHBoxLayout* _row = nullptr;
+    NumberBadge* _badge = nullptr;
+    QToolButton* _first = nullptr;
+    QToolButton* _previous = nullptr;
+    QToolButton* _next = nullptr;
+    QToolButton* _last = nullptr;
+};
+
+// The view bar of a document page, in the one order of every document screen: the paging row on
+// top, a rule, then the actions spread evenly.
+QWidget* pagedActionBar(PagingRow* paging, const QList<QWidget*>& actions, QWidget* parent = nullptr);
+
+// A key of the page, active while the page is the one shown (a page under another is hidden).
+PageShortcut* pageShortcut(QWidget* owner, const QKeySequence& keys, std::function<void()> fn);
 
 struct DocumentBarHandlers {
     std::function<void()> onEdit;
@@ -124,6 +167,7 @@ private:
     QString _number;
 
     QStackedWidget* _stack = nullptr;
+    PagingRow* _paging = nullptr;
     QToolButton* _first = nullptr;
     QToolButton* _previous = nullptr;
     QToolButton* _search = nullptr;

@@ -12,16 +12,12 @@
 #include "widgets/feedback/toast.h"
 #include "widgets/webview/print_preview.h"
 
-namespace {
-constexpr int kLongToastMs = 3500;
-}
-
 QFuture<void> openPrintUrlInBrowser(QWidget* context, const QString& url, const std::optional<QString>& printViewUrl) {
     if (!context) return QtFuture::makeReadyFuture();
     const QString title = tx(printViewUrl ? QStringLiteral("invoice.preview_print") : QStringLiteral("invoice.preview_report"));
     QWidget* page = print_preview::open(context, url, title);
     if (!page) {
-        Toast::show(context, failure::kSomethingWentWrong, ToastKind::Error, ToastPosition::Top, kLongToastMs);
+        Toast::showLongTop(context, failure::kSomethingWentWrong, ToastKind::Error);
         return QtFuture::makeReadyFuture();
     }
     auto promise = std::make_shared<QPromise<void>>();
@@ -33,7 +29,7 @@ QFuture<void> openPrintUrlInBrowser(QWidget* context, const QString& url, const 
 
 QFuture<void> shareInvoice(QWidget* context, const QString& url, const QString& copiedMessage) {
     if (url.trimmed().isEmpty()) {
-        if (context) Toast::show(context, failure::kSomethingWentWrong, ToastKind::Error, ToastPosition::Top, kLongToastMs);
+        if (context) Toast::showLongTop(context, failure::kSomethingWentWrong, ToastKind::Error);
         return QtFuture::makeReadyFuture();
     }
     bool shared = false;
@@ -44,7 +40,7 @@ QFuture<void> shareInvoice(QWidget* context, const QString& url, const QString& 
     }
     if (!shared) {
         QGuiApplication::clipboard()->setText(url);
-        if (context) Toast::show(context, copiedMessage, ToastKind::Info, ToastPosition::Top, kLongToastMs);
+        if (context) Toast::showLongTop(context, copiedMessage);
     }
     return QtFuture::makeReadyFuture();
 }

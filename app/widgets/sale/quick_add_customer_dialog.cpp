@@ -13,7 +13,7 @@
 #include "platform/localization.h"
 #include "widgets/card/def_card.h"
 #include "widgets/dialog/full_page.h"
-#include "widgets/dialog/page_app_bar.h"
+#include "widgets/frame/app_bar.h"
 #include "widgets/dropdown/searchable_dropdown.h"
 #include "widgets/feedback/snack_bar.h"
 #include "widgets/form/custom_form_input.h"

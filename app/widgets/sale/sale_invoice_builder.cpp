@@ -20,6 +20,7 @@
 #include "widgets/sale/quick_add_customer_dialog.h"
 #include "widgets/theme/material_icons.h"
 #include "widgets/theme/theme.h"
+#include "widgets/form/field_rows.h"
 
 namespace {
 // A whole number from a text ("" and anything else: none).
@@ -53,20 +54,10 @@ QWidget* equalRow(const QList<QWidget*>& children) {
     return row;
 }
 
-// A picker under its label.
+// A picker under its label; its hint says the same.
 QWidget* labelled(const QString& labelKey, SearchableDropdown* picker) {
-    auto* box = new QWidget;
-    auto* layout = new QVBoxLayout(box);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(2);
-    auto* label = new QLabel(tx(labelKey), box);
-    label->setObjectName(QStringLiteral("pickerLabel"));
-    label->setFont(Theme::font(Theme::kBaseFontPointSize - 1));
-    label->setStyleSheet(QStringLiteral("color: %1;").arg(AppColors::textMuted.name()));
-    layout->addWidget(label);
-    layout->addWidget(picker);
     picker->setHint(tx(labelKey));
-    return box;
+    return field_rows::labelled(tx(labelKey), picker);
 }
 
 SearchableDropdown* picker(DropdownModel* model, const char* name, bool clearable, bool readOnly) {

@@ -399,6 +399,7 @@ QWidget* TotalsInvoiceBuilder::_buildTotalsSummary() {
         auto* line = new QFrame;
         line->setObjectName(QStringLiteral("summaryLine"));
         line->setProperty("labelKey", QString::fromLatin1(key));
+        line->setProperty("result", result);
         auto* l = new QHBoxLayout(line);
         l->setContentsMargins(result ? 10 : 0, result ? 8 : 0, result ? 10 : 0, result ? 8 : 0);
         auto* label = caption(tx(QString::fromLatin1(key)), line);
@@ -420,10 +421,13 @@ QWidget* TotalsInvoiceBuilder::_buildTotalsSummary() {
         l->addWidget(value);
         return line;
     };
+    // Total, the discount, the net without VAT, the VAT, and the figure that stands out: the amount
+    // due with VAT.
     lines->addWidget(valueLine("field.total", f.invoiceTotalController.get(), false));
     lines->addWidget(row({_discountField(true, true), _discountField(false, true)}, 8));
+    lines->addWidget(valueLine("field.net", f.invoiceNetTotalController.get(), false));
     lines->addWidget(valueLine("field.tax_amount", f.vatTotalValueController.get(), false));
-    lines->addWidget(valueLine("field.net", f.invoiceNetTotalController.get(), true));
+    lines->addWidget(valueLine("sale.amount_due", f.totalSellingPriceController.get(), true));
     layout->addWidget(summary);
     layout->addWidget(heading(tx(QStringLiteral("sale.gold_details")), w));
     layout->addWidget(_goldGrid());
@@ -441,8 +445,8 @@ QWidget* TotalsInvoiceBuilder::_goldGrid() {
     const std::pair<const char*, TextController*> tiles[] = {
         {"field.gold_21", f.weight21Controller.get()},         {"field.gold_18", f.weight18Controller.get()},
         {"field.gold_22", f.weight22Controller.get()},         {"field.gold_24", f.weight24Controller.get()},
-        {"field.amount", f.totalSellingPriceController.get()}, {"field.count", f.totalPiecesController.get()},
         {"field.total_caliber_21", f.weightIn21Controller.get()}, {"field.total_caliber_24", f.weightIn24Controller.get()},
+        {"field.count", f.totalPiecesController.get()},
     };
     int i = 0;
     for (const auto& [key, controller] : tiles) {

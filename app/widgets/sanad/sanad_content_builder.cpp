@@ -24,14 +24,12 @@
 #include "widgets/theme/material_icons.h"
 #include "widgets/theme/plain_text.h"
 #include "widgets/theme/theme.h"
+#include "widgets/form/field_rows.h"
 
 using namespace sanad;
 
 namespace {
 const QColor kOrange{0xEF, 0x6C, 0x00};
-
-// The long top toast of the field chooser's outcome.
-void longTopToast(QWidget* anchor, const QString& text) { Toast::show(anchor, text, ToastKind::Info, ToastPosition::Top, 3500); }
 
 // The row's pickers, found again by object name when the selection changes.
 QString pickerName(const char* what, int row) { return QStringLiteral("%1_%2").arg(QLatin1String(what)).arg(row); }
@@ -92,10 +90,10 @@ SanadContentBuilder::SanadContentBuilder(SanadFormContext context, InitSanadInvo
     _context.selection.listen(this, [this](const auto&) { _syncPickers(); });
     _context.visibility.listen(this, [this](const auto& state) {
         if (const auto* ok = stateAs<SanadFieldVisibilityUpdateSuccess>(state)) {
-            longTopToast(this, ok->msg);
+            Toast::showLongTop(this, ok->msg);
             _rebuildEntries();
         } else if (const auto* failed = stateAs<SanadFieldVisibilityUpdateError>(state)) {
-            longTopToast(this, failed->msg);
+            Toast::showLongTop(this, failed->msg);
         }
     });
     _rebuildEntries();
@@ -249,22 +247,35 @@ QWidget* SanadContentBuilder::_buildEntry(int row) {
             _context.selection.updateCurrencyIds(row, std::nullopt);
             _context.selection.updateDefinitionPaymentMethods(row, std::nullopt);
         });
-        currency = sanad_form::labelled(tx(QStringLiteral("field.currency")), picker);
+        currency = field_rows::labelled(tx(QStringLiteral("field.currency")), picker);
     }
     if (money || currency) card->addChild(new ResponsivePair(money, currency));
 
     // Payment method and the row's statement.
     QWidget* method = nullptr;
     if (visible("payment_method")) {
-        auto* combo = new QuietComboBox;
-        combo->setObjectName(pickerName("paymentMethodPicker", row));
-        combo->setFocusPolicy(Qt::StrongFocus);
-        combo->addItems(_init.definitionPayMethods);
-        combo->setEnabled(!_readOnly);
-        connect(combo, &QComboBox::activated, this, [this, row](int index) {
-            _context.selection.updateDefinitionPaymentMethods(row, index);
+        if (!_methods) {
+            _methods = new DropdownModel(this);
+            QList<DropdownItem> items;
+            for (int i = 0; i < _init.definitionPayMethods.size(); ++i) {
+                DropdownItem item;
+                item.key = QString::number(i);
+                item.text = _init.definitionPayMethods.at(i);
+                items << item;
+            }
+            _methods->setItems(items);
+        }
+        auto* picker = new SearchableDropdown(_methods);
+        picker->setObjectName(pickerName("paymentMethodPicker", row));
+        picker->setHint(tx(QStringLiteral("field.payment_method")));
+        picker->setReadOnly(_readOnly);
+        connect(picker, &SearchableDropdown::picked, this, [this, row](const QString& key) {
+            _context.selection.updateDefinitionPaymentMethods(row, numfmt::wholeNumber(key));
         });
-        method = sanad_form::labelled(tx(QStringLiteral("field.payment_method")), combo);
+        connect(picker, &SearchableDropdown::cleared, this, [this, row] {
+            _context.selection.updateDefinitionPaymentMethods(row, std::nullopt);
+        });
+        method = field_rows::labelled(tx(QStringLiteral("field.payment_method")), picker);
     }
     QWidget* state = nullptr;
     if (visible("state")) {
@@ -293,7 +304,7 @@ QWidget* SanadContentBuilder::_buildEntry(int row) {
             if (bank) _context.selection.updateBankIds(row, std::nullopt);
             else _context.selection.updateAccountGuideIds(row, std::nullopt);
         });
-        card->addChild(sanad_form::labelled(label, picker));
+        card->addChild(field_rows::labelled(label, picker));
     };
     addAccount("account_code", "accountCodePicker", true, tx(QStringLiteral("field.account_code")), false);
     addAccount("bank_name", "bankPicker", false, tx(QStringLiteral("field.bank_card")), true);
@@ -314,10 +325,6 @@ void SanadContentBuilder::_syncPickers() {
         set("accountCodePicker", at(s.accountGuideIds));
         set("accountNamePicker", at(s.accountGuideIds));
         set("bankPicker", at(s.bankIds));
-        if (auto* combo = entry->findChild<QComboBox*>(pickerName("paymentMethodPicker", row))) {
-            const std::optional<qint64> method = at(s.definitionPaymentMethods);
-            const int index = method && *method >= 0 && *method < combo->count() ? int(*method) : -1;
-            if (combo->currentIndex() != index) combo->setCurrentIndex(index);
-        }
+        set("paymentMethodPicker", at(s.definitionPaymentMethods));
     }
 }

@@ -41,6 +41,7 @@ private:
 
     SanadFormContext _context;
     InitSanadInvoiceData _init;
+    class DropdownModel* _methods = nullptr;  // the payment-method names, keyed by their position
     QStringList _closedColumns;
     SanadInvoiceDataPtr _data;
     bool _readOnly;

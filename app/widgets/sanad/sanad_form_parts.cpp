@@ -3,7 +3,6 @@
 #include <QLabel>
 #include <QResizeEvent>
 #include <QVBoxLayout>
-#include <QWheelEvent>
 
 #include "platform/localization.h"
 #include "widgets/dropdown/searchable_dropdown.h"
@@ -54,22 +53,6 @@ SearchableDropdown* currencyPicker(DropdownModel* currencies, bool readOnly, QWi
     return picker;
 }
 
-QWidget* labelled(const QString& label, QWidget* control, QWidget* parent) {
-    auto* box = new QWidget(parent);
-    auto* column = new QVBoxLayout(box);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(4);
-    auto* caption = new QLabel(label, box);
-    caption->setObjectName(QStringLiteral("fieldCaption"));
-    caption->setFont(Theme::font(Theme::kBaseFontPointSize - 1));
-    QPalette p = caption->palette();
-    p.setColor(QPalette::WindowText, AppColors::textMuted);
-    caption->setPalette(p);
-    column->addWidget(caption);
-    column->addWidget(control);
-    return box;
-}
-
 }  // namespace sanad_form
 
 ResponsivePair::ResponsivePair(QWidget* first, QWidget* second, QWidget* parent) : QWidget(parent) {
@@ -94,4 +77,3 @@ void ResponsivePair::arrange(int width) {
     _layout->setSpacing(side ? 10 : 20);
 }
 
-void QuietComboBox::wheelEvent(QWheelEvent* event) { event->ignore(); }

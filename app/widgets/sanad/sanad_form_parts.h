@@ -2,7 +2,6 @@
 // What the voucher form's two sections share: the state holders they work with, the item models
 // of the reference data (one per list, shared by every picker of the form), and small layout pieces.
 #include <QBoxLayout>
-#include <QComboBox>
 #include <QWidget>
 
 #include "data/models/sanad.h"
@@ -34,8 +33,6 @@ QString keyOf(const std::optional<qint64>& id);
 // An account picker over the shared model: showing the code first (`byCode`) or the name first.
 SearchableDropdown* accountPicker(DropdownModel* accounts, bool byCode, bool readOnly, QWidget* parent = nullptr);
 SearchableDropdown* currencyPicker(DropdownModel* currencies, bool readOnly, QWidget* parent = nullptr);
-// A grey label above the control.
-QWidget* labelled(const QString& label, QWidget* control, QWidget* parent = nullptr);
 }  // namespace sanad_form
 
 // Two fields side by side (equal widths, 10 px apart) when it is given at least 320 px, else
@@ -55,12 +52,3 @@ private:
     QBoxLayout* _layout;
 };
 
-// A plain drop-down that the mouse wheel never changes: the wheel scrolls the page.
-class QuietComboBox : public QComboBox {
-    Q_OBJECT
-public:
-    using QComboBox::QComboBox;
-
-protected:
-    void wheelEvent(QWheelEvent* event) override;
-};

@@ -11,12 +11,14 @@
 #include "platform/localization.h"
 #include "widgets/card/section_card.h"
 #include "widgets/date/custom_date_picker.h"
+#include "widgets/dropdown/dropdown_model.h"
 #include "widgets/dropdown/searchable_dropdown.h"
 #include "widgets/form/custom_form_input.h"
 #include "widgets/form/focus_node.h"
 #include "widgets/sanad/sanad_content_builder.h"
 #include "widgets/theme/material_icons.h"
 #include "widgets/theme/theme.h"
+#include "widgets/form/field_rows.h"
 
 namespace {
 std::optional<qint64> mainAccount(const SanadSelectionState& s) {
@@ -112,15 +114,22 @@ void SanadInvoiceBuilder::_build() {
     auto* date = new CustomDatePicker(data->bondDateController.get(), readOnly, std::nullopt, _inner);
     date->setObjectName(QStringLiteral("bondDateField"));
 
-    auto* branch = new QuietComboBox(_inner);
-    branch->setObjectName(QStringLiteral("branchPicker"));
+    // The branch shows as every picker does, locked: a voucher keeps its branch.
+    auto* branches = new DropdownModel(_inner);
+    QList<DropdownItem> branchItems;
     for (const Branch& b : _inputs.initSanadInvoiceData.branches) {
         const std::optional<qint64> id = numfmt::wholeNumber(b.id);
-        branch->addItem(b.nameAOriginal, id ? QVariant(*id) : QVariant());
+        if (!id) continue;
+        DropdownItem item;
+        item.key = QString::number(*id);
+        item.text = b.nameAOriginal;
+        branchItems << item;
     }
-    branch->setCurrentIndex(_branchId ? branch->findData(QVariant(*_branchId)) : -1);
-    branch->setEnabled(false);  // no change handler: a voucher keeps its branch
-    branch->setFocusPolicy(Qt::NoFocus);
+    branches->setItems(branchItems);
+    auto* branch = new SearchableDropdown(branches, _inner);
+    branch->setObjectName(QStringLiteral("branchPicker"));
+    branch->setCurrentKey(sanad_form::keyOf(_branchId));
+    branch->setReadOnly(true);
 
     auto* opposite = input(data->oppositeSanadNumController.get(), sanad_type::oppositeSanadLabel(_inputs.type),
                            TextInputType::name(), 110, readOnly);
@@ -147,10 +156,10 @@ void SanadInvoiceBuilder::_build() {
 
     _cells = {number,
               date,
-              sanad_form::labelled(tx(QStringLiteral("field.branch")), branch, _inner),
+              field_rows::labelled(tx(QStringLiteral("field.branch")), branch, _inner),
               opposite,
-              sanad_form::labelled(tx(QStringLiteral("field.account_code")), code, _inner),
-              sanad_form::labelled(tx(QStringLiteral("field.account_name")), name, _inner),
+              field_rows::labelled(tx(QStringLiteral("field.account_code")), code, _inner),
+              field_rows::labelled(tx(QStringLiteral("field.account_name")), name, _inner),
               phone,
               statement};
     _arrange();

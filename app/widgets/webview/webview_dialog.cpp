@@ -28,7 +28,7 @@
 #include "platform/localization.h"
 #include "platform/share_service.h"
 #include "platform/url_opener.h"
-#include "widgets/dialog/page_app_bar.h"
+#include "widgets/frame/app_bar.h"
 #include "widgets/feedback/toast.h"
 #include "widgets/dialog/overlay_layers.h"
 #include "widgets/loading/progress_spinner.h"

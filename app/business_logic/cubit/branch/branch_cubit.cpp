@@ -8,7 +8,8 @@ void BranchCubit::myBranches() {
     thenWhileAlive(this, _repo.myBranches(), [this](const ResultMap& map) {
         try {
             if (!result::ok(map)) return emitNew<BranchError>(result::msg(map));
-            emitNew<BranchSuccess>(result::entry<BranchList>(map, QStringLiteral("branches")));
+            _branches = result::entry<BranchList>(map, QStringLiteral("branches"));
+            emitNew<BranchSuccess>(_branches);
         } catch (...) {
             emitNew<BranchError>(failure::kSomethingWentWrong);
         }

@@ -33,8 +33,11 @@ public:
     }
 
     void myBranches();
+    // The user's branches as last loaded (empty before the first list arrives).
+    const BranchList& branches() const { return _branches; }
 
 private:
     BranchRepo _repo;
+    BranchList _branches;
     std::optional<qint64> _currentBranchId;
 };

@@ -133,7 +133,7 @@ void SaleCalculationCubit::calculateTotalsStatistics(bool skipRowTotals, SaleInv
     // rows' VAT was just summed from the same texts in the same order, so it is not read again.
     _recalculateTotals(form, skipRowTotals ? calculateTotalVatFromRows(form) : rowVat);
 
-    form.totalPiecesController->setText(numfmt::setEmptyTextIfZero(numfmt::shortestReal(pieces)));
+    form.totalPiecesController->setText(numfmt::setEmptyTextIfZero(numfmt::countText(pieces)));
     form.weight18Controller->setText(fixedThree(weight18));
     form.weight21Controller->setText(fixedThree(weight21));
     form.weight22Controller->setText(fixedThree(weight22));

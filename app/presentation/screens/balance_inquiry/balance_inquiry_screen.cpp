@@ -17,6 +17,7 @@
 #include "platform/localization.h"
 #include "platform/navigator.h"
 #include "presentation/screens/kashf_hesab/statement_page.h"
+#include "widgets/form/field_rows.h"
 #include "widgets/card/section_card.h"
 #include "widgets/drawer/custom_drawer.h"
 #include "widgets/dropdown/dropdown_model.h"
@@ -30,7 +31,6 @@
 #include "widgets/theme/theme.h"
 
 using statement_page::Retranslator;
-using statement_page::labelled;
 
 namespace {
 
@@ -263,10 +263,10 @@ void BalanceInquiryScreen::_buildFilterSection() {
         _fieldsGrid->setContentsMargins(0, 0, 0, 0);
         _fieldsGrid->setHorizontalSpacing(12);
         _fieldsGrid->setVerticalSpacing(10);
-        _fields->setProperty("account", QVariant::fromValue<QWidget*>(labelled(QStringLiteral("balance_inquiry.account"), _accountPicker, _texts, _fields)));
-        _fields->setProperty("branch", QVariant::fromValue<QWidget*>(labelled(QStringLiteral("balance_inquiry.branch"), _branchPicker, _texts, _fields)));
-        _fields->setProperty("currency", QVariant::fromValue<QWidget*>(labelled(QStringLiteral("balance_inquiry.default_currency"), _currencyPicker, _texts, _fields)));
-        _fields->setProperty("type", QVariant::fromValue<QWidget*>(labelled(QStringLiteral("balance_inquiry.currency_type"), _typePicker, _texts, _fields)));
+        _fields->setProperty("account", QVariant::fromValue<QWidget*>(field_rows::labelledKey(QStringLiteral("balance_inquiry.account"), _accountPicker, _fields)));
+        _fields->setProperty("branch", QVariant::fromValue<QWidget*>(field_rows::labelledKey(QStringLiteral("balance_inquiry.branch"), _branchPicker, _fields)));
+        _fields->setProperty("currency", QVariant::fromValue<QWidget*>(field_rows::labelledKey(QStringLiteral("balance_inquiry.default_currency"), _currencyPicker, _fields)));
+        _fields->setProperty("type", QVariant::fromValue<QWidget*>(field_rows::labelledKey(QStringLiteral("balance_inquiry.currency_type"), _typePicker, _fields)));
         card->addChild(_fields);
 
         _displayButton = new QPushButton(card);

@@ -22,6 +22,7 @@
 #include "widgets/calibration/calibration_form_view.h"
 #include "widgets/drawer/custom_drawer.h"
 #include "widgets/feedback/snack_bar.h"
+#include "widgets/frame/app_bar.h"
 #include "widgets/form/focus_node.h"
 #include "widgets/invoice/branch_changed_listener.h"
 #include "widgets/invoice/document_bars.h"
@@ -45,17 +46,6 @@ qint64 startBranch() {
     }
 }
 
-QToolButton* barButton(const char* name, const QString& icon, QWidget* parent) {
-    auto* button = new QToolButton(parent);
-    button->setObjectName(QString::fromLatin1(name));
-    button->setAutoRaise(true);
-    button->setIcon(MaterialIcons::icon(icon, AppColors::text));
-    button->setIconSize(QSize(24, 24));
-    button->setFixedSize(44, 44);
-    button->setCursor(Qt::PointingHandCursor);
-    button->setFocusPolicy(Qt::NoFocus);
-    return button;
-}
 }  // namespace
 
 CalibrationScreen::CalibrationScreen(QString screenTitle, bool isBuying, SaleCubit& saleCubit,
@@ -145,36 +135,12 @@ CalibrationScreen::~CalibrationScreen() {
 }
 
 QWidget* CalibrationScreen::_buildTopBar() {
-    auto* bar = new QWidget;
-    bar->setObjectName(QStringLiteral("calibrationTopBar"));
-    bar->setFixedHeight(56);
-    auto* layout = new QHBoxLayout(bar);
-    layout->setContentsMargins(8, 0, 8, 0);
-    _menu = barButton("menuButton", QStringLiteral("menu"), bar);
-    connect(_menu, &QToolButton::clicked, this, [this] { openDrawer(); });
-    _title = plainLabel({}, bar);
-    _title->setObjectName(QStringLiteral("screenTitle"));
-    _title->setAlignment(Qt::AlignCenter);
-    _title->setFont(Theme::font(13, true));
-    _title->setStyleSheet(QStringLiteral("color: %1;").arg(AppColors::primary.name()));
-    _close = barButton("closeButton", QStringLiteral("close"), bar);
-    connect(_close, &QToolButton::clicked, this, [] {
+    AppBar* bar = drawerAppBar(this, QString(), [] {
         if (auto* navigator = Navigator::instance())
             navigator->pushNamedAndRemoveUntil(QStringLiteral("/"), [](const RouteSettings&) { return false; });
     });
-    layout->addWidget(_menu);
-    layout->addWidget(_title, 1);
-    layout->addWidget(_close);
-    auto* box = new QWidget;
-    auto* boxLayout = new QVBoxLayout(box);
-    boxLayout->setContentsMargins(0, 0, 0, 0);
-    boxLayout->setSpacing(0);
-    boxLayout->addWidget(bar);
-    auto* rule = new QFrame(box);
-    rule->setFixedHeight(1);
-    Theme::fillBackground(rule, AppColors::divider);
-    boxLayout->addWidget(rule);
-    return box;
+    _title = bar->titleLabel();
+    return bar;
 }
 
 QWidget* CalibrationScreen::_buildEmptyState() {
@@ -238,7 +204,6 @@ void CalibrationScreen::_retranslate() {
         create->setIcon(MaterialIcons::icon(failed ? QStringLiteral("refresh") : QStringLiteral("add"), Qt::white));
         create->setEnabled(failed || _hasInit);
     }
-    _menu->setToolTip(tx(QStringLiteral("drawer.navigation")));
 }
 
 // What the body shows and how the bars stand.

@@ -98,8 +98,6 @@ private:
     SaleList _loadedRows;         // the invoice as it was loaded, brought back on cancel
     bool _wasTyping = false;  // the form was open for typing at the last redraw
 
-    QToolButton* _menu = nullptr;
-    QToolButton* _close = nullptr;
     QLabel* _title = nullptr;
     QStackedWidget* _stack = nullptr;
     QWidget* _loading = nullptr;

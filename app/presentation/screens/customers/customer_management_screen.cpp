@@ -17,13 +17,14 @@
 #include "core/number_format.h"
 #include "platform/continuation.h"
 #include "platform/localization.h"
+#include "platform/navigator.h"
 #include "platform/retranslator.h"
 #include "presentation/screens/customers/customer_details.h"
 #include "presentation/screens/customers/customer_search_sheet.h"
 #include "presentation/screens/customers/customer_table.h"
 #include "presentation/screens/customers/edit_customer_screen.h"
 #include "widgets/dialog/custom_confirmation_dialog.h"
-#include "widgets/dialog/page_app_bar.h"
+#include "widgets/frame/app_bar.h"
 #include "widgets/drawer/custom_drawer.h"
 #include "widgets/feedback/snack_bar.h"
 #include "widgets/form/line_edit_direction.h"
@@ -88,12 +89,17 @@ CustomerManagementScreen::CustomerManagementScreen(bool isSupplier, QWidget* par
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
 
-    // The app bar: the drawer's menu button and the title; no back button.
+    // The app bar: the drawer's menu button, the title and the back arrow to the home page.
     const QString titleKey = isSupplier ? QStringLiteral("customer_mgmt.suppliers_title")
                                         : QStringLiteral("customer_mgmt.customers_title");
-    QWidget* bar = drawerAppBar(this, tx(titleKey));
+    AppBar* bar = drawerAppBar(this, tx(titleKey), [] {
+        Navigator* navigator = Navigator::instance();
+        if (!navigator) return;
+        if (navigator->canPop()) navigator->pop();
+        else navigator->pushNamedAndRemoveUntil(QStringLiteral("/"), [](const RouteSettings&) { return false; });
+    });
     _texts = new Retranslator(this);
-    if (auto* title = bar->findChild<QLabel*>(QStringLiteral("screenTitle"))) _texts->text(title, titleKey);
+    _texts->text(bar->titleLabel(), titleKey);
     layout->addWidget(bar);
 
     _body = new QStackedWidget(page);

@@ -14,7 +14,7 @@
 #include "widgets/card/def_card.h"
 #include "widgets/dialog/custom_confirmation_dialog.h"
 #include "widgets/dialog/full_page.h"
-#include "widgets/dialog/page_app_bar.h"
+#include "widgets/frame/app_bar.h"
 #include "widgets/feedback/snack_bar.h"
 #include "widgets/form/custom_form_input.h"
 #include "widgets/loading/progress_spinner.h"
@@ -102,23 +102,23 @@ EditCustomerScreen::EditCustomerScreen(const AccountGuide& account, bool isSuppl
     layout->setSpacing(0);
     _texts = new Retranslator(this);
     const QString titleKey = isSupplier ? QStringLiteral("customer_mgmt.edit_supplier") : QStringLiteral("customer_mgmt.edit_customer");
-    QWidget* bar = pageAppBar(this, tx(titleKey), [this] { leave(); });
-    if (auto* title = bar->findChild<QLabel*>(QStringLiteral("pageTitle"))) _texts->text(title, titleKey);
+    AppBar* bar = pageAppBar(this, tx(titleKey), [this] { leave(); });
+    _texts->text(bar->titleLabel(), titleKey);
     _saveButton = new QPushButton(bar);
     _texts->text(_saveButton, QStringLiteral("button.save"));
     _saveButton->setObjectName(QStringLiteral("saveButton"));
     _saveButton->setFlat(true);
     _saveButton->setCursor(Qt::PointingHandCursor);
     _saveButton->setFont(Theme::font(Theme::kBaseFontPointSize + 1, true));
-    _saveButton->setStyleSheet(QStringLiteral("QPushButton { color: white; border: none; padding: 6px 14px; }"
-                                              "QPushButton:hover { background: %1; border-radius: 6px; }")
-                                   .arg(AppColors::primaryDark.name()));
+    _saveButton->setStyleSheet(QStringLiteral("QPushButton { color: %1; border: none; padding: 6px 14px; }"
+                                              "QPushButton:hover { background: %2; border-radius: 6px; }")
+                                   .arg(AppColors::primary.name(), AppColors::surfaceMuted.name()));
     connect(_saveButton, &QPushButton::clicked, this, &EditCustomerScreen::_save);
-    _saveSpinner = new ProgressSpinner(20, bar, Qt::white);
+    _saveSpinner = new ProgressSpinner(20, bar, AppColors::primary);
     _saveSpinner->setObjectName(QStringLiteral("saveSpinner"));
     _saveSpinner->hide();
-    bar->layout()->addWidget(_saveSpinner);
-    bar->layout()->addWidget(_saveButton);
+    bar->addAction(_saveSpinner);
+    bar->addAction(_saveButton);
     layout->addWidget(bar);
 
     auto* scroll = new QScrollArea(this);

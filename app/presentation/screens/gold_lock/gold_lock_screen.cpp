@@ -17,11 +17,14 @@
 #include "core/number_format.h"
 #include "platform/localization.h"
 #include "platform/navigator.h"
+#include "widgets/frame/frame_edges.h"
 #include "widgets/dialog/overlay_layers.h"
 #include "widgets/card/section_card.h"
 #include "widgets/date/custom_date_picker.h"
 #include "widgets/dropdown/searchable_dropdown.h"
 #include "widgets/dialog/custom_confirmation_dialog.h"
+#include "widgets/frame/app_bar.h"
+#include "widgets/frame/scroll_to_top_button.h"
 #include "widgets/drawer/custom_drawer.h"
 #include "widgets/feedback/snack_bar.h"
 #include "widgets/form/custom_form_input.h"
@@ -31,6 +34,7 @@
 #include "widgets/gold_lock/gold_lock_totals_builder.h"
 #include "widgets/invoice/guarded_states.h"
 #include "widgets/invoice/branch_changed_listener.h"
+#include "widgets/invoice/document_bars.h"
 #include "widgets/invoice/invoice_utils.h"
 #include "widgets/loading/shimmer_loading.h"
 #include "widgets/responsive/equal_height_row.h"
@@ -45,41 +49,6 @@ const QColor kBlue(0x00, 0x7A, 0xFF);
 const QColor kIndigo(0x3F, 0x51, 0xB5);
 const QColor kGreen(0x2E, 0x7D, 0x32);
 
-bool rightToLeft() { return Localization::instance().isRightToLeft(); }
-
-QToolButton* barButton(const QString& name, const QString& icon, const QColor& color, QWidget* parent) {
-    auto* button = new QToolButton(parent);
-    button->setObjectName(name);
-    button->setIcon(MaterialIcons::icon(icon, color));
-    button->setIconSize(QSize(24, 24));
-    button->setFixedSize(44, 44);
-    button->setAutoRaise(true);
-    button->setCursor(Qt::PointingHandCursor);
-    button->setFocusPolicy(Qt::NoFocus);
-    return button;
-}
-
-// An icon above a small label, both in the colour.
-QToolButton* bottomAction(const QString& name, const QString& icon, const QString& labelKey, const QColor& color,
-                          QWidget* parent) {
-    auto* button = new QToolButton(parent);
-    button->setObjectName(name);
-    button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    button->setIcon(MaterialIcons::icon(icon, color));
-    button->setIconSize(QSize(24, 24));
-    button->setText(tx(labelKey));
-    button->setFont(Theme::font(9, true));
-    button->setStyleSheet(QStringLiteral("QToolButton { color: %1; border: none; padding: 4px 10px; }").arg(color.name()));
-    button->setAutoRaise(true);
-    button->setCursor(Qt::PointingHandCursor);
-    button->setFocusPolicy(Qt::NoFocus);
-    return button;
-}
-
-// Active while the screen is the page shown (a page under another is hidden) and no layer covers it.
-void shortcut(QWidget* owner, const QKeySequence& keys, std::function<void()> fn) {
-    new PageShortcut(keys, owner, std::move(fn));
-}
 }  // namespace
 
 void provideGoldLockHolders(RouteScope& scope, std::function<std::shared_ptr<GoldlockService>()> makeService) {
@@ -202,26 +171,14 @@ GoldLockScreen::GoldLockScreen(RouteScope& scope, std::optional<TaskeerType> tas
 
     if (!isStandaloneCreate()) {
         bodyLayout->addWidget(_buildBottomBar());
-        _scrollTop = new QToolButton(body);
-        _scrollTop->setObjectName(QStringLiteral("scrollToTop"));
-        _scrollTop->setIcon(MaterialIcons::icon(QStringLiteral("arrow_upward"), Qt::white));
-        _scrollTop->setFixedSize(44, 44);
-        _scrollTop->setStyleSheet(
-            QStringLiteral("QToolButton { background: %1; border-radius: 22px; }").arg(AppColors::primary.name()));
-        _scrollTop->hide();
-        connect(_scrollTop, &QToolButton::clicked, this, [this] { _scrollButtonCubit->scrollToTop(); });
-        _scrollButtonCubit->listen(this, [this](const ScrollButtonCubit::StatePtr& s) {
-            _scrollTop->setVisible(stateIs<ScrollButtonVisible>(s));
-            _scrollTop->raise();
-            resizeEvent(nullptr);
-        });
-        shortcut(this, QKeySequence(Qt::Key_PageUp), [this] { onPreviousPage(); });
-        shortcut(this, QKeySequence(Qt::Key_PageDown), [this] { onNextPage(); });
-        shortcut(this, QKeySequence(Qt::CTRL | Qt::Key_Home), [this] { onFirstPage(); });
-        shortcut(this, QKeySequence(Qt::CTRL | Qt::Key_End), [this] { onLastPage(); });
-        shortcut(this, QKeySequence(Qt::CTRL | Qt::Key_N), [this] { _onNewRowPressed(TaskeerType::sell); });
-        shortcut(this, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_N), [this] { _onNewRowPressed(TaskeerType::buy); });
-        shortcut(this, QKeySequence(Qt::CTRL | Qt::Key_P), [this] { _onPrintPressed(); });
+        _scrollTop = new ScrollToTopButton(*_scrollButtonCubit, body);
+        pageShortcut(this, QKeySequence(Qt::Key_PageUp), [this] { onPreviousPage(); });
+        pageShortcut(this, QKeySequence(Qt::Key_PageDown), [this] { onNextPage(); });
+        pageShortcut(this, QKeySequence(Qt::CTRL | Qt::Key_Home), [this] { onFirstPage(); });
+        pageShortcut(this, QKeySequence(Qt::CTRL | Qt::Key_End), [this] { onLastPage(); });
+        pageShortcut(this, QKeySequence(Qt::CTRL | Qt::Key_N), [this] { _onNewRowPressed(TaskeerType::sell); });
+        pageShortcut(this, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_N), [this] { _onNewRowPressed(TaskeerType::buy); });
+        pageShortcut(this, QKeySequence(Qt::CTRL | Qt::Key_P), [this] { _onPrintPressed(); });
     }
     setBody(body);
 
@@ -257,47 +214,20 @@ GoldLockScreen::~GoldLockScreen() {
 }
 
 QWidget* GoldLockScreen::_buildGlassAppBar() {
-    auto* bar = new QWidget(this);
-    bar->setObjectName(QStringLiteral("goldlockAppBar"));
-    bar->setFixedHeight(56);
-    Theme::fillBackground(bar, AppColors::page);
-    auto* layout = new QHBoxLayout(bar);
-    layout->setContentsMargins(8, 0, 8, 0);
-    if (isStandaloneCreate()) {
-        layout->addSpacing(48);
-    } else {
-        QToolButton* menu = barButton(QStringLiteral("menuButton"), QStringLiteral("menu"), AppColors::text, bar);
-        connect(menu, &QToolButton::clicked, this, [this] { openDrawer(); });
-        layout->addWidget(menu);
-    }
-    QLabel* label = plainLabel(QString(), bar);
-    _texts->add(label, [this, label] {
-        label->setText(isStandaloneCreate()
-                           ? tx(QStringLiteral("goldlock.new_taskeer_with_type"), {{"type", taskeer::label(*_taskeerType)}})
-                           : tx(QStringLiteral("goldlock.title")));
+    // The create page has no drawer: an empty place stands where the menu would be.
+    AppBar* bar = isStandaloneCreate() ? pageAppBar(this, QString(), [this] { _onClosePressed(); }, QStringLiteral("goldlockTitle"))
+                                       : drawerAppBar(this, QString(), [this] { _onClosePressed(); }, QStringLiteral("goldlockTitle"));
+    _texts->add(bar->titleLabel(), [this, bar] {
+        bar->setTitle(isStandaloneCreate()
+                          ? tx(QStringLiteral("goldlock.new_taskeer_with_type"), {{"type", taskeer::label(*_taskeerType)}})
+                          : tx(QStringLiteral("goldlock.title")));
     });
-    label->setObjectName(QStringLiteral("goldlockTitle"));
-    label->setFont(Theme::font(14, true));
-    label->setAlignment(Qt::AlignCenter);
-    layout->addWidget(label, 1);
-    QToolButton* back = barButton(QStringLiteral("backButton"), QStringLiteral("arrow_back"), AppColors::text, bar);
-    _texts->add(back, [back] {
-        back->setIcon(MaterialIcons::icon(rightToLeft() ? QStringLiteral("arrow_back") : QStringLiteral("arrow_forward"), AppColors::text));
-    });
-    connect(back, &QToolButton::clicked, this, [this] { _onClosePressed(); });
-    layout->addWidget(back);
     return bar;
 }
 
 QWidget* GoldLockScreen::_buildBottomBar() {
-    auto* bar = new QFrame(this);
-    bar->setObjectName(QStringLiteral("goldlockBottomBar"));
-    bar->setStyleSheet(QStringLiteral("#goldlockBottomBar { background: %1; border-top: 1px solid %2; }")
-                           .arg(AppColors::surface.name(), AppColors::divider.name()));
-    auto* layout = new QVBoxLayout(bar);
-    layout->setContentsMargins(8, 4, 8, 4);
-    layout->setSpacing(2);
-    auto* actions = new QHBoxLayout;
+    // The one bar order of the document screens: the paging row (the badge shows the day), then the actions.
+    _paging = new PagingRow(*this);
     struct Action {
         const char* name;
         const char* icon;
@@ -311,37 +241,16 @@ QWidget* GoldLockScreen::_buildBottomBar() {
         {"printDayButton", "print", "button.print", kIndigo, [this] { _onPrintPressed(); }},
         {"shareDayButton", "share", "button.share", kGreen, [this] { _onSharePressed(); }},
     };
+    QList<QWidget*> actions;
     for (const Action& a : list) {
-        QToolButton* button = bottomAction(a.name, a.icon, a.label, a.color, bar);
-        _texts->text(button, QString::fromLatin1(a.label));
-        connect(button, &QToolButton::clicked, this, a.fn);
-        actions->addWidget(button, 1);
+        auto* action = new BottomAction(QString::fromLatin1(a.icon), QString::fromLatin1(a.label), a.color, a.fn);
+        action->setObjectName(QString::fromLatin1(a.name));
+        actions << action;
     }
-    layout->addLayout(actions);
-    auto* divider = new QFrame(bar);
-    divider->setFrameShape(QFrame::HLine);
-    divider->setStyleSheet(QStringLiteral("color: %1;").arg(AppColors::divider.name()));
-    layout->addWidget(divider);
-    auto* paging = new QHBoxLayout;
-    // Name, icon left to right, icon right to left.
-    const std::tuple<const char*, const char*, const char*> pages[] = {
-        {"firstPageButton", "first_page", "last_page"},
-        {"previousPageButton", "chevron_left", "chevron_right"},
-        {"nextPageButton", "chevron_right", "chevron_left"},
-        {"lastPageButton", "last_page", "first_page"},
-    };
-    const std::function<void()> steps[] = {[this] { onFirstPage(); }, [this] { onPreviousPage(); },
-                                           [this] { onNextPage(); }, [this] { onLastPage(); }};
-    for (int i = 0; i < 4; ++i) {
-        const auto [name, leftToRight, rightToLeftIcon] = pages[i];
-        QToolButton* button = barButton(name, leftToRight, kBlue, bar);
-        _texts->add(button, [button, ltr = leftToRight, rtl = rightToLeftIcon] {
-            button->setIcon(MaterialIcons::icon(QString::fromLatin1(rightToLeft() ? rtl : ltr), kBlue));
-        });
-        connect(button, &QToolButton::clicked, this, steps[i]);
-        paging->addWidget(button, 1, Qt::AlignCenter);
-    }
-    layout->addLayout(paging);
+    QWidget* bar = pagedActionBar(_paging, actions, this);
+    bar->setObjectName(QStringLiteral("goldlockBottomBar"));
+    frame::markEdge(bar, frame::Edge::Bottom);
+    Theme::fillBackground(bar, AppColors::surface);
     return bar;
 }
 
@@ -412,11 +321,6 @@ void GoldLockScreen::placeExtras(bool force) {
 void GoldLockScreen::resizeEvent(QResizeEvent* event) {
     if (event) Scaffold::resizeEvent(event);
     if (_goldLockInvoiceData && _shown == Shown::Locks) placeExtras(false);
-    if (_scrollTop && _scrollTop->parentWidget()) {
-        QWidget* host = _scrollTop->parentWidget();
-        const int x = layoutDirection() == Qt::RightToLeft ? 16 : host->width() - 60;
-        _scrollTop->move(x, host->height() - 140);
-    }
 }
 
 void GoldLockScreen::display(Shown what) {
@@ -460,6 +364,8 @@ void GoldLockScreen::showMessage(const QString& message) { SnackBar::show(this, 
 void GoldLockScreen::takeModel(const GoldLockInvoiceDataPtr& model) {
     _goldLockInvoiceData = model;
     _loaded = true;
+    // The paging row names the day shown.
+    if (_paging && model && !model->isDisposed()) _paging->badge()->setLabel(model->dateController->text());
 }
 
 void GoldLockScreen::reloadDay() {

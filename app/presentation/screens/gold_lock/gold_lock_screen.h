@@ -108,6 +108,7 @@ private:
     void placeExtras(bool force);
     QWidget* _buildGlassAppBar();
     QWidget* _buildBottomBar();
+    class PagingRow* _paging = nullptr;
     QWidget* _buildOptionsSection();
 
     RouteScope& _scope;
@@ -152,5 +153,5 @@ private:
     goldlock::TotalsInvoiceBuilder* _totals = nullptr;
     QWidget* _options = nullptr;
     const GoldLockInvoiceData* _optionsModel = nullptr;
-    QToolButton* _scrollTop = nullptr;
+    class ScrollToTopButton* _scrollTop = nullptr;
 };

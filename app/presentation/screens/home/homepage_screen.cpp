@@ -7,11 +7,16 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "business_logic/cubit/branch/branch_cubit.h"
+#include "business_logic/cubit/user/user_cubit.h"
+#include "business_logic/helper/di.h"
 #include "platform/localization.h"
 #include "platform/navigator.h"
+#include "widgets/frame/app_bar.h"
 #include "widgets/drawer/custom_drawer.h"
 #include "widgets/drawer/feature_row.h"
 #include "widgets/theme/material_icons.h"
+#include "widgets/theme/plain_text.h"
 #include "widgets/theme/theme.h"
 
 namespace {
@@ -57,36 +62,11 @@ HomepageScreen::HomepageScreen(ScaffoldKeyPtr scaffoldKey, QWidget* parent) : Sc
     bodyLayout->setContentsMargins(0, 0, 0, 0);
     bodyLayout->setSpacing(0);
 
-    // The top bar, pinned: the menu button at the leading edge, the application's name centred.
-    auto* bar = new QWidget(body);
-    bar->setObjectName(QStringLiteral("homeTopBar"));
-    bar->setFixedHeight(56);
-    Theme::fillBackground(bar, AppColors::page);
-    auto* barLayout = new QHBoxLayout(bar);
-    barLayout->setContentsMargins(8, 0, 8, 0);
-    _menu = new QToolButton(bar);
-    _menu->setObjectName(QStringLiteral("menuButton"));
-    _menu->setAutoRaise(true);
-    _menu->setIcon(MaterialIcons::icon(QStringLiteral("menu"), AppColors::text));
-    _menu->setIconSize(QSize(26, 26));
-    _menu->setFixedSize(44, 44);
-    _menu->setCursor(Qt::PointingHandCursor);
-    _menu->setStyleSheet(QStringLiteral("QToolButton { border: none; border-radius: 22px; }"
-                                        "QToolButton:hover, QToolButton:focus { background: %1; }")
-                             .arg(AppColors::surfaceMuted.name()));
-    _title = new QLabel(bar);
-    _title->setObjectName(QStringLiteral("homeTitle"));
-    _title->setFont(Theme::font(14, true));
-    _title->setAlignment(Qt::AlignCenter);
-    _title->setStyleSheet(QStringLiteral("color: %1;").arg(AppColors::primary.name()));
-    barLayout->addWidget(_menu);
-    barLayout->addWidget(_title, 1);
-    barLayout->addSpacing(44);  // balances the menu button so the title stays centred
+    // The app bar, pinned: the menu button at the leading edge, the application's name centred.
+    AppBar* bar = drawerAppBar(this, QString(), {}, QStringLiteral("homeTitle"));
+    bar->setParent(body);
+    _title = bar->titleLabel();
     bodyLayout->addWidget(bar);
-    auto* barLine = new QFrame(body);
-    barLine->setFixedHeight(1);
-    barLine->setStyleSheet(QStringLiteral("background: %1; border: none;").arg(AppColors::divider.name()));
-    bodyLayout->addWidget(barLine);
 
     auto* scroll = new QScrollArea(body);
     scroll->setObjectName(QStringLiteral("homeScroll"));
@@ -105,6 +85,29 @@ HomepageScreen::HomepageScreen(ScaffoldKeyPtr scaffoldKey, QWidget* parent) : Sc
     columnLayout->setContentsMargins(0, 0, 0, 0);
     columnLayout->setSpacing(0);
     listLayout->addWidget(column);
+
+    // Who works and where: the signed-in user and the current branch.
+    auto* session = new QFrame(column);
+    session->setObjectName(QStringLiteral("homeSession"));
+    session->setProperty("role", QStringLiteral("card"));
+    auto* sessionRow = new QHBoxLayout(session);
+    sessionRow->setContentsMargins(14, 10, 14, 10);
+    sessionRow->setSpacing(8);
+    sessionRow->addWidget(MaterialIcons::label(QStringLiteral("person"), 20, AppColors::primary, session));
+    _user = plainLabel({}, session);
+    _user->setObjectName(QStringLiteral("homeUser"));
+    _user->setFont(Theme::font(0, true));
+    sessionRow->addWidget(_user);
+    sessionRow->addSpacing(16);
+    sessionRow->addWidget(MaterialIcons::label(QStringLiteral("apartment"), 20, AppColors::primary, session));
+    _branch = plainLabel({}, session);
+    _branch->setObjectName(QStringLiteral("homeBranch"));
+    _branch->setFont(Theme::font(0, true));
+    sessionRow->addWidget(_branch);
+    sessionRow->addStretch(1);
+    columnLayout->addSpacing(8);
+    columnLayout->addWidget(session);
+    if (!di::sl().isEmpty()) di::sl().get<BranchCubit>().listen(this, [this](const auto&) { _showSession(); });
 
     for (const GroupSpec& group : groupSpecs()) {
         auto* heading = new QLabel(column);
@@ -139,16 +142,34 @@ HomepageScreen::HomepageScreen(ScaffoldKeyPtr scaffoldKey, QWidget* parent) : Sc
     columnLayout->addStretch(1);
 
     setBody(body);
-    connect(_menu, &QToolButton::clicked, this, [key = this->key()] {
-        if (Scaffold* scaffold = key->currentState()) scaffold->openDrawer();
-    });
     connect(&Localization::instance(), &Localization::localeChanged, this, &HomepageScreen::retranslate);
     retranslate();
 }
 
+void HomepageScreen::_showSession() {
+    QString user, branch = tx(QStringLiteral("homepage.no_branch"));
+    if (!di::sl().isEmpty()) {
+        if (const auto& signedIn = di::sl().get<UserCubit>().loggedInUser()) {
+            const bool arabic = Localization::instance().isRightToLeft();
+            user = arabic || signedIn->nameEn.trimmed().isEmpty() ? signedIn->nameAr : signedIn->nameEn;
+            if (user.trimmed().isEmpty()) user = signedIn->userCode;
+        }
+        auto& branches = di::sl().get<BranchCubit>();
+        if (const auto id = branches.currentBranchId()) {
+            branch = tx(QStringLiteral("homepage.branch_number"), {{QStringLiteral("number"), QString::number(*id)}});
+            for (const Branch& b : branches.branches())
+                if (b.id == QString::number(*id) && !b.nameAOriginal.isEmpty()) branch = b.nameAOriginal;
+        }
+    }
+    _user->setText(user);
+    _user->setToolTip(tx(QStringLiteral("homepage.user")));
+    _branch->setText(branch);
+    _branch->setToolTip(tx(QStringLiteral("homepage.branch")));
+}
+
 void HomepageScreen::retranslate() {
+    _showSession();
     _title->setText(tx(QStringLiteral("app_name")));
-    _menu->setToolTip(tx(QStringLiteral("drawer.navigation")));
     for (const Group& group : _groups) group.heading->setText(tx(group.headingKey));
     for (const Row& row : _rows) {
         row.widget->setTitle(tx(row.titleKey));

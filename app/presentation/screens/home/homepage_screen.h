@@ -1,6 +1,7 @@
 #pragma once
-// The home page: the most used features as rows in three groups, the drawer, and the footer.
-// It shows no data of its own and makes no server call.
+// The home page: who is signed in and the current branch, the most used features as rows in three
+// groups, the drawer, and the footer. It makes no server call: the branch is named once a list of
+// branches was loaded (the branch chooser), by its number before.
 #include <QList>
 
 #include "widgets/drawer/scaffold.h"
@@ -25,10 +26,12 @@ private:
         QString headingKey;
     };
     void retranslate();
+    void _showSession();
 
-    QToolButton* _menu;
     QLabel* _title;
     QList<Group> _groups;
     QList<Row> _rows;
     QLabel* _copyright;
+    QLabel* _user = nullptr;
+    QLabel* _branch = nullptr;
 };

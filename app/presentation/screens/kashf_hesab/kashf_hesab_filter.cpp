@@ -12,6 +12,7 @@
 #include "core/number_format.h"
 #include "platform/localization.h"
 #include "presentation/screens/kashf_hesab/statement_page.h"
+#include "widgets/form/field_rows.h"
 #include "widgets/card/section_card.h"
 #include "widgets/date/custom_date_picker.h"
 #include "widgets/form/custom_form_input.h"
@@ -19,7 +20,6 @@
 #include "widgets/dropdown/searchable_dropdown.h"
 #include "widgets/theme/theme.h"
 
-using statement_page::labelled;
 
 namespace {
 // Items whose key is the id's whole number, so that the selection's integers find them.
@@ -105,10 +105,10 @@ KashfHesabFilter::KashfHesabFilter(std::shared_ptr<const InitKashfHesabData> cho
     connect(_withoutOpening, &QCheckBox::toggled, this, [this](bool on) { _selection.updateWithoutIfttahy(on ? 1 : 0); });
     for (SearchableDropdown* picker : {_accountFrom, _accountTo, _branch, _currency}) picker->setFocusPolicy(Qt::StrongFocus);
 
-    _boxes[0] = labelled(QStringLiteral("kashf_hesab.from_account"), _accountFrom, texts, body);
-    _boxes[1] = labelled(QStringLiteral("kashf_hesab.to_account"), _accountTo, texts, body);
-    _boxes[2] = labelled(QStringLiteral("field.branch"), _branch, texts, body);
-    _boxes[3] = labelled(QStringLiteral("field.currency"), _currency, texts, body);
+    _boxes[0] = field_rows::labelledKey(QStringLiteral("kashf_hesab.from_account"), _accountFrom, body);
+    _boxes[1] = field_rows::labelledKey(QStringLiteral("kashf_hesab.to_account"), _accountTo, body);
+    _boxes[2] = field_rows::labelledKey(QStringLiteral("field.branch"), _branch, body);
+    _boxes[3] = field_rows::labelledKey(QStringLiteral("field.currency"), _currency, body);
     _boxes[4] = _dateFrom;
     _boxes[5] = _dateTo;
     _layout();

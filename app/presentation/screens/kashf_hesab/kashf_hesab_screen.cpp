@@ -15,6 +15,8 @@
 #include "presentation/screens/kashf_hesab/kashf_hesab_content.h"
 #include "presentation/screens/kashf_hesab/kashf_hesab_filter.h"
 #include "presentation/screens/kashf_hesab/statement_page.h"
+#include "widgets/frame/frame_edges.h"
+#include "widgets/frame/scroll_to_top_button.h"
 #include "widgets/drawer/custom_drawer.h"
 #include "widgets/invoice/branch_changed_listener.h"
 #include "widgets/invoice/document_bars.h"
@@ -82,30 +84,11 @@ KashfHesabScreen::KashfHesabScreen(KashfHesabCubit& cubit, KashfHesabSelectionCu
     bodyLayout->addWidget(_buildBottomBar());
     setBody(body);
 
-    _scrollToTop = new QToolButton(this);
-    _scrollToTop->setObjectName(QStringLiteral("scrollToTopButton"));
-    _scrollToTop->setIcon(MaterialIcons::icon(QStringLiteral("arrow_upward"), Qt::white));
-    _scrollToTop->setIconSize(QSize(24, 24));
-    _scrollToTop->setFixedSize(48, 48);
-    _scrollToTop->setCursor(Qt::PointingHandCursor);
-    _scrollToTop->setFocusPolicy(Qt::NoFocus);
-    _scrollToTop->setStyleSheet(QStringLiteral("QToolButton { background: %1; border: none; border-radius: 24px; }")
-                                    .arg(AppColors::primary.name()));
-    _scrollToTop->hide();
-
     // As the screen opens: the default branch, the scroll button, the section flags, the choices.
     _defBranch = di::sl().get<BranchCubit>().currentBranchId().value_or(-1);
     _scrollButtonCubit = new ScrollButtonCubit();
     _scrollButtonCubit->setParent(this);
-    _scrollButtonCubit->listen(this, [this](const ScrollButtonCubit::StatePtr& state) {
-        const bool visible = stateIs<ScrollButtonVisible>(state);
-        _scrollToTop->setVisible(visible);
-        if (visible) {
-            _placeScrollToTop();
-            _scrollToTop->raise();
-        }
-    });
-    connect(_scrollToTop, &QToolButton::clicked, this, [this] { _scrollButtonCubit->scrollToTop(); });
+    _scrollToTop = new ScrollToTopButton(*_scrollButtonCubit, this);
     new BranchChangedListener([this](qint64 branch) { _defBranch = branch; }, this);
     _kashfHesabCubit.listen(this, [this](const KashfHesabCubit::StatePtr& state) { _onState(state); });
     _settings.initializeSettings();
@@ -238,6 +221,7 @@ void KashfHesabScreen::_sizeResults() {
 QWidget* KashfHesabScreen::_buildBottomBar() {
     auto* bar = new QWidget(this);
     bar->setObjectName(QStringLiteral("statementBottomBar"));
+    frame::markEdge(bar, frame::Edge::Bottom);
     bar->setFixedHeight(kBottomBarHeight);
     Theme::fillBackground(bar, AppColors::surface);
     auto* layout = new QHBoxLayout(bar);
@@ -289,12 +273,6 @@ void KashfHesabScreen::resizeEvent(QResizeEvent* event) {
     _arrange();
     _wide = width() >= statement_page::kWideLayoutWidth;
     if (_filter) _filter->setWide(_wide);
-    _placeScrollToTop();
-}
-
-void KashfHesabScreen::_placeScrollToTop() {
-    const int x = layoutDirection() == Qt::RightToLeft ? 16 : width() - _scrollToTop->width() - 16;
-    _scrollToTop->move(x, height() - kBottomBarHeight - _scrollToTop->height() - 16);
 }
 
 bool KashfHesabScreen::_ensurePrintableDateRange() {

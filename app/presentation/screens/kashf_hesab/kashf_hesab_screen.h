@@ -54,7 +54,6 @@ private:
     void _buildFilterSection();
     void _buildReportSection();
     QWidget* _buildBottomBar();
-    void _placeScrollToTop();
     void _sizeResults();
     // Cards below the tablet breakpoint, the table (and a page that does not scroll) from it.
     void _arrange();
@@ -93,6 +92,6 @@ private:
     QPointer<QWidget> _reportContent;
     QPointer<KashfHesabFilter> _filter;
     QPointer<KashfHesabContentBuilder> _content;
-    QToolButton* _scrollToTop = nullptr;
+    class ScrollToTopButton* _scrollToTop = nullptr;
     QList<BottomAction*> _actions;
 };

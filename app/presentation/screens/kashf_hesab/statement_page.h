@@ -34,8 +34,6 @@ void snack(QWidget* anchor, const QString& message);
 // handled, so it is deleted later).
 void retire(QWidget* content);
 
-// A field under its label (tr(labelKey), following the language).
-QWidget* labelled(const QString& labelKey, QWidget* field, Retranslator* texts, QWidget* parent);
 
 // The init failure in a filter area: the message and a retry button ("retryButton").
 QWidget* retryPanel(const QString& message, std::function<void()> onRetry, QWidget* parent);

@@ -8,6 +8,7 @@
 #include "core/arabic_to_english_number_formatter.h"
 #include "core/number_format.h"
 #include "platform/localization.h"
+#include "widgets/form/field_rows.h"
 #include "widgets/card/section_card.h"
 #include "widgets/date/custom_date_picker.h"
 #include "widgets/feedback/toast.h"
@@ -86,20 +87,6 @@ void toastFieldSaves(ReportScreenFrame* screen, QObject* owner) {
 }
 
 }  // namespace report_filter
-
-namespace {
-QWidget* labelled(const QString& labelKey, QWidget* field) {
-    auto* box = new QWidget;
-    auto* column = new QVBoxLayout(box);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(4);
-    auto* label = new QLabel(tx(labelKey), box);
-    label->setFont(Theme::font(9.5, true));
-    column->addWidget(label);
-    column->addWidget(field);
-    return box;
-}
-}  // namespace
 
 InvoiceReportScreen::InvoiceReportScreen(ReportCubits cubits, qint64 reportKind, const QString& screenTitleKey, QWidget* parent)
     : ReportScreenFrame(cubits, screenTitleKey, parent), _reportKind(reportKind) {
@@ -203,8 +190,8 @@ QWidget* InvoiceReportScreen::buildFilter(const InitReportData& data) {
                                      settings.setExpanded(ReportSettingCubit::keySearchOptions,
                                                           !settings.isExpanded(ReportSettingCubit::keySearchOptions));
                                  },
-                                 {labelled(QStringLiteral("report.report_type"), types), dates,
-                                  labelled(QStringLiteral("report.accounts_filter"), filters)});
+                                 {field_rows::labelledKey(QStringLiteral("report.report_type"), types), dates,
+                                  field_rows::labelledKey(QStringLiteral("report.accounts_filter"), filters)});
     settings.listen(card, [card, &settings](const auto&) {
         card->setExpanded(settings.isExpanded(ReportSettingCubit::keySearchOptions));
     });

@@ -11,10 +11,14 @@
 #include "business_logic/helper/di.h"
 #include "platform/localization.h"
 #include "platform/navigator.h"
+#include "widgets/frame/frame_edges.h"
+#include "widgets/frame/app_bar.h"
+#include "widgets/frame/scroll_to_top_button.h"
 #include "widgets/dialog/overlay_layers.h"
 #include "widgets/drawer/custom_drawer.h"
 #include "widgets/feedback/toast.h"
 #include "widgets/invoice/branch_changed_listener.h"
+#include "widgets/invoice/document_bars.h"
 #include "widgets/invoice/invoice_utils.h"
 #include "widgets/report/report_conditions_popup.h"
 #include "platform/retranslator.h"
@@ -25,56 +29,6 @@
 #include "widgets/theme/material_icons.h"
 #include "widgets/theme/plain_text.h"
 #include "widgets/theme/theme.h"
-
-ReportBottomAction::ReportBottomAction(const QString& icon, const QString& label, const QColor& color, QWidget* parent)
-    : QAbstractButton(parent), _icon(icon), _color(color) {
-    setText(label);
-    setCursor(Qt::PointingHandCursor);
-    setFocusPolicy(Qt::NoFocus);
-    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    connect(this, &QAbstractButton::clicked, this, [this] {
-        if (_onTap) _onTap();
-    });
-    auto* spin = new QTimer(this);
-    spin->setInterval(60);
-    connect(spin, &QTimer::timeout, this, [this] {
-        _angle = (_angle + 30) % 360;
-        if (_busy) update();
-    });
-    spin->start();
-}
-
-void ReportBottomAction::setBusy(bool busy) {
-    _busy = busy;
-    update();
-}
-
-void ReportBottomAction::setOnTap(std::function<void()> onTap) {
-    _onTap = std::move(onTap);
-    setEnabled(bool(_onTap));
-    update();
-}
-
-void ReportBottomAction::paintEvent(QPaintEvent*) {
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    QColor color = _color;
-    if (!isEnabled() && !_busy) color.setAlphaF(0.4);
-    const QRect iconRect((width() - 24) / 2, 6, 24, 24);
-    if (_busy) {
-        painter.setPen(QPen(color, 2));
-        painter.drawArc(iconRect.adjusted(2, 2, -2, -2), -_angle * 16, 270 * 16);
-    } else {
-        painter.setPen(color);
-        painter.setFont(MaterialIcons::font(24));
-        painter.drawText(iconRect, Qt::AlignCenter, MaterialIcons::glyph(_icon));
-    }
-    painter.setPen(color);
-    painter.setFont(Theme::font(9, true));
-    const QRect labelRect(2, 32, width() - 4, height() - 34);
-    painter.drawText(labelRect, Qt::AlignHCenter | Qt::AlignTop | Qt::TextSingleLine,
-                     painter.fontMetrics().elidedText(text(), Qt::ElideRight, labelRect.width()));
-}
 
 ReportScreenFrame::ReportScreenFrame(ReportCubits cubits, QString titleKey, QWidget* parent)
     : Scaffold(std::make_shared<ScaffoldKey>(), parent),
@@ -92,41 +46,10 @@ ReportScreenFrame::ReportScreenFrame(ReportCubits cubits, QString titleKey, QWid
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
 
-    auto* bar = new QWidget(page);
-    bar->setObjectName(QStringLiteral("reportAppBar"));
-    bar->setFixedHeight(56);
-    Theme::fillBackground(bar, AppColors::primary);
-    auto* barRow = new QHBoxLayout(bar);
-    barRow->setContentsMargins(8, 0, 8, 0);
-    auto* menu = new QToolButton(bar);
-    menu->setObjectName(QStringLiteral("menuButton"));
-    menu->setIcon(MaterialIcons::icon(QStringLiteral("menu"), Qt::white));
-    menu->setIconSize(QSize(24, 24));
-    menu->setAutoRaise(true);
-    connect(menu, &QToolButton::clicked, this, [this] {
-        if (Scaffold* scaffold = key()->currentState()) scaffold->openDrawer();
-    });
-    auto* titleLabel = plainLabel(QString(), bar);
-    _texts->text(titleLabel, _titleKey);
-    titleLabel->setObjectName(QStringLiteral("reportTitle"));
-    titleLabel->setAlignment(Qt::AlignCenter);
-    titleLabel->setFont(Theme::font(13, true));
-    titleLabel->setStyleSheet(QStringLiteral("color: white;"));
-    auto* back = new QToolButton(bar);
-    back->setObjectName(QStringLiteral("backButton"));
-    _texts->add(back, [back] {
-        back->setIcon(MaterialIcons::icon(Localization::instance().isRightToLeft() ? QStringLiteral("arrow_back")
-                                                                                   : QStringLiteral("arrow_forward"),
-                                          Qt::white));
-    });
-    back->setIconSize(QSize(24, 24));
-    back->setAutoRaise(true);
-    connect(back, &QToolButton::clicked, this, [] {
+    AppBar* bar = drawerAppBar(this, tx(_titleKey), [] {
         if (Navigator* nav = Navigator::instance()) nav->pop();
-    });
-    barRow->addWidget(menu);
-    barRow->addWidget(titleLabel, 1);
-    barRow->addWidget(back);
+    }, QStringLiteral("reportTitle"));
+    _texts->text(bar->titleLabel(), _titleKey);
     column->addWidget(bar);
 
     auto* body = new QWidget(page);
@@ -147,6 +70,7 @@ ReportScreenFrame::ReportScreenFrame(ReportCubits cubits, QString titleKey, QWid
 
     auto* bottom = new QWidget(page);
     bottom->setObjectName(QStringLiteral("reportBottomBar"));
+    frame::markEdge(bottom, frame::Edge::Bottom);
     Theme::fillBackground(bottom, AppColors::surfaceMuted);
     auto* bottomRow = new QHBoxLayout(bottom);
     bottomRow->setContentsMargins(8, 4, 8, 4);
@@ -160,8 +84,7 @@ ReportScreenFrame::ReportScreenFrame(ReportCubits cubits, QString titleKey, QWid
                    {"edit_note", "report.edit_fields", AppColors::info, "fieldsAction"},
                    {"rule", "report.conditions", AppColors::warning, "conditionsAction"}};
     for (const auto& a : actions) {
-        auto* action = new ReportBottomAction(QString::fromLatin1(a.icon), QString(), a.color, bottom);
-        _texts->text(action, QString::fromLatin1(a.label));
+        auto* action = new BottomAction(QString::fromLatin1(a.icon), QString::fromLatin1(a.label), a.color, {}, bottom);
         action->setObjectName(QString::fromLatin1(a.name));
         bottomRow->addWidget(action, 1);
         _actions << action;
@@ -169,18 +92,7 @@ ReportScreenFrame::ReportScreenFrame(ReportCubits cubits, QString titleKey, QWid
     column->addWidget(bottom);
     setBody(page);
 
-    _scrollTop = new QToolButton(page);
-    _scrollTop->setObjectName(QStringLiteral("scrollTopButton"));
-    _scrollTop->setIcon(MaterialIcons::icon(QStringLiteral("arrow_upward"), Qt::white));
-    _scrollTop->setIconSize(QSize(22, 22));
-    _scrollTop->setFixedSize(44, 44);
-    _scrollTop->setStyleSheet(QStringLiteral("background: %1; border-radius: 22px;").arg(AppColors::slate.name()));
-    _scrollTop->hide();
-    connect(_scrollTop, &QToolButton::clicked, this, [this] { _scrollButtonCubit->scrollToTop(); });
-    _scrollButtonCubit->listen(this, [this](const auto& state) {
-        _scrollTop->setVisible(stateIs<ScrollButtonVisible>(state));
-        placeScrollTop();
-    });
+    _scrollTop = new ScrollToTopButton(*_scrollButtonCubit, page);
 
     new PageShortcut(QKeySequence(QStringLiteral("Ctrl+P")), this, [this] {
         if (_actions[1]->isEnabled()) _actions[1]->click();
@@ -194,7 +106,6 @@ ReportScreenFrame::ReportScreenFrame(ReportCubits cubits, QString titleKey, QWid
 void ReportScreenFrame::rebuildAreas() {
     if (_filterMaker) setFilterWidget(_filterMaker());
     if (_resultsMaker) setResultsWidget(_resultsMaker());
-    placeScrollTop();
 }
 
 ReportScreenFrame::~ReportScreenFrame() {
@@ -230,7 +141,7 @@ ReportTypePtr ReportScreenFrame::selectedReportType() const {
 QWidget* ReportScreenFrame::scrollTopButton() const { return _scrollTop; }
 
 void ReportScreenFrame::showLongTopToast(const QString& text) {
-    Toast::show(this, text, ToastKind::Info, ToastPosition::Top, 3500);
+    Toast::showLongTop(this, text);
 }
 
 void ReportScreenFrame::_onEditFields(const QString& noReportKey) {
@@ -322,7 +233,7 @@ void ReportScreenFrame::updateBar(const std::shared_ptr<const ReportState>& stat
     const bool busy = viewing || printing;
     _actions[0]->setBusy(viewing);
     _actions[1]->setBusy(printing);
-    for (ReportBottomAction* a : _actions) a->setEnabled(!busy);
+    for (BottomAction* a : _actions) a->setEnabled(!busy);
 }
 
 void ReportScreenFrame::arrange(bool wide) {
@@ -339,14 +250,5 @@ void ReportScreenFrame::resizeEvent(QResizeEvent* event) {
     }
     // Across the tablet breakpoint the rows on screen change between cards and the table.
     if (_content && _content->layout() != contentLayout()) setResultsWidget(buildContent(_content->reportData()));
-    placeScrollTop();
 }
 
-void ReportScreenFrame::placeScrollTop() {
-    if (!_scrollTop || !_scrollTop->parentWidget()) return;
-    QWidget* page = _scrollTop->parentWidget();
-    const bool rtl = layoutDirection() == Qt::RightToLeft;
-    const int x = rtl ? 16 : page->width() - 16 - _scrollTop->width();
-    _scrollTop->move(x, page->height() - 64 - 8 - _scrollTop->height());
-    _scrollTop->raise();
-}

@@ -12,7 +12,9 @@
 #include "business_logic/cubit/scroll_button/scroll_button_cubit.h"
 #include "business_logic/cubit/section_flag/section_flag_cubit.h"
 #include "widgets/drawer/scaffold.h"
+#include "widgets/invoice/document_bars.h"
 #include "widgets/report/report_content_builder.h"
+
 
 class QBoxLayout;
 class QLabel;
@@ -26,28 +28,6 @@ struct ReportCubits {
     ReportSelectionCubit& selection;
     ReportFieldVisibilityCubit& visibility;
     ReportSettingCubit& settings;
-};
-
-// An action of the bottom bar: icon over one-line label in one colour; a spinner replaces the icon
-// while busy; without a handler it does not react.
-class ReportBottomAction : public QAbstractButton {
-    Q_OBJECT
-public:
-    ReportBottomAction(const QString& icon, const QString& label, const QColor& color, QWidget* parent = nullptr);
-    void setBusy(bool busy);
-    bool isBusy() const { return _busy; }
-    void setOnTap(std::function<void()> onTap);
-    QSize sizeHint() const override { return {80, 56}; }
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-
-private:
-    QString _icon;
-    QColor _color;
-    bool _busy = false;
-    int _angle = 0;
-    std::function<void()> _onTap;
 };
 
 class Retranslator;
@@ -67,7 +47,7 @@ public:
     // The selected report: the catalogue's first report whose id is the selection's id.
     ReportTypePtr selectedReportType() const;
     ReportContentBuilder* content() const { return _content; }
-    ReportBottomAction* action(int index) const { return _actions[index]; }
+    BottomAction* action(int index) const { return _actions[index]; }
     QWidget* scrollTopButton() const;
     ScrollButtonCubit& scrollButtonCubit() { return *_scrollButtonCubit; }
     bool isWide() const { return width() >= kWideWidth; }
@@ -112,7 +92,6 @@ private:
     ReportContentBuilder::Layout contentLayout() const;
     ReportContentBuilder* buildContent(const ReportData& data);
     void updateBar(const std::shared_ptr<const ReportState>& state);
-    void placeScrollTop();
 
     // What the filter and results areas show, made again in the new language when it changes.
     void rebuildAreas();
@@ -132,7 +111,7 @@ private:
     QPointer<QWidget> _filterWidget;
     QPointer<QWidget> _resultsWidget;
     QPointer<ReportContentBuilder> _content;
-    QList<ReportBottomAction*> _actions;
-    QToolButton* _scrollTop = nullptr;
+    QList<BottomAction*> _actions;
+    class ScrollToTopButton* _scrollTop = nullptr;
     bool _wide = false;
 };

@@ -24,6 +24,8 @@
 #include "business_logic/helper/di.h"
 #include "platform/localization.h"
 #include "platform/navigator.h"
+#include "widgets/frame/app_bar.h"
+#include "widgets/frame/scroll_to_top_button.h"
 #include "widgets/card/def_card.h"
 #include "widgets/drawer/custom_drawer.h"
 #include "widgets/dropdown/searchable_dropdown.h"
@@ -55,20 +57,6 @@ const QString kAddTextKey = QStringLiteral("sale.new_invoice");
 qint64 currentBranch() {
     const auto id = di::sl().get<BranchCubit>().currentBranchId();
     return id ? *id : -1;
-}
-
-QToolButton* barButton(const QString& icon, const char* name, QWidget* parent) {
-    auto* button = new QToolButton(parent);
-    button->setObjectName(QLatin1String(name));
-    button->setAutoRaise(true);
-    button->setIcon(MaterialIcons::icon(icon, AppColors::text));
-    button->setIconSize(QSize(24, 24));
-    button->setFixedSize(44, 44);
-    button->setCursor(Qt::PointingHandCursor);
-    button->setStyleSheet(QStringLiteral("QToolButton { border: none; border-radius: 22px; }"
-                                         "QToolButton:hover, QToolButton:focus { background: %1; }")
-                              .arg(AppColors::surfaceMuted.name()));
-    return button;
 }
 
 QPushButton* filledButton(const QColor& color, const QString& icon, QWidget* parent) {
@@ -169,12 +157,9 @@ SalesScreen::SalesScreen(SalesScreenCubits cubits, std::optional<QString> screen
     auto* group = new FocusTraversalGroup(_content);
     group->setExits([bar = QPointer<DocumentBottomBar>(_bar)] { return documentExits(bar); });
     setBody(page);
-    _buildGlassScrollToTop();
+    _scrollTop = new ScrollToTopButton(*_scrollButtonCubit, this);
 
     _cubits.sale.listen(this, [this](const auto& state) { _controller->onState(state); });
-    _scrollButtonCubit->listen(this, [this](const auto& state) {
-        _showScrollToTop(stateIs<ScrollButtonVisible>(state));
-    });
     new BranchChangedListener([this](qint64 branch) { _controller->onBranchChanged(branch); }, this);
     connect(&Localization::instance(), &Localization::localeChanged, this, &SalesScreen::_retranslate);
 
@@ -196,23 +181,8 @@ QString SalesScreen::shownTitle() const {
 }
 
 QWidget* SalesScreen::_buildAppBar() {
-    auto* bar = new QWidget;
-    bar->setObjectName(QStringLiteral("salesAppBar"));
-    bar->setFixedHeight(56);
-    Theme::fillBackground(bar, AppColors::page);
-    auto* row = new QHBoxLayout(bar);
-    row->setContentsMargins(8, 0, 8, 0);
-    QToolButton* menu = barButton(QStringLiteral("menu"), "menuButton", bar);
-    connect(menu, &QToolButton::clicked, this, [this] { openDrawer(); });
-    _title = plainLabel(QString(), bar);
-    _title->setObjectName(QStringLiteral("screenTitle"));
-    _title->setFont(Theme::font(14, true));
-    _title->setAlignment(Qt::AlignCenter);
-    QToolButton* close = barButton(QStringLiteral("arrow_forward"), "closeButton", bar);
-    connect(close, &QToolButton::clicked, this, &SalesScreen::onClosePressed);
-    row->addWidget(menu);
-    row->addWidget(_title, 1);
-    row->addWidget(close);
+    AppBar* bar = drawerAppBar(this, QString(), [this] { onClosePressed(); });
+    _title = bar->titleLabel();
     return bar;
 }
 
@@ -283,56 +253,8 @@ QWidget* SalesScreen::_buildSourceSalesLookup() {
     return _lookupCard;
 }
 
-void SalesScreen::_buildGlassScrollToTop() {
-    _scrollTop = new QToolButton(this);
-    _scrollTop->setObjectName(QStringLiteral("scrollToTop"));
-    _scrollTop->setIcon(MaterialIcons::icon(QStringLiteral("keyboard_arrow_up"), Qt::white));
-    _scrollTop->setIconSize(QSize(26, 26));
-    _scrollTop->setFixedSize(44, 44);
-    _scrollTop->setCursor(Qt::PointingHandCursor);
-    _scrollTop->setFocusPolicy(Qt::NoFocus);
-    _scrollTop->setStyleSheet(QStringLiteral("QToolButton { background: rgba(38, 50, 56, 215); border: none;"
-                                             " border-radius: 12px; }"));
-    auto* effect = new QGraphicsOpacityEffect(_scrollTop);
-    effect->setOpacity(0);
-    _scrollTop->setGraphicsEffect(effect);
-    _scrollTop->hide();
-    connect(_scrollTop, &QToolButton::clicked, this, [this] { _scrollButtonCubit->scrollToTop(); });
-}
-
-void SalesScreen::_placeScrollToTop() {
-    if (!_scrollTop || !_bar) return;
-    const int margin = 16;
-    const int y = _bar->geometry().top() - _scrollTop->height() - margin;
-    const bool rtl = layoutDirection() == Qt::RightToLeft;
-    const int x = rtl ? margin : width() - _scrollTop->width() - margin;  // the end side
-    _scrollTop->move(x, std::max(0, y));
-    _scrollTop->raise();
-}
-
-void SalesScreen::_showScrollToTop(bool visible) {
-    if (visible == _scrollTopShown) return;
-    _scrollTopShown = visible;
-    auto* effect = static_cast<QGraphicsOpacityEffect*>(_scrollTop->graphicsEffect());
-    auto* fade = new QPropertyAnimation(effect, "opacity", _scrollTop);
-    fade->setDuration(kScrollButtonFadeMs);
-    fade->setEasingCurve(QEasingCurve::InOutCubic);
-    fade->setStartValue(effect->opacity());
-    fade->setEndValue(visible ? 1.0 : 0.0);
-    if (visible) {
-        _placeScrollToTop();
-        _scrollTop->show();
-    } else {
-        connect(fade, &QPropertyAnimation::finished, _scrollTop, [this] {
-            if (!_scrollTopShown) _scrollTop->hide();
-        });
-    }
-    fade->start(QAbstractAnimation::DeleteWhenStopped);
-}
-
 void SalesScreen::resizeEvent(QResizeEvent* event) {
     Scaffold::resizeEvent(event);
-    _placeScrollToTop();
     if (_controller && _controller->body() == SalesScreenController::Body::Form) _renderForm();
 }
 
@@ -358,8 +280,7 @@ void SalesScreen::_retranslate() {
     _lookupField->setPlaceholderText(tx(purchases ? QStringLiteral("sale.source_purchases_invoice_hint")
                                                   : QStringLiteral("sale.source_invoice_hint")));
     _lookupButton->setText(tx(QStringLiteral("sale.fetch")));
-    _scrollTop->setToolTip(tx(QStringLiteral("sale.scroll_to_top")));
-    _placeScrollToTop();
+    _scrollTop->place();
     // The sections rebuild themselves in the new language; the number lock is put back.
     _shownShape.reset();
     if (_controller->body() == SalesScreenController::Body::Form) _renderForm();

@@ -9,7 +9,7 @@
 // walk it. The bar's keys: Ctrl+N new, Ctrl+S confirm, Ctrl+F search, Ctrl+P print, Page Up and
 // Page Down previous and next. Escape closes popups and dialogs only; it never drops the form.
 //
-// Object names for tests: salesAppBar, menuButton, screenTitle, closeButton, modeBanner,
+// Object names for tests: appBar, menuButton, screenTitle, backButton, modeBanner,
 // salesScroll, salesPlaceholder, emptyCard, emptyMessage, createInvoiceButton, initFailedCard,
 // retryButton, sourceLookupCard, sourceLookupField, sourceLookupButton, salesForm, scrollToTop,
 // documentBottomBar.
@@ -58,7 +58,6 @@ class SalesScreen : public Scaffold, private SalesScreenView {
 public:
     static constexpr int kWideWidth = 900;          // from here the badge and the entry card stand side by side
     static constexpr int kPlaceholderHeight = 100;  // each of the three loading boxes
-    static constexpr int kScrollButtonFadeMs = 300;
 
     // screenTitle: already translated; none shows "sale.sales_invoice_title".
     SalesScreen(SalesScreenCubits cubits, std::optional<QString> screenTitle, bool isPurchase, bool isSalesBack,
@@ -99,9 +98,6 @@ private:
     QWidget* _buildEmptyCard();
     QWidget* _buildInitFailedCard();
     QWidget* _buildSourceSalesLookup();
-    void _buildGlassScrollToTop();
-    void _placeScrollToTop();
-    void _showScrollToTop(bool visible);
     void _renderForm();
     void _renderExtras();
     void _onSearchBondPressed();
@@ -145,8 +141,7 @@ private:
     KayedInfo* _kayed = nullptr;
     ZatcaStatusBadge* _badge = nullptr;
     DocumentBottomBar* _bar = nullptr;
-    QToolButton* _scrollTop = nullptr;
-    bool _scrollTopShown = false;
+    class ScrollToTopButton* _scrollTop = nullptr;
     bool _wasEditable = false;
 
     // What the form was last drawn with.

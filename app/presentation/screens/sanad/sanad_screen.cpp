@@ -23,6 +23,8 @@
 #include "business_logic/helper/di.h"
 #include "platform/localization.h"
 #include "platform/navigator.h"
+#include "widgets/frame/app_bar.h"
+#include "widgets/frame/scroll_to_top_button.h"
 #include "widgets/drawer/custom_drawer.h"
 #include "widgets/dropdown/dropdown_model.h"
 #include "widgets/feedback/snack_bar.h"
@@ -123,20 +125,7 @@ SanadScreen::SanadScreen(SanadType type, SanadScreenCubits cubits, QWidget* pare
     setBody(body);
 
     // The scroll-to-top button floats over the content, above the bottom bar.
-    _scrollTop = new QToolButton(_scroll);
-    _scrollTop->setObjectName(QStringLiteral("scrollToTopButton"));
-    _scrollTop->setIcon(MaterialIcons::icon(QStringLiteral("keyboard_arrow_up"), Qt::white));
-    _scrollTop->setIconSize(QSize(24, 24));
-    _scrollTop->setFixedSize(44, 44);
-    _scrollTop->setFocusPolicy(Qt::NoFocus);
-    _scrollTop->setStyleSheet(QStringLiteral("QToolButton { background: %1; border-radius: 22px; border: none; }")
-                                  .arg(AppColors::primary.name()));
-    _scrollTop->hide();
-    connect(_scrollTop, &QToolButton::clicked, this, [this] { _scrollButtonCubit->scrollToTop(); });
-    _scrollButtonCubit->listen(this, [this](const auto& state) {
-        _scrollTop->setVisible(stateIs<ScrollButtonVisible>(state));
-        _scrollTop->raise();
-    });
+    _scrollTop = new ScrollToTopButton(*_scrollButtonCubit, this);
 
     _cubits.sanad.listen(this, [this](const auto& state) { _onState(state); });
     new BranchChangedListener([this](qint64 id) { onBranchChanged(id); }, this);
@@ -158,35 +147,8 @@ SanadScreen::~SanadScreen() {
 }
 
 QWidget* SanadScreen::_buildGlassAppBar() {
-    auto* bar = new QWidget;
-    bar->setObjectName(QStringLiteral("sanadAppBar"));
-    bar->setFixedHeight(56);
-    Theme::fillBackground(bar, QColor(255, 255, 255, 235));
-    auto* line = new QHBoxLayout(bar);
-    line->setContentsMargins(8, 0, 8, 0);
-    auto* menu = new QToolButton(bar);
-    menu->setObjectName(QStringLiteral("menuButton"));
-    menu->setAutoRaise(true);
-    menu->setIcon(MaterialIcons::icon(QStringLiteral("menu"), AppColors::text));
-    menu->setIconSize(QSize(26, 26));
-    menu->setFocusPolicy(Qt::NoFocus);
-    connect(menu, &QToolButton::clicked, this, [this] { openDrawer(); });
-    _title = new QLabel(sanad_type::title(_type), bar);
-    _title->setObjectName(QStringLiteral("sanadTitle"));
-    _title->setFont(Theme::font(14, true));
-    _title->setAlignment(Qt::AlignCenter);
-    auto* back = new QToolButton(bar);
-    back->setObjectName(QStringLiteral("backButton"));
-    back->setAutoRaise(true);
-    // Drawn pointing left in both text directions.
-    back->setIcon(MaterialIcons::icon(QStringLiteral("arrow_back"), AppColors::text));
-    back->setLayoutDirection(Qt::LeftToRight);
-    back->setIconSize(QSize(24, 24));
-    back->setFocusPolicy(Qt::NoFocus);
-    connect(back, &QToolButton::clicked, this, [this] { onClosePressed(); });
-    line->addWidget(menu);
-    line->addWidget(_title, 1);
-    line->addWidget(back);
+    AppBar* bar = drawerAppBar(this, sanad_type::title(_type), [this] { onClosePressed(); }, QStringLiteral("sanadTitle"));
+    _title = bar->titleLabel();
     return bar;
 }
 
@@ -253,7 +215,6 @@ void SanadScreen::resizeEvent(QResizeEvent* event) {
         _wide = wide;
         if (_form) _refreshForm();
     }
-    if (_scrollTop) _scrollTop->move(_scroll->width() - _scrollTop->width() - 16, _scroll->height() - _scrollTop->height() - 16);
 }
 
 void SanadScreen::_showMessage(const QString& message) { SnackBar::show(this, message); }

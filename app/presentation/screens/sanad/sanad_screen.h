@@ -136,7 +136,7 @@ private:
     QWidget* _shimmer = nullptr;
     QWidget* _emptyCard = nullptr;
     SanadInvoiceBuilder* _form = nullptr;
-    QToolButton* _scrollTop = nullptr;
+    class ScrollToTopButton* _scrollTop = nullptr;
     DocumentBottomBar* _bar = nullptr;
     Content _shown = Content::Nothing;
     Content _settled = Content::Nothing;

@@ -17,7 +17,7 @@
 #include "platform/retranslator.h"
 #include "widgets/date/custom_date_picker.h"
 #include "widgets/dialog/custom_confirmation_dialog.h"
-#include "widgets/dialog/page_app_bar.h"
+#include "widgets/frame/app_bar.h"
 #include "widgets/drawer/custom_drawer.h"
 #include "widgets/feedback/snack_bar.h"
 #include "widgets/form/custom_form_input.h"
@@ -72,18 +72,8 @@ ValueAddedTaxScreen::ValueAddedTaxScreen(QWidget* parent, BranchCubit* branchCub
     layout->setSpacing(0);
 
     // The app bar: the drawer's menu button, the title and the back arrow.
-    QWidget* bar = drawerAppBar(this, tx(QStringLiteral("vat.title")));
-    if (auto* title = bar->findChild<QLabel*>(QStringLiteral("screenTitle"))) _texts->text(title, QStringLiteral("vat.title"));
-    auto* back = new QToolButton(bar);
-    back->setObjectName(QStringLiteral("backButton"));
-    _texts->add(back, [back] {
-        back->setIcon(MaterialIcons::icon(rightToLeft() ? QStringLiteral("arrow_forward") : QStringLiteral("arrow_back"), Qt::white));
-    });
-    back->setIconSize(QSize(24, 24));
-    back->setFixedSize(40, 40);
-    _texts->text(back, QStringLiteral("button.back"), "toolTip");
-    connect(back, &QToolButton::clicked, this, &ValueAddedTaxScreen::_onBackPressed);
-    bar->layout()->addWidget(back);
+    AppBar* bar = drawerAppBar(this, tx(QStringLiteral("vat.title")), [this] { _onBackPressed(); });
+    _texts->text(bar->titleLabel(), QStringLiteral("vat.title"));
     layout->addWidget(bar);
 
     _body = new QStackedWidget(page);

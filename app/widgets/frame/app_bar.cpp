@@ -1,0 +1,134 @@
+#include "widgets/frame/app_bar.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "platform/localization.h"
+#include "widgets/drawer/scaffold.h"
+#include "widgets/frame/frame_edges.h"
+#include "widgets/theme/material_icons.h"
+#include "widgets/theme/plain_text.h"
+#include "widgets/theme/theme.h"
+
+namespace {
+constexpr int kBarHeight = 56;
+constexpr int kButtonSize = 44;
+
+QToolButton* barButton(QWidget* bar, const char* name) {
+    auto* button = new QToolButton(bar);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setAutoRaise(true);
+    button->setIconSize(QSize(24, 24));
+    button->setFixedSize(kButtonSize, kButtonSize);
+    button->setCursor(Qt::PointingHandCursor);
+    button->setFocusPolicy(Qt::NoFocus);
+    return button;
+}
+
+QWidget* blank(QWidget* bar) {
+    auto* space = new QWidget(bar);
+    space->setFixedSize(kButtonSize, kButtonSize);
+    return space;
+}
+}  // namespace
+
+QString AppBar::backArrowIcon(Qt::LayoutDirection direction) {
+    // Back is where reading starts: the right in Arabic, the left in English.
+    return direction == Qt::RightToLeft ? QStringLiteral("arrow_forward") : QStringLiteral("arrow_back");
+}
+
+AppBar::AppBar(const QString& title, Options options, QWidget* parent) : QWidget(parent), _titleKey(options.titleKey) {
+    setObjectName(QStringLiteral("appBar"));
+    setFixedHeight(kBarHeight + 1);
+    Theme::fillBackground(this, AppColors::page);
+    setStyleSheet(QStringLiteral("#appBar QToolButton { border: none; border-radius: 22px; }"
+                                 "#appBar QToolButton:hover { background: %1; }")
+                      .arg(AppColors::surfaceMuted.name()));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    auto* row = _row = new QHBoxLayout;
+    row->setContentsMargins(8, 0, 8, 0);
+    row->setSpacing(8);
+    if (options.onMenu) {
+        _menu = barButton(this, "menuButton");
+        _menu->setIcon(MaterialIcons::icon(QStringLiteral("menu"), AppColors::text));
+        connect(_menu, &QToolButton::clicked, this, options.onMenu);
+        row->addWidget(_menu);
+    } else {
+        row->addWidget(blank(this));
+    }
+    _title = plainLabel(title, this);
+    _title->setObjectName(options.titleName);
+    _title->setFont(Theme::font(14, true));
+    _title->setAlignment(Qt::AlignCenter);
+    _title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    QPalette palette = _title->palette();
+    palette.setColor(QPalette::WindowText, AppColors::text);
+    _title->setPalette(palette);
+    row->addWidget(_title, 1);
+    if (options.onBack) {
+        _back = barButton(this, "backButton");
+        connect(_back, &QToolButton::clicked, this, options.onBack);
+        row->addWidget(_back);
+    } else {
+        row->addWidget(blank(this));
+    }
+    column->addLayout(row, 1);
+    auto* rule = new QWidget(this);
+    rule->setFixedHeight(1);
+    Theme::fillBackground(rule, AppColors::divider);
+    column->addWidget(rule);
+    frame::markEdge(this, frame::Edge::Top);
+    connect(&Localization::instance(), &Localization::localeChanged, this, &AppBar::_retranslate);
+    _retranslate();
+}
+
+void AppBar::setTitle(const QString& title) {
+    _titleKey.clear();
+    _title->setText(title);
+}
+
+void AppBar::addAction(QWidget* action) {
+    action->setParent(this);
+    _row->insertWidget(_row->count() - 1, action);
+}
+
+QString AppBar::title() const { return _title->text(); }
+
+void AppBar::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::LayoutDirectionChange && _back)
+        _back->setIcon(MaterialIcons::icon(backArrowIcon(layoutDirection()), AppColors::text));
+}
+
+void AppBar::_retranslate() {
+    if (!_titleKey.isEmpty()) _title->setText(tx(_titleKey));
+    if (_menu) _menu->setToolTip(tx(QStringLiteral("drawer.navigation")));
+    if (_back) {
+        _back->setToolTip(tx(QStringLiteral("button.back")));
+        _back->setIcon(MaterialIcons::icon(backArrowIcon(layoutDirection()), AppColors::text));
+    }
+}
+
+AppBar* drawerAppBar(Scaffold* screen, const QString& title, std::function<void()> onBack, const QString& titleName) {
+    AppBar::Options options;
+    options.onMenu = [key = screen->key()] {
+        if (Scaffold* scaffold = key->currentState()) scaffold->openDrawer();
+    };
+    options.onBack = std::move(onBack);
+    options.titleName = titleName;
+    return new AppBar(title, std::move(options), screen);
+}
+
+AppBar* pageAppBar(QWidget* page, const QString& title, std::function<void()> onBack, const QString& titleName) {
+    AppBar::Options options;
+    options.onBack = [onBack = std::move(onBack)] {
+        if (onBack) onBack();
+    };
+    options.titleName = titleName;
+    return new AppBar(title, std::move(options), page);
+}
