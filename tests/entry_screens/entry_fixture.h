@@ -63,7 +63,7 @@ protected:
         Preferences::instance().setString(QStringLiteral("current_tenant"),
                                           R"({"id":1,"name":"Demo","domain":")" + server.host() + "\"}");
         store->values.insert(QStringLiteral("logged_in_user"),
-                             QStringLiteral(R"({"id":"1","user_code":"admin","name_ar":"مدير","access_token":"tok","default_branch":"2"})"));
+                             QStringLiteral(R"({"id":"1","user_code":"admin","name_ar":"مدير","name_en":"Manager","access_token":"tok","default_branch":"2"})"));
     }
 
     // Starts the application as the host program does; returns when the root window shows.

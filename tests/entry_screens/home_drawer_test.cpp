@@ -5,6 +5,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStackedWidget>
+#include <QLineEdit>
 #include <QToolButton>
 
 #include "entry_fixture.h"
@@ -218,6 +219,38 @@ TEST_F(HomeTest, AFailedSignOutShowsItsMessageWhereverTheUserIsAndKeepsTheSessio
     EXPECT_TRUE(stateIs<LogoutError>(user().state()));
 }
 
+// The home page names who works and where: the user in the interface language, the current branch
+// by its name once a branch list is known (by its number before), and both follow a branch change
+// and a language switch at once, as does the drawer's head.
+TEST_F(HomeTest, TheHomePageNamesTheUserAndTheBranchAndFollowsBoth) {
+    auto* user = find<QLabel>("homeUser");
+    auto* branchName = find<QLabel>("homeBranch");
+    ASSERT_NE(user, nullptr);
+    ASSERT_NE(branchName, nullptr);
+    EXPECT_TRUE(user->isVisible());
+    EXPECT_EQ(user->text(), "Manager");
+    EXPECT_EQ(branchName->text(), tx("homepage.branch_number", {{"number", "2"}}));
+    branch().myBranches();
+    EXPECT_TRUE(waitUntil([&] { return branchName->text() == QStringLiteral("فرع جدة"); }));
+    branch().setCurrentBranchId(1);
+    EXPECT_EQ(branchName->text(), QStringLiteral("الفرع الرئيسي"));
+
+    CustomDrawer* drawer = openDrawer();
+    ASSERT_NE(drawer, nullptr);
+    auto* subtitle = drawer->findChild<QLabel*>("drawerSubtitle");
+    const QString englishSubtitle = subtitle->text();
+    EXPECT_EQ(englishSubtitle, tx("drawer.subtitle"));
+    click(drawer->findChild<QPushButton*>("language_ar"));
+    EXPECT_EQ(user->text(), QStringLiteral("مدير"));
+    EXPECT_EQ(branchName->text(), QStringLiteral("الفرع الرئيسي"));
+    EXPECT_EQ(subtitle->text(), tx("drawer.subtitle"));
+    EXPECT_NE(subtitle->text(), englishSubtitle) << "the head is in the interface language";
+    EXPECT_EQ(drawer->findChild<QLabel*>("drawerAppName")->text(), tx("app_name"));
+    click(drawer->findChild<QPushButton*>("language_en"));
+    EXPECT_EQ(user->text(), "Manager");
+    EXPECT_EQ(subtitle->text(), englishSubtitle);
+}
+
 TEST_F(HomeTest, TheBranchChooserSetsTheCurrentBranch) {
     openDrawer();
     server.holdAnswers(true);
@@ -235,6 +268,15 @@ TEST_F(HomeTest, TheBranchChooserSetsTheCurrentBranch) {
     ASSERT_EQ(combo->model()->rowCount(), 2);
     EXPECT_EQ(combo->model()->index(0).data().toString(), QStringLiteral("الفرع الرئيسي"));
     EXPECT_EQ(combo->displayText(), QStringLiteral("فرع جدة"));
+    // The list opens on the screen, though the chooser stands at the window's bottom edge.
+    root->move(root->screen()->availableGeometry().topLeft() +
+               QPoint(0, root->screen()->availableGeometry().height() - root->height()));
+    QTest::qWait(50);
+    combo->setFocus();
+    QTest::keyClick(combo, Qt::Key_Return);
+    ASSERT_TRUE(combo->isPopupOpen());
+    EXPECT_TRUE(root->screen()->availableGeometry().contains(combo->popup()->geometry()));
+    QTest::keyClick(combo->searchBox(), Qt::Key_Escape);
 
     int changes = 0;
     QObject context;

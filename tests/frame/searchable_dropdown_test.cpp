@@ -254,3 +254,42 @@ TEST(SearchableDropdown, ThePopupStandsUnderTheFieldAtMost300PixelsHigh) {
     EXPECT_EQ(f.shownRows(), QStringList({"Account 4999"}));
     EXPECT_LT(f.picker->popup()->height(), popup.height());  // fits what is shown
 }
+
+// Wherever the field stands on the screen, the whole popup stays on it: under the field when the
+// list fits there, above it when it fits there, else on the side with more room with a shorter list.
+TEST(SearchableDropdown, ThePopupStaysOnTheScreenWhereverTheFieldStands) {
+    PickerFixture f;
+    QList<DropdownItem> many;
+    for (int i = 0; i < 40; ++i) many << DropdownItem{QString::number(i), QString("Branch %1").arg(i), {}, {}};
+    f.model.setItems(many);
+    const QRect area = f.window.screen()->availableGeometry();
+    enum class Side { Below, Above, Either };
+    struct Case {
+        const char* where;
+        double fieldAt;  // the field's top, as a fraction of the screen's height
+        Side side;
+    };
+    const Case cases[] = {
+        {"near the top", 0.05, Side::Below},
+        {"near the bottom", 0.85, Side::Above},
+        {"in the middle, too little room on either side", 0.45, Side::Either},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.where);
+        // The window is placed so that the picker's top is at the height asked.
+        const int pickerTop = f.picker->mapTo(&f.window, QPoint(0, 0)).y();
+        f.window.move(area.left() + 20, area.top() + int(area.height() * c.fieldAt) - pickerTop);
+        QTest::qWait(20);
+        QTest::keyClick(f.picker, Qt::Key_Return);
+        ASSERT_TRUE(f.picker->isPopupOpen());
+        const QRect popup = f.picker->popup()->geometry();
+        const QRect field(f.picker->mapToGlobal(QPoint(0, 0)), f.picker->size());
+        EXPECT_TRUE(area.contains(popup)) << popup.y() << "+" << popup.height() << " in " << area.height();
+        EXPECT_FALSE(popup.intersects(field)) << "the field stays visible";
+        if (c.side == Side::Below) EXPECT_EQ(popup.top(), field.bottom() + 1);
+        if (c.side == Side::Above) EXPECT_EQ(popup.bottom(), field.top() - 1);
+        EXPECT_GE(f.picker->listView()->height(), f.picker->listView()->sizeHintForRow(0)) << "at least a row shows";
+        QTest::keyClick(f.picker->searchBox(), Qt::Key_Escape);
+        ASSERT_FALSE(f.picker->isPopupOpen());
+    }
+}

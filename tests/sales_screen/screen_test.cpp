@@ -14,6 +14,7 @@
 #include "presentation/screens/sale/sales_screen.h"
 #include "routes.h"
 #include "sales_fixture.h"
+#include "support/headings.h"
 #include "widgets/date/custom_date_picker.h"
 #include "widgets/dialog/custom_confirmation_dialog.h"
 #include "widgets/dialog/overlay_layers.h"
@@ -25,6 +26,7 @@
 #include "widgets/responsive/equal_height_row.h"
 #include "widgets/sale/kayed_info.h"
 #include "widgets/sale/products_invoice_builder.h"
+#include "widgets/sale/products_invoice_views.h"
 #include "widgets/sale/sale_invoice_builder.h"
 #include "widgets/sale/totals_invoice_builder.h"
 #include "widgets/sale/zatca_status_badge.h"
@@ -144,11 +146,44 @@ TEST_F(ScreenTest, OpensOnPlaceholdersThenTheOldestInvoice) {
     ASSERT_NE(screen->zatcaBadge(), nullptr);
     ASSERT_NE(screen->kayedInfo(), nullptr);
     EXPECT_NE(qobject_cast<EqualHeightRow*>(screen->findChild<QWidget*>("salesExtras")), nullptr);
+    // The invoice and customer cards stand side by side with their headings level.
+    screen->resize(1440, 900);
+    auto titleTop = [&](const char* card) {
+        return find<QWidget>(card)->findChild<QLabel*>("sectionTitle")->mapTo(screen, QPoint()).y();
+    };
+    ASSERT_TRUE(waitUntil([&] {
+        return find<QWidget>("invoiceInfoCard")->height() == find<QWidget>("customerInfoCard")->height();
+    }));
+    EXPECT_EQ(find<QWidget>("invoiceInfoCard")->mapTo(screen, QPoint()).y(),
+              find<QWidget>("customerInfoCard")->mapTo(screen, QPoint()).y());
+    EXPECT_EQ(titleTop("invoiceInfoCard"), titleTop("customerInfoCard"));
     screen->resize(899, 800);
     QCoreApplication::processEvents();
     EXPECT_EQ(qobject_cast<EqualHeightRow*>(screen->findChild<QWidget*>("salesExtras")), nullptr);
     ASSERT_NE(screen->zatcaBadge(), nullptr);
     EXPECT_LT(screen->zatcaBadge()->mapTo(screen, QPoint()).y(), screen->kayedInfo()->mapTo(screen, QPoint()).y());
+}
+
+// In a window 1280 wide every heading of the item rows stands on one line in both languages, and
+// the columns still fill the table.
+TEST_F(ScreenTest, ItemHeadingsFitOnOneLineAt1280) {
+    ASSERT_TRUE(openShown("/sales-screen", {1280, 800}));
+    auto* table = find<ProductsTableView>("productsTable");
+    ASSERT_NE(table, nullptr);
+    for (const char* locale : {"ar", "en"}) {
+        SCOPED_TRACE(locale);
+        Localization::instance().setLocale(locale);
+        QCoreApplication::processEvents();
+        const QStringList cut = headingsThatDoNotFit(table->horizontalHeader(), 2 * ProductsTableView::kHeadingPadding);
+        EXPECT_TRUE(cut.isEmpty()) << cut.join(", ").toStdString();
+        int sum = 0;
+        for (int c = 0; c < table->model()->columnCount(); ++c)
+            if (!table->isColumnHidden(c)) sum += table->columnWidth(c);
+        EXPECT_EQ(sum, table->contentsRect().width());
+        EXPECT_LT(table->horizontalHeader()->height(), 2 * QFontMetrics(table->horizontalHeader()->font()).height() + 4)
+            << "one line of heading";
+    }
+    Localization::instance().setLocale("en");
 }
 
 TEST_F(ScreenTest, PurchasesAndNewInvoicesShowNoEInvoicingBadge) {

@@ -23,6 +23,7 @@
 #include "widgets/feedback/snack_bar.h"
 #include "widgets/form/custom_form_input.h"
 #include "widgets/loading/shimmer_loading.h"
+#include "widgets/responsive/column_widths.h"
 #include "widgets/responsive/equal_height_row.h"
 #include "widgets/responsive/screen_breakpoints.h"
 #include "widgets/theme/material_icons.h"
@@ -235,6 +236,62 @@ TEST(EqualHeightRow, ChildrenTakeTheTallestHeight) {
     row->setChildren({new QLabel("a"), new QLabel("b"), new QLabel("c")});
     QTest::qWait(50);
     EXPECT_LT(row->children().first()->height(), grown);
+}
+
+// Cards side by side take the height of the tallest; the shorter one keeps its heading at its top, so
+// the headings (and their titles) stand level whatever each body holds and whether it is open.
+TEST(EqualHeightRow, HeadingsOfCardsSideBySideStayLevel) {
+    struct Case {
+        bool firstOpen;
+        int firstLines;
+        int secondLines;
+    };
+    for (const Case& c : {Case{true, 1, 6}, Case{true, 6, 1}, Case{false, 3, 3}}) {
+        SCOPED_TRACE(testing::Message() << c.firstOpen << " " << c.firstLines << " " << c.secondLines);
+        QWidget window;
+        auto* layout = new QVBoxLayout(&window);
+        auto body = [](int lines) {
+            QList<QWidget*> rows;
+            for (int i = 0; i < lines; ++i) rows << new QLineEdit(QString::number(i));
+            return rows;
+        };
+        auto* first = new SectionCard("Invoice data", "receipt", Qt::blue, c.firstOpen, [] {}, body(c.firstLines));
+        auto* second = new SectionCard("Customer data", "person", Qt::blue, true, [] {}, body(c.secondLines));
+        layout->addWidget(new EqualHeightRow({first, second}, 12));
+        layout->addStretch();
+        showActive(window, {1440, 900});
+        ASSERT_TRUE(waitUntil([&] { return first->height() == second->height(); }, 2000));
+        auto top = [&](QWidget* w) { return w->mapTo(&window, QPoint(0, 0)).y(); };
+        EXPECT_EQ(top(first->heading()), top(first));
+        EXPECT_EQ(top(second->heading()), top(second));
+        EXPECT_EQ(first->heading()->height(), second->heading()->height());
+        auto* firstTitle = first->findChild<QLabel*>("sectionTitle");
+        auto* secondTitle = second->findChild<QLabel*>("sectionTitle");
+        EXPECT_EQ(top(firstTitle), top(secondTitle));
+    }
+}
+
+TEST(ColumnWidths, SharesByWeightNeverBelowAHeadingAndFillsTheRoom) {
+    using column_widths::Column;
+    struct Case {
+        const char* what;
+        int available;
+        QList<Column> columns;
+        QList<int> widths;
+    };
+    const Case cases[] = {
+        {"room for all: by weight", 300, {{10, 1}, {10, 2}}, {100, 200}},
+        {"a share below its heading takes the heading", 300, {{120, 1}, {10, 4}}, {120, 180}},
+        {"fixed columns keep their width, the rest by weight", 200, {{40, 0}, {10, 1}, {10, 1}, {46, 0}}, {40, 57, 57, 46}},
+        {"the pixels a division leaves go to the last weighted column", 100, {{0, 1}, {0, 1}, {0, 1}, {20, 0}}, {26, 26, 28, 20}},
+        {"headings wider than the room shrink in proportion", 100, {{100, 1}, {100, 3}}, {50, 50}},
+        {"no columns", 100, {}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QList<int> widths = column_widths::share(c.available, c.columns);
+        EXPECT_EQ(widths, c.widths);
+    }
 }
 
 TEST(ScreenBreakpoints, ShorterSideDecides) {

@@ -180,7 +180,9 @@ GALLERY_ENTRY_SIZED("customer_browser_no_account", 700, [] { return browser(std:
 GALLERY_ENTRY_SIZED("customer_list", 900, [] {
     auto* screen = new CustomerManagementScreen(false, nullptr, std::make_unique<StillAccountList>());
     QTimer::singleShot(500, screen, [screen] {
-        if (screen->table()) screen->table()->selectRow(1);
+        // As a click or an arrow key chooses a row (QTableView::selectRow finds no cell to start from in
+        // a right-to-left table and chooses none).
+        if (LedgerTableView* table = screen->table()) table->setCurrentIndex(table->model()->index(1, 0));
     });
     return screen;
 });

@@ -127,6 +127,9 @@ SectionCard::SectionCard(const QString& title, const QString& icon, const QColor
     bodyOuter->addWidget(content);
     for (QWidget* child : children) addChild(child);
     outer->addWidget(_body);
+    // A card made taller than its content (beside a taller card in a row) keeps its heading and body
+    // at the top: the room left goes under the body, so headings of cards side by side stay level.
+    outer->addStretch(1);
     _body->setVisible(_expanded);
 
     _chevronAngle = _expanded ? 180 : 0;

@@ -149,19 +149,27 @@ protected:
 
 private:
     // Under the field, as wide as it (at least kMinPopupWidth), at most kMaxPopupHeight high; above
-    // the field when the screen has no room below.
+    // the field when the screen has no room below. Where neither side has room for the whole list,
+    // the popup takes the side with more room and shortens its list to stay on the screen.
     void place() {
         const int rowHeight = std::max(_list->sizeHintForRow(0), fontMetrics().height() + 8);
         const int rows = std::max(1, _proxy->rowCount());
         const int chrome = 2 * kPopupMargin + kPopupMargin + _search->sizeHint().height() + 2 * _list->frameWidth();
-        const int height = std::min(SearchableDropdown::kMaxPopupHeight, chrome + rows * rowHeight);
+        int height = std::min(SearchableDropdown::kMaxPopupHeight, chrome + rows * rowHeight);
         const int width = std::max(_owner->width(), kMinPopupWidth);
-        QPoint topLeft = _owner->mapToGlobal(QPoint(_owner->isRightToLeft() ? _owner->width() - width : 0, _owner->height()));
+        const QPoint fieldTop = _owner->mapToGlobal(QPoint(_owner->isRightToLeft() ? _owner->width() - width : 0, 0));
+        QPoint topLeft = fieldTop + QPoint(0, _owner->height());
         if (const QScreen* screen = _owner->screen()) {
             const QRect area = screen->availableGeometry();
-            if (topLeft.y() + height > area.bottom() && _owner->mapToGlobal(QPoint(0, 0)).y() - height >= area.top())
-                topLeft.setY(_owner->mapToGlobal(QPoint(0, 0)).y() - height);
-            topLeft.setX(std::clamp(topLeft.x(), area.left(), std::max(area.left(), area.right() - width)));
+            const int below = area.bottom() + 1 - topLeft.y();
+            const int above = fieldTop.y() - area.top();
+            if (height > below) {
+                const bool up = above > below;
+                height = std::max(std::min(height, up ? above : below), std::min(height, chrome + rowHeight));
+                if (up) topLeft.setY(fieldTop.y() - height);
+            }
+            topLeft.setY(std::clamp(topLeft.y(), area.top(), std::max(area.top(), area.bottom() + 1 - height)));
+            topLeft.setX(std::clamp(topLeft.x(), area.left(), std::max(area.left(), area.right() + 1 - width)));
         }
         setGeometry(QRect(topLeft, QSize(width, height)));
     }

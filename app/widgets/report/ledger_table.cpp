@@ -11,7 +11,13 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "widgets/responsive/column_widths.h"
 #include "widgets/theme/theme.h"
+
+namespace {
+// A heading's padding on each side of its text.
+constexpr int kHeadingPadding = 8;
+}  // namespace
 
 namespace ledger_table {
 
@@ -85,10 +91,10 @@ LedgerTableView::LedgerTableView(QWidget* parent) : QTableView(parent) {
     QColor selected = AppColors::primary;
     selected.setAlphaF(0.16);
     setStyleSheet(QStringLiteral("QTableView { gridline-color: %1; selection-background-color: %2; selection-color: %3; }"
-                                 "QHeaderView::section { background: %4; color: %3; padding: 4px 8px; border: none;"
+                                 "QHeaderView::section { background: %4; color: %3; padding: 4px %6px; border: none;"
                                  " border-bottom: 1px solid %5; border-right: 1px solid %1; }")
                       .arg(AppColors::divider.name(), selected.name(QColor::HexArgb), AppColors::text.name(),
-                           AppColors::surfaceMuted.name(), AppColors::border.name()));
+                           AppColors::surfaceMuted.name(), AppColors::border.name(), QString::number(kHeadingPadding)));
 }
 
 QString LedgerTableView::selectedText() const {
@@ -106,7 +112,9 @@ void LedgerTableView::fitColumns() {
     QList<int> widths;
     int total = 0;
     for (int c = 0; c < columns; ++c) {
-        const int w = std::min(kMaxFittedWidth, std::max(horizontalHeader()->sectionSizeHint(c), sizeHintForColumn(c)) + 12);
+        // Never narrower than the heading on one line; a long value may be cut at kMaxFittedWidth.
+        const int w = std::max(headingWidth(c),
+                               std::min(kMaxFittedWidth, std::max(horizontalHeader()->sectionSizeHint(c), sizeHintForColumn(c)) + 12));
         widths << w;
         total += w;
     }
@@ -114,6 +122,19 @@ void LedgerTableView::fitColumns() {
     const int room = viewport()->width();
     const int extra = columns > 0 && room > total ? (room - total) / columns : 0;
     for (int c = 0; c < columns; ++c) setColumnWidth(c, widths[c] + extra);
+}
+
+void LedgerTableView::shareColumns(const QList<int>& weights) {
+    if (!model()) return;
+    QList<column_widths::Column> columns;
+    for (int c = 0; c < model()->columnCount(); ++c) columns << column_widths::Column{headingWidth(c), int(weights.value(c, 1))};
+    const QList<int> widths = column_widths::share(viewport()->width(), columns);
+    for (int c = 0; c < widths.size(); ++c) setColumnWidth(c, widths[c]);
+}
+
+// The text, the section's padding on both sides and its grid line.
+int LedgerTableView::headingWidth(int column) const {
+    return column_widths::headingWidth(horizontalHeader(), column, 2 * kHeadingPadding + 1);
 }
 
 void LedgerTableView::keyPressEvent(QKeyEvent* event) {

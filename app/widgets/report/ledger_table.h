@@ -30,6 +30,10 @@ public:
     // Widths from the header texts and a sample of the rows (never every row of a long result),
     // each at most kMaxFittedWidth; the last column takes what is left.
     void fitColumns();
+    // Widths that fill the table: each column its weight's share, never narrower than its heading.
+    void shareColumns(const QList<int>& weights);
+    // The width a column needs to show its heading on one line.
+    int headingWidth(int column) const;
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

@@ -304,6 +304,7 @@ void ProductsInvoiceBuilder::_retranslate() {
     _chip->setText(tx(QStringLiteral("sale.columns")));
     _addButton->setText(tx(QStringLiteral("sale.add_item")));
     _model->retranslate();
+    _table->fitColumns();  // headings of another language need other widths
     _countLabel->setText(tx(QStringLiteral("field.count")) + QStringLiteral(": ") + QString::number(_model->rowCount()));
     _bindTotal();
 }

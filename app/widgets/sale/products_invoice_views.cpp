@@ -4,9 +4,9 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QScrollBar>
-#include <QTextLayout>
 #include <QWheelEvent>
 
+#include "widgets/responsive/column_widths.h"
 #include "widgets/sale/sale_items_model.h"
 #include "widgets/theme/material_icons.h"
 #include "widgets/theme/theme.h"
@@ -16,34 +16,6 @@ namespace {
 // The end of a line in a layout direction, as an absolute alignment.
 Qt::Alignment endAlignment(Qt::LayoutDirection direction) {
     return Qt::AlignAbsolute | (direction == Qt::RightToLeft ? Qt::AlignLeft : Qt::AlignRight);
-}
-
-// Text in at most maxLines lines of width, the last one elided when the text goes on.
-void drawWrapped(QPainter* painter, const QRect& rect, const QString& text, int maxLines, Qt::Alignment horizontal) {
-    const QFontMetrics fm(painter->font());
-    QTextLayout layout(text, painter->font());
-    QTextOption option;
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    layout.setTextOption(option);
-    QStringList lines;
-    layout.beginLayout();
-    for (;;) {
-        QTextLine line = layout.createLine();
-        if (!line.isValid()) break;
-        line.setLineWidth(rect.width());
-        if (lines.size() == maxLines - 1) {
-            lines << fm.elidedText(text.mid(line.textStart()), Qt::ElideRight, rect.width());
-            break;
-        }
-        lines << text.mid(line.textStart(), line.textLength()).trimmed();
-    }
-    layout.endLayout();
-    const int height = int(lines.size()) * fm.height();
-    int y = rect.top() + (rect.height() - height) / 2;
-    for (const QString& line : lines) {
-        painter->drawText(QRect(rect.left(), y, rect.width(), fm.height()), int(horizontal | Qt::AlignVCenter), line);
-        y += fm.height();
-    }
 }
 
 void drawDeleteIcon(QPainter* painter, const QRect& rect) {
@@ -68,7 +40,7 @@ ProductsHeaderView::ProductsHeaderView(QWidget* parent) : QHeaderView(Qt::Horizo
 
 QSize ProductsHeaderView::sizeHint() const {
     QSize size = QHeaderView::sizeHint();
-    size.setHeight(2 * QFontMetrics(font()).height() + 12);
+    size.setHeight(QFontMetrics(font()).height() + 20);
     return size;
 }
 
@@ -87,7 +59,10 @@ void ProductsHeaderView::paintSection(QPainter* painter, const QRect& rect, int 
         horizontal = numeric ? endAlignment(layoutDirection())
                              : Qt::AlignAbsolute | (layoutDirection() == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft);
     }
-    drawWrapped(painter, rect.adjusted(6, 2, -6, -2), text, 2, horizontal);
+    // One line; cut with an ellipsis only where the table is too narrow for every heading.
+    const QRect textRect = rect.adjusted(ProductsTableView::kHeadingPadding, 2, -ProductsTableView::kHeadingPadding, -2);
+    painter->drawText(textRect, int(horizontal | Qt::AlignVCenter),
+                      painter->fontMetrics().elidedText(text, Qt::ElideRight, textRect.width()));
     painter->restore();
 }
 
@@ -122,31 +97,20 @@ int ProductsTableView::contentHeight() const {
 
 void ProductsTableView::fitColumns() {
     if (!model()) return;
-    const int columns = model()->columnCount();
-    int flexSum = 0;
-    int fixed = 0;
-    for (int c = 0; c < columns; ++c) {
+    // The product columns share the width by their flex, each at least as wide as its heading.
+    QList<int> shown;
+    QList<column_widths::Column> wishes;
+    for (int c = 0; c < model()->columnCount(); ++c) {
         if (isColumnHidden(c)) continue;
-        if (const ProductColumn* column = SaleItemsModel::productColumn(c)) flexSum += column->flex;
-        else fixed += c == SaleItemsModel::kNumberColumn ? kNumberWidth : kDeleteWidth;
+        shown << c;
+        if (const ProductColumn* column = SaleItemsModel::productColumn(c))
+            wishes << column_widths::Column{column_widths::headingWidth(horizontalHeader(), c, 2 * kHeadingPadding),
+                                            column->flex};
+        else wishes << column_widths::Column{c == SaleItemsModel::kNumberColumn ? kNumberWidth : kDeleteWidth, 0};
     }
     // No scroll bars: the viewport is the contents rectangle (known before the viewport is laid out).
-    const int available = std::max(0, contentsRect().width() - fixed);
-    int given = 0;
-    int lastFlexColumn = -1;
-    for (int c = 0; c < columns; ++c) {
-        if (isColumnHidden(c)) continue;
-        if (const ProductColumn* column = SaleItemsModel::productColumn(c)) {
-            const int width = flexSum > 0 ? available * column->flex / flexSum : 0;
-            setColumnWidth(c, width);
-            given += width;
-            lastFlexColumn = c;
-        } else {
-            setColumnWidth(c, c == SaleItemsModel::kNumberColumn ? kNumberWidth : kDeleteWidth);
-        }
-    }
-    // The pixels the division left go to the last product column.
-    if (lastFlexColumn >= 0) setColumnWidth(lastFlexColumn, columnWidth(lastFlexColumn) + available - given);
+    const QList<int> widths = column_widths::share(contentsRect().width(), wishes);
+    for (int i = 0; i < shown.size(); ++i) setColumnWidth(shown[i], widths[i]);
 }
 
 // The wheel belongs to the page: the table never scrolls by itself nor changes a cell.

@@ -1,5 +1,5 @@
 #pragma once
-// The two views of the invoice item rows and their delegates: a table with a two-line heading
+// The two views of the invoice item rows and their delegates: a table with a one-line heading
 // (wide layouts) and a list of painted cards (narrow layouts). Both take their full height (the
 // page scrolls, not the view) and pass the mouse wheel on to the page. The delegates paint the
 // cells and ask the items section for the one editor that exists at a time.
@@ -31,9 +31,10 @@ public:
     static constexpr int kRowHeight = 42;
     static constexpr int kNumberWidth = 40;
     static constexpr int kDeleteWidth = 46;
+    static constexpr int kHeadingPadding = 6;  // on each side of a heading's text
 
     explicit ProductsTableView(QWidget* parent = nullptr);
-    // Widths in proportion to the flex of the shown product columns.
+    // Widths in proportion to the flex of the shown product columns, none narrower than its heading.
     void fitColumns();
     int contentHeight() const;
     // Moves the focus on from the list as Tab (Shift+Tab) does: through the form's traversal group.

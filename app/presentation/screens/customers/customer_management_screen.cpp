@@ -37,6 +37,8 @@
 #include "widgets/theme/theme.h"
 
 namespace {
+// The shares of the table's width: code, Arabic name, English name, phone, tax number.
+const QList<int> kColumnWeights{15, 27, 24, 16, 18};
 enum BodyPage { LoadingPage = 0, ContentPage = 1 };
 
 // The details keys the cards show, with their labels, in the order of the cards.
@@ -243,6 +245,10 @@ void CustomerManagementScreen::_buildTablePage() {
         _selectShown();
     });
     connect(_tableModel, &QAbstractItemModel::modelReset, this, count);
+    // Headings of another language need other widths.
+    connect(_tableModel, &QAbstractItemModel::headerDataChanged, this, [this] {
+        if (_table->viewport()->width() > 0) _table->shareColumns(kColumnWeights);
+    });
     _filterSearch = new AccountSearch(_service.get(), _isSupplier, this);
     connect(_filter, &QLineEdit::textChanged, _filterSearch, &AccountSearch::search);
     connect(_filterSearch, &AccountSearch::resultsChanged, this, [this](const AccountGuideList& results) {
@@ -288,13 +294,13 @@ bool CustomerManagementScreen::eventFilter(QObject* watched, QEvent* event) {
             return true;
         }
     }
-    // The columns share the table's width (the names take more); dragging a header edge still resizes.
+    // The columns share the table's width (the names take more), none narrower than its heading;
+    // dragging a header edge still resizes.
     if (_table && watched == _table->viewport() && event->type() == QEvent::Resize) {
-        static constexpr int kShares[CustomerTableModel::ColumnCount] = {15, 27, 24, 16, 18};
         const int width = _table->viewport()->width();
         if (width != _fittedWidth && width > 0) {
             _fittedWidth = width;
-            for (int c = 0; c < CustomerTableModel::ColumnCount; ++c) _table->setColumnWidth(c, width * kShares[c] / 100);
+            _table->shareColumns(kColumnWeights);
         }
     }
     // On a chosen row, Enter edits the account and Delete deletes it (after the confirmation).
