@@ -180,6 +180,30 @@ TEST_F(MainRoad, CustomersAsATableFilteredChosenEditedAndDeleted) {
     EXPECT_EQ(table->currentIndex().row(), 0);
     EXPECT_TRUE(table->selectionModel()->isRowSelected(0, {}));
 
+    // The chosen row is painted as chosen in both reading directions, whether the table has the focus
+    // or the search field has it.
+    auto shownColor = [&](int row) {
+        const QRect cell = table->visualRect(rows->index(row, 1));
+        return table->viewport()->grab().toImage().pixelColor(cell.center().x(), cell.top() + 3);
+    };
+    const QColor plain = table->palette().color(QPalette::Base);
+    const QColor alternate = table->palette().color(QPalette::AlternateBase);
+    const QString before = Localization::instance().locale();
+    for (const char* locale : {"ar", "en"}) {
+        Localization::instance().setLocale(locale);
+        QCoreApplication::processEvents();
+        for (QWidget* focus : {static_cast<QWidget*>(table), static_cast<QWidget*>(screen->filterField())}) {
+            SCOPED_TRACE(testing::Message() << locale << " focus on " << focus->objectName().toStdString());
+            focus->setFocus();
+            QCoreApplication::processEvents();
+            ASSERT_TRUE(table->selectionModel()->isRowSelected(0, {}));
+            EXPECT_NE(shownColor(0), plain);
+            EXPECT_NE(shownColor(0), alternate);
+            EXPECT_TRUE(shownColor(2) == plain || shownColor(2) == alternate) << "a row not chosen looks plain";
+        }
+    }
+    Localization::instance().setLocale(before);
+
     // Down in the table chooses the next account: its details show beside the table.
     table->setFocus();
     QTest::keyClick(table, Qt::Key_Down);

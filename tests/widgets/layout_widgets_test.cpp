@@ -262,8 +262,9 @@ TEST(EqualHeightRow, HeadingsOfCardsSideBySideStayLevel) {
         showActive(window, {1440, 900});
         ASSERT_TRUE(waitUntil([&] { return first->height() == second->height(); }, 2000));
         auto top = [&](QWidget* w) { return w->mapTo(&window, QPoint(0, 0)).y(); };
-        EXPECT_EQ(top(first->heading()), top(first));
-        EXPECT_EQ(top(second->heading()), top(second));
+        // At the top of its card (inside its border), the same in both.
+        EXPECT_LE(top(first->heading()) - top(first), 2);
+        EXPECT_EQ(top(first->heading()) - top(first), top(second->heading()) - top(second));
         EXPECT_EQ(first->heading()->height(), second->heading()->height());
         auto* firstTitle = first->findChild<QLabel*>("sectionTitle");
         auto* secondTitle = second->findChild<QLabel*>("sectionTitle");
