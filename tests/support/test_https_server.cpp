@@ -185,7 +185,8 @@ TestHttpsServer::TestHttpsServer(Identity identity) : _context(std::make_unique<
 
 TestHttpsServer::~TestHttpsServer() {
     // The connections go before the context they were made from.
-    for (QObject* child : children())
+    const QObjectList all = children();
+    for (QObject* child : all)
         if (auto* connection = dynamic_cast<TlsConnection*>(child)) delete connection;
 }
 
