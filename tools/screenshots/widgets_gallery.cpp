@@ -174,7 +174,7 @@ GALLERY_ENTRY_SIZED("widgets_date_picker_dialog", 620, [] {
     layout->addWidget(picker);
     layout->addStretch(1);
     QTimer::singleShot(0, picker, [picker] {
-        picker->input()->options().onTap();
+        picker->showCalendar();
     });
     return w;
 });
