@@ -12,6 +12,7 @@
 #include "business_logic/cubit/section_flag/section_flag_cubit.h"
 #include "data/repos/report_repo.h"
 #include "platform/localization.h"
+#include "support/headings.h"
 #include "widgets/report/ledger_table.h"
 #include "widgets/report/report_content_builder.h"
 
@@ -153,4 +154,39 @@ TEST_F(ReportTableTest, ColumnsAreMeasuredOnTheShownRowsOnly) {
     const int plain = nameWidth(-1);
     EXPECT_EQ(nameWidth(50), plain);
     EXPECT_GT(nameWidth(1), plain);
+}
+
+// In a table with more columns than room, every heading stands on one line, and the totals row
+// (its label in the interface language, sums longer than the rows' values) is never cut.
+TEST_F(ReportTableTest, HeadingsAndTheTotalsRowAreNeverCut) {
+    Localization::instance().setLocale(QStringLiteral("ar"));
+    QStringList keys, labels;
+    QByteArray row = R"({"row_num": 1)";
+    QByteArray totals = R"({)";
+    for (int i = 0; i < 14; ++i) {
+        keys << QStringLiteral("f%1").arg(i);
+        labels << QString::fromUtf8("إجمالي الوزن بعيار %1").arg(i);
+        row += ", \"f" + QByteArray::number(i) + "\": \"1.5\"";
+        totals += (i ? ", " : "") + QByteArray("\"f") + QByteArray::number(i) + "\": \"1234567890.125\"";
+    }
+    visibility.initializeVisibility(reportWith(keys, labels));
+    const QByteArray answer = R"({"kashf": [)" + row + R"(}], "totals": )" + totals + "}}";
+    auto* content = new ReportContentBuilder(reportData(answer.constData()), settings, visibility, &window,
+                                             ReportContentBuilder::Layout::Table);
+    content->resize(window.size());
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    LedgerTableView* table = content->table()->table();
+    LedgerFooterView* footer = content->table()->footer();
+    const QStringList cut = headingsThatDoNotFit(table->horizontalHeader(), table->headingWidth(0) -
+                                                     QFontMetrics(table->horizontalHeader()->font()).horizontalAdvance("#"));
+    EXPECT_TRUE(cut.isEmpty()) << cut.join(", ").toStdString();
+    const QFontMetrics footerText(footer->font());
+    for (int c = 0; c < footer->model()->columnCount(); ++c) {
+        const QString text = footer->model()->index(0, c).data().toString();
+        EXPECT_GE(footer->columnWidth(c), footerText.horizontalAdvance(text)) << c << " " << text.toStdString();
+    }
+    EXPECT_EQ(footer->model()->index(0, 0).data().toString(), tx("report.totals"));
+    Localization::instance().setLocale(QStringLiteral("en"));
 }

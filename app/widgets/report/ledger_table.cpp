@@ -104,7 +104,7 @@ void LedgerTableView::copySelection() const {
     if (!text.isEmpty()) QApplication::clipboard()->setText(text);
 }
 
-void LedgerTableView::fitColumns() {
+void LedgerTableView::fitColumns(const QAbstractItemView* footer) {
     if (!model()) return;
     const int columns = model()->columnCount();
     // Measured on the rows that the table shows (from the top until it has been scrolled), never on
@@ -114,8 +114,10 @@ void LedgerTableView::fitColumns() {
     int total = 0;
     for (int c = 0; c < columns; ++c) {
         // Never narrower than the heading on one line; a long value may be cut at kMaxFittedWidth.
-        const int w = std::max(headingWidth(c),
-                               std::min(kMaxFittedWidth, std::max(horizontalHeader()->sectionSizeHint(c), sizeHintForColumn(c)) + 12));
+        // The footer's cell counts as a row: a total or the footer's label is never cut where the rows fit.
+        const int content = std::max({horizontalHeader()->sectionSizeHint(c), sizeHintForColumn(c),
+                                      footer ? footer->sizeHintForColumn(c) : 0});
+        const int w = std::max(headingWidth(c), std::min(kMaxFittedWidth, content + 12));
         widths << w;
         total += w;
     }
@@ -216,7 +218,7 @@ LedgerTable::LedgerTable(QAbstractItemModel* rows, QAbstractItemModel* footer, Q
 
 void LedgerTable::fit() {
     if (_fitPending) return;  // measured once the table first has its width
-    _table->fitColumns();
+    _table->fitColumns(_footer);
     if (_footer) _footer->follow();
 }
 

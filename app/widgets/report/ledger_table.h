@@ -27,9 +27,10 @@ public:
     // The selected cells as tab-separated text; copySelection puts them on the clipboard.
     QString selectedText() const;
     void copySelection() const;
-    // Widths from the header texts and the rows the table shows (never the rows below them), each at
-    // most kMaxFittedWidth; the last column takes what is left.
-    void fitColumns();
+    // Widths from the header texts, the rows the table shows (never the rows below them) and the
+    // footer's row when one is given, each at most kMaxFittedWidth but never narrower than its heading;
+    // a table narrower than its place is widened evenly.
+    void fitColumns(const QAbstractItemView* footer = nullptr);
     // Widths that fill the table: each column its weight's share, never narrower than its heading.
     void shareColumns(const QList<int>& weights);
     // The width a column needs to show its heading on one line.
