@@ -137,7 +137,7 @@ struct Fixture {
 };
 
 // Types any text (Arabic too) into the widget that has the keyboard.
-void typeText(QWidget* w, const QString& text) {
+void sendText(QWidget* w, const QString& text) {
     for (const QChar ch : text) {
         QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(ch));
         QApplication::sendEvent(w, &press);
@@ -360,7 +360,7 @@ TEST(TotalsInvoiceBuilder, ACurrencyBringsItsDefaultMethodAndEachPickerShowsItsO
     // Slot 2: open the currency picker and pick "ريال" (default method 2) with the keyboard.
     f.click(currencies[1]);
     ASSERT_TRUE(currencies[1]->isPopupOpen());
-    typeText(currencies[1]->searchBox(), QString::fromUtf8("ريال"));
+    sendText(currencies[1]->searchBox(), QString::fromUtf8("ريال"));
     QTest::keyClick(currencies[1]->searchBox(), Qt::Key_Return);
     EXPECT_FALSE(currencies[1]->isPopupOpen());
     const auto state = f.selection.state();
@@ -373,7 +373,7 @@ TEST(TotalsInvoiceBuilder, ACurrencyBringsItsDefaultMethodAndEachPickerShowsItsO
     // A currency whose default method is empty (or not a number) clears the slot's method.
     for (const char* name : {"دولار", "يورو"}) {
         f.click(currencies[1]);
-        typeText(currencies[1]->searchBox(), QString::fromUtf8(name));
+        sendText(currencies[1]->searchBox(), QString::fromUtf8(name));
         QTest::keyClick(currencies[1]->searchBox(), Qt::Key_Return);
         EXPECT_EQ(f.selection.state()->definitionPaymentMethods[1], std::nullopt) << name;
         EXPECT_EQ(methods[1]->currentItem(), nullptr);

@@ -16,7 +16,7 @@ using namespace kashf_test;
 
 namespace {
 
-const QByteArray kInit = R"({"branches":[{"id":1,"name_a_original":"الرياض"},{"id":3,"name_a_original":"الدمام"}],
+const QByteArray kStatementInit = R"({"branches":[{"id":1,"name_a_original":"الرياض"},{"id":3,"name_a_original":"الدمام"}],
   "currencies":[{"id":1,"name_a_original":"ريال"}],
   "account_guides":[{"id":17,"total_code":"110101","name_a_original":"صندوق الرياض"},{"id":18,"total_code":"1201002","name_a_original":"مؤسسة الندى"}]})";
 
@@ -26,7 +26,7 @@ protected:
         ServiceFixture::SetUp();
         Localization::instance().setLocale("en");
         di::sl().get<BranchCubit>().setCurrentBranchId(3);
-        server.enqueue(ScriptedAnswer::json(200, kInit));
+        server.enqueue(ScriptedAnswer::json(200, kStatementInit));
         screen = new KashfHesabScreen(cubit, selection, settings, std::make_shared<ScaffoldKey>());
         screen->resize(1000, 760);
         screen->show();

@@ -17,7 +17,7 @@
 namespace {
 // A right-to-left form of two lines, a disabled and a read-only control, a button after them, and
 // a bar outside the form with confirm and cancel.
-struct Form {
+struct TabForm {
     QWidget window;
     QWidget* form = new QWidget(&window);
     DropdownModel model;
@@ -32,7 +32,7 @@ struct Form {
     QPushButton* cancel;
     FocusTraversalGroup* group = new FocusTraversalGroup(form);
 
-    Form() {
+    TabForm() {
         window.setLayoutDirection(Qt::RightToLeft);
         model.setItems({DropdownItem{"1", "one"}, DropdownItem{"2", "two"}});
         auto* outer = new QVBoxLayout(&window);
@@ -89,7 +89,7 @@ struct Form {
 }  // namespace
 
 TEST(TabOrder, ReadingOrderNumbersAmongThemselvesThenTheExitsAndRoundAgain) {
-    Form f;
+    TabForm f;
     ASSERT_GT(f.picker->x(), f.twenty->x()) << "right to left: the picker leads";
     // The numbered fields hold the places numbered fields hold in reading order, by their numbers;
     // read-only and disabled ones are passed over; no trap: the walk comes round.
@@ -116,7 +116,7 @@ TEST(TabOrder, ReadingOrderNumbersAmongThemselvesThenTheExitsAndRoundAgain) {
 }
 
 TEST(TabOrder, EnterPressesTheFocusedButtonAndAPickerPicksAndGoesOn) {
-    Form f;
+    TabForm f;
     QSignalSpy added(f.add, &QPushButton::clicked);
     QSignalSpy confirmed(f.confirm, &QPushButton::clicked);
     f.add->setFocus();

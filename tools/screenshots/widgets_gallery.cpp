@@ -173,7 +173,9 @@ GALLERY_ENTRY_SIZED("widgets_date_picker_dialog", 620, [] {
     auto* picker = new CustomDatePicker(controller, false, std::nullopt, w);
     layout->addWidget(picker);
     layout->addStretch(1);
-    QTimer::singleShot(0, picker, [picker] { picker->showCalendar(); });
+    QTimer::singleShot(0, picker, [picker] {
+        picker->showCalendar();
+    });
     return w;
 });
 
