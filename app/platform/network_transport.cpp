@@ -57,13 +57,8 @@ public:
     // Reads libcurl's own defaults from a handle made for the purpose.
     void learnDefaults(CURL* probe) {
         char* file = nullptr;
-        if (curl()->easy_getinfo(probe, CURLINFO_CAINFO, &file) == CURLE_OK && file) {
-            QFile platform(QFile::decodeName(file));
-            if (platform.open(QIODevice::ReadOnly)) {
-                _platformFile = file;
-                _platform = platform.readAll();
-            }
-        }
+        if (curl()->easy_getinfo(probe, CURLINFO_CAINFO, &file) == CURLE_OK && file && QFile(QFile::decodeName(file)).open(QIODevice::ReadOnly))
+            _platformFile = file;
     }
 
     void apply(CURL* easy) {
@@ -88,8 +83,10 @@ private:
     // by this user alone and lives as long as the program.
     QByteArray withAdded() {
         if (_addedFor == caBundle() && _file) return QFile::encodeName(_file->fileName());
+        QFile platform(QFile::decodeName(_platformFile));
+        if (!_platformFile.isEmpty() && !platform.open(QIODevice::ReadOnly)) return {};
         auto file = std::make_unique<QTemporaryFile>(QDir::tempPath() + QStringLiteral("/nuvarel-ca-XXXXXX.pem"));
-        if (!file->open() || file->write(_platform + '\n' + caBundle()) < 0 || !file->flush()) return {};
+        if (!file->open() || file->write((platform.isOpen() ? platform.readAll() + '\n' : QByteArray()) + caBundle()) < 0 || !file->flush()) return {};
         if (_file) _retired.push_back(std::move(_file));
         _file = std::move(file);
         _addedFor = caBundle();
@@ -97,7 +94,6 @@ private:
     }
 
     QByteArray _platformFile;  // libcurl's default CA bundle, when there is one to read
-    QByteArray _platform;      // its contents
     QByteArray _addedFor;      // the added CAs the private file was written for
     std::unique_ptr<QTemporaryFile> _file;
     std::vector<std::unique_ptr<QTemporaryFile>> _retired;
