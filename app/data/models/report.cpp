@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/json_reader.h"
+#include "platform/key_table.h"
 #include "platform/localization.h"
 
 namespace accounts_filter {
@@ -330,7 +331,8 @@ public:
         std::size_t position = 0;
         _keys.clear();
         value.forEachField([&](std::string_view key, const json::Value& v) {
-            if (same && (position >= guess->utf8.size() || guess->utf8[position] != key)) {
+            if (same && (position >= guess->utf8.size() || guess->utf8[position].size() != key.size() ||
+                         !json::sameBytes(guess->utf8[position].data(), key.data(), key.size()))) {
                 same = false;
                 _keys.assign(guess->utf8.begin(), guess->utf8.begin() + std::ptrdiff_t(position));
             }
