@@ -9,6 +9,8 @@
 #include <QWidget>
 #include <optional>
 
+#include "widgets/theme/button_content.h"
+
 namespace {
 QString rgb(const QColor& c) { return c.name(QColor::HexRgb); }
 
@@ -82,8 +84,9 @@ QString Theme::styleSheet() {
                " padding: 8px 18px; min-height: 20px; }"
                "QPushButton[role=\"filled\"]:hover { background: %2; }"
                "QPushButton[role=\"filled\"]:disabled { background: %3; color: %4; }"
-               "QPushButton[role=\"outlined\"] { background: white; color: %1; border: 1px solid %1; border-radius: 8px;"
-               " padding: 7px 16px; }"
+               "QPushButton[role=\"outlined\"], QToolButton[role=\"outlined\"] { background: white; color: %1;"
+               " border: 1px solid %1; border-radius: 8px; padding: 7px 16px; }"
+               "QToolButton[role=\"outlined\"]:hover { background: %7; }"
                "QPushButton[role=\"text\"], QPushButton[role=\"danger-text\"], QPushButton[role=\"neutral-text\"]"
                " { background: transparent; border: none; border-radius: 6px; padding: 6px 12px; }"
                "QPushButton[role=\"text\"] { color: %1; }"
@@ -153,5 +156,8 @@ void Theme::install() {
     palette.setColor(QPalette::HighlightedText, Qt::white);
     palette.setColor(QPalette::PlaceholderText, AppColors::textMuted);
     QApplication::setPalette(palette);
-    if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance())) app->setStyleSheet(styleSheet());
+    if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance())) {
+        app->setStyleSheet(styleSheet());
+        button_content::install(*app);
+    }
 }
