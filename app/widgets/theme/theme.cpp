@@ -109,6 +109,9 @@ QString Theme::styleSheet() {
                "QPushButton[role=\"neutral-text\"] { color: %6; }"
                "QPushButton[role=\"text\"]:hover, QPushButton[role=\"danger-text\"]:hover,"
                " QPushButton[role=\"neutral-text\"]:hover { background: %7; }"
+               // The editor inside a form field paints nothing of its own: the field's box is white, or
+               // muted while it is read-only, edge to edge.
+               "FormLineEdit { background: transparent; border: none; }"
                "QFrame[role=\"card\"] { background: white; border: 1px solid %8; border-radius: 12px; }"
                // Drop-down fields look like the text fields: white, a grey outline, the focus outline.
                "QComboBox { background: white; color: %9; border: 1px solid %10; border-radius: 8px;"
