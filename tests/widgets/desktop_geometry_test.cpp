@@ -3,7 +3,9 @@
 // against their fields and inside the window, sheets no taller than their content.
 #include <QApplication>
 #include <QImage>
+#include <QGuiApplication>
 #include <QLabel>
+#include <QLocale>
 #include <QListView>
 #include <QStyleOptionViewItem>
 #include <QAbstractItemDelegate>
@@ -29,11 +31,18 @@
 
 namespace desktop_geometry {
 
-// The application in a language for the length of a test, the previous one put back.
+// The application in a language for the length of a test; the language, the direction and the
+// default locale it had are put back.
 struct Language {
     QString before = Localization::instance().locale();
+    Qt::LayoutDirection direction = QGuiApplication::layoutDirection();
+    QLocale locale;
     explicit Language(const char* code) { Localization::instance().setLocale(QString::fromLatin1(code)); }
-    ~Language() { Localization::instance().setLocale(before); }
+    ~Language() {
+        Localization::instance().setLocale(before);
+        QGuiApplication::setLayoutDirection(direction);
+        QLocale::setDefault(locale);
+    }
 };
 
 // The columns of an area of a picture that hold ink darker than the background.
@@ -219,6 +228,10 @@ TEST(Popups, OpenAgainstTheirFieldInsideTheWindow) {
             EXPECT_EQ(popup.left(), at.left()) << qPrintable(where);
         EXPECT_TRUE(window.geometry().contains(popup)) << qPrintable(where);
         field->closePopup();
+        // The next test starts with no popup nor its window left.
+        QTest::qWait(20);
+        delete field;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 }
 
