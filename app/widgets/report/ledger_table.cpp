@@ -8,9 +8,11 @@
 #include <QKeyEvent>
 #include <QScrollBar>
 #include <QSet>
+#include <QStyledItemDelegate>
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "widgets/theme/number_direction.h"
 #include "widgets/theme/theme.h"
 
 namespace ledger_table {
@@ -50,8 +52,23 @@ QString tabSeparated(const QAbstractItemModel* model, QModelIndexList selected) 
 
 }  // namespace ledger_table
 
+namespace {
+// A cell that holds a number reads left to right, in its place, whatever the page's direction.
+class LedgerCellDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+        QStyledItemDelegate::initStyleOption(option, index);
+        number_direction::adjust(option);
+    }
+};
+}  // namespace
+
 LedgerTableView::LedgerTableView(QWidget* parent) : QTableView(parent) {
     setObjectName(QStringLiteral("ledgerTable"));
+    setItemDelegate(new LedgerCellDelegate(this));
     verticalHeader()->hide();
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     verticalHeader()->setDefaultSectionSize(kRowHeight);

@@ -3,6 +3,7 @@
 #include <QFontMetrics>
 #include <QPainter>
 
+#include "widgets/theme/number_direction.h"
 #include "widgets/theme/theme.h"
 
 namespace report_cells {
@@ -53,8 +54,9 @@ void paintInfoCell(QPainter* painter, const QRect& rect, const Cell& cell, Qt::L
     painter->setFont(valueFont());
     painter->setPen(AppColors::text);
     const QRect valueRect(inner.left(), labelRect.bottom() + 1 + 4, inner.width(), vm.height());
-    painter->drawText(valueRect, start | Qt::TextSingleLine,
-                      vm.elidedText(shownValue(cell.second), Qt::ElideRight, inner.width()));
+    const QString value = shownValue(cell.second);
+    painter->drawText(valueRect, number_direction::drawFlags(value, start, direction) | Qt::TextSingleLine,
+                      vm.elidedText(value, Qt::ElideRight, inner.width()));
     painter->restore();
 }
 

@@ -473,6 +473,8 @@ void CalibrationScreen::_handleSaleState(const SaleCubit::StatePtr& state) {
             _initFailure = e->msg.isEmpty() ? failure::kSomethingWentWrong : e->msg;
             _hasInvoice = false;
             _retranslate();
+            _setLoading(false);
+            return;  // the empty state says it once, beside its retry
         }
         _setLoading(false);
         return _snack(e->msg, true);
