@@ -197,3 +197,30 @@ TEST_F(ReportTableTest, ColumnsAreMeasuredOnTheShownRowsOnly) {
     EXPECT_EQ(nameWidth(50), plain);
     EXPECT_GT(nameWidth(1), plain);
 }
+
+// A total longer than every value above it widens its column: the footer shows it whole, in its bold,
+// also when the other columns take the whole width (none is widened to fill the place).
+TEST_F(ReportTableTest, ATotalLongerThanItsColumnsValuesIsShownWhole) {
+    const QStringList wide{"a", "b", "c", "d"};
+    visibility.initializeVisibility(reportWith(QStringList{"total_with_tax"} + wide, QStringList{"Total"} + wide));
+    const QByteArray name(60, 'w');
+    QByteArray answer = R"({"kashf": [)";
+    for (int i = 1; i <= 2; ++i) {
+        answer += R"({"row_num": )" + QByteArray::number(i) + R"(, "total_with_tax": "1.000")";
+        for (const QString& key : wide) answer += ", \"" + key.toLatin1() + "\": \"" + name + "\"";
+        answer += i == 2 ? "}" : "},";
+    }
+    answer += R"(], "totals": {"total_with_tax": "123456789012345.000"}})";
+    auto* content = new ReportContentBuilder(reportData(answer.constData()), settings, visibility, &window,
+                                             ReportContentBuilder::Layout::Table);
+    content->resize(window.size());
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    LedgerFooterView* footer = content->table()->footer();
+    ASSERT_TRUE(footer);
+    const QModelIndex total = footer->model()->index(0, 1);
+    ASSERT_EQ(total.data().toString(), "123456789012345.000");
+    EXPECT_GE(footer->visualRect(total).width(), footer->fontMetrics().horizontalAdvance(total.data().toString()) + 8);
+    EXPECT_EQ(footer->columnWidth(1), content->table()->table()->columnWidth(1));
+}

@@ -115,7 +115,7 @@ void LedgerTableView::copySelection() const {
     if (!text.isEmpty()) QApplication::clipboard()->setText(text);
 }
 
-void LedgerTableView::fitColumns() {
+void LedgerTableView::fitColumns(const LedgerTableView* footer) {
     if (!model()) return;
     const int columns = model()->columnCount();
     // Measured on the rows that the table shows (from the top until it has been scrolled), never on
@@ -124,7 +124,10 @@ void LedgerTableView::fitColumns() {
     QList<int> widths;
     int total = 0;
     for (int c = 0; c < columns; ++c) {
-        const int w = std::min(kMaxFittedWidth, std::max(horizontalHeader()->sectionSizeHint(c), sizeHintForColumn(c)) + 12);
+        // A total is often longer than the values above it, and is drawn in bold: it is never cut.
+        const int footerWidth = footer && footer->model() ? footer->sizeHintForColumn(c) : 0;
+        const int w = std::min(kMaxFittedWidth,
+                               std::max({horizontalHeader()->sectionSizeHint(c), sizeHintForColumn(c), footerWidth}) + 12);
         widths << w;
         total += w;
     }
@@ -212,7 +215,7 @@ LedgerTable::LedgerTable(QAbstractItemModel* rows, QAbstractItemModel* footer, Q
 
 void LedgerTable::fit() {
     if (_fitPending) return;  // measured once the table first has its width
-    _table->fitColumns();
+    _table->fitColumns(_footer);
     if (_footer) _footer->follow();
 }
 
