@@ -118,6 +118,11 @@ TEST_F(StatementScreenTest, TheResultsCardKeepsItsFlagAndCountsWhileCollapsed) {
     EXPECT_FALSE(SectionFlagRepo().getAllExpansionStates({KashfHesabSettingCubit::keyResults}).first().second)
         << "kept for the next opening";
     EXPECT_TRUE(screen->findChild<QLabel*>("linesBadge")->isVisible());
+    // Collapsed, it shrinks to its heading at the top of the results, although the table gives the
+    // results the page's remaining height.
+    QTest::qWait(450);
+    EXPECT_LE(card->height() - card->heading()->height(), 2) << "card " << card->height();
+    EXPECT_EQ(card->mapTo(screen->content(), QPoint(0, 0)).y(), 0);
 }
 
 TEST_F(StatementScreenTest, TheTableCarriesTheDebitAndCreditTotalsAsItsFooter) {

@@ -13,6 +13,7 @@
 #include "business_logic/cubit/sale_setting/sale_setting_cubit.h"
 #include "business_logic/helper/di.h"
 #include "gallery_registry.h"
+#include "gallery_session.h"
 #include "platform/localization.h"
 #include "presentation/screens/sale/sales_screen.h"
 #include "widgets/theme/theme.h"
@@ -127,7 +128,7 @@ class SalesPage : public QWidget {
 public:
     SalesPage(InvoiceKind kind, Answers answers, InvoiceMode mode) {
         Theme::fillBackground(this, AppColors::page);
-        if (di::sl().isEmpty()) di::setup();
+        gallery::signInSwitchingUser();
         di::sl().get<BranchCubit>().setCurrentBranchId(1);
         auto repo = [&] { return std::make_shared<SaleRepo>(std::make_shared<GalleryService>(kind, answers)); };
         _sale = std::make_unique<SaleCubit>(repo());

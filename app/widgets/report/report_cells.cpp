@@ -43,7 +43,8 @@ void paintInfoCell(QPainter* painter, const QRect& rect, const Cell& cell, Qt::L
     painter->setBrush(Qt::white);
     painter->drawRoundedRect(QRectF(rect).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
     const QRect inner = rect.adjusted(10, 8, -10, -8);
-    const Qt::Alignment start = (direction == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignTop;
+    // Absolute: the painter is set to the direction below and would turn a bare "right" to the left.
+    const Qt::Alignment start = Qt::AlignAbsolute | (direction == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignTop;
     const QFontMetrics lm(labelFont());
     const QFontMetrics vm(valueFont());
     painter->setLayoutDirection(direction);

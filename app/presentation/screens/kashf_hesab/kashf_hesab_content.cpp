@@ -248,6 +248,8 @@ KashfHesabContentBuilder::KashfHesabContentBuilder(std::shared_ptr<const KashfHe
         _card->addChild(_table);
         _card->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
         layout->addWidget(_card, 1);
+        // Collapsed, the card shrinks to its heading and the room under it stays empty.
+        layout->addStretch(0);
         // The column headers follow a language switch.
         connect(&Localization::instance(), &Localization::localeChanged, _model, [model = _model, totals = _totals] {
             emit model->headerDataChanged(Qt::Horizontal, 0, model->columnCount() - 1);
