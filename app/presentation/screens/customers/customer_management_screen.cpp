@@ -37,7 +37,7 @@
 #include "widgets/theme/theme.h"
 
 namespace {
-enum BodyPage { LoadingPage = 0, ContentPage = 1 };
+enum CustomersPage { CustomersLoadingPage = 0, CustomersContentPage = 1 };
 
 // The details keys the cards show, with their labels, in the order of the cards.
 struct DetailKey {
@@ -459,7 +459,7 @@ void CustomerManagementScreen::_buildDetails() {
 }
 
 void CustomerManagementScreen::_rebuild() {
-    _body->setCurrentIndex(_loading ? LoadingPage : ContentPage);
+    _body->setCurrentIndex(_loading ? CustomersLoadingPage : CustomersContentPage);
     _position->setText(QStringLiteral("%1 / %2").arg(_currentPosition).arg(_totalCount));
     _editButton->setVisible(_account.has_value());
     _deleteButton->setVisible(_account.has_value());
