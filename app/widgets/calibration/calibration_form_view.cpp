@@ -35,6 +35,8 @@ void discard(QWidget* widget) {
     widget->deleteLater();
 }
 
+QString keyOf(const std::optional<qint64>& id) { return id ? QString::number(*id) : QString(); }
+
 using field_rows::labelled;
 
 // Controls side by side, equal widths, aligned at the top.
@@ -238,8 +240,8 @@ QWidget* CalibrationFormView::_buildHeaderSection() {
 }
 
 void CalibrationFormView::_syncHeaderPickers() {
-    if (_paymentTypePicker) _paymentTypePicker->setCurrentKey(dropdownKey(_form.paymentType));
-    if (_customerPicker) _customerPicker->setCurrentKey(dropdownKey(_form.parentAccountGuideId));
+    if (_paymentTypePicker) _paymentTypePicker->setCurrentKey(keyOf(_form.paymentType));
+    if (_customerPicker) _customerPicker->setCurrentKey(keyOf(_form.parentAccountGuideId));
 }
 
 // ---- rows
@@ -407,7 +409,7 @@ QWidget* CalibrationFormView::_buildPaymentRow(int slot) {
     currency->setHint(tx(QStringLiteral("field.currency")));
     currency->setClearable(false);
     currency->setReadOnly(!editable);
-    currency->setCurrentKey(dropdownKey(state.paymentCurrencies[index]));
+    currency->setCurrentKey(keyOf(state.paymentCurrencies[index]));
     // A currency brings its default payment method (none when it has none).
     connect(currency, &SearchableDropdown::picked, this, [this, index](const QString& key) {
         const DropdownItem* item = _currencyModel->itemOfKey(key);
@@ -421,7 +423,7 @@ QWidget* CalibrationFormView::_buildPaymentRow(int slot) {
     method->setHint(tx(QStringLiteral("field.payment_method")));
     method->setClearable(false);
     method->setReadOnly(!editable);
-    method->setCurrentKey(dropdownKey(state.definitionPaymentMethods[index]));
+    method->setCurrentKey(keyOf(state.definitionPaymentMethods[index]));
     connect(method, &SearchableDropdown::picked, this,
             [this, index](const QString& key) { _selection.updateDefinitionPaymentMethods(index, numfmt::wholeNumber(key)); });
     auto* account = new SearchableDropdown(_accountModel);
@@ -429,7 +431,7 @@ QWidget* CalibrationFormView::_buildPaymentRow(int slot) {
     account->setHint(tx(QStringLiteral("field.accounts")));
     account->setReadOnly(!editable);
     account->setFilterDebounce(150);
-    account->setCurrentKey(dropdownKey(state.paymentAccountGuides[index]));
+    account->setCurrentKey(keyOf(state.paymentAccountGuides[index]));
     connect(account, &SearchableDropdown::picked, this,
             [this, index](const QString& key) { _selection.updatePaymentAccountGuides(index, numfmt::wholeNumber(key)); });
     connect(account, &SearchableDropdown::cleared, this,
@@ -462,7 +464,7 @@ void CalibrationFormView::_syncPaymentPickers() {
         };
         for (const auto& [name, entries] : pickers)
             if (auto* picker = card->findChild<SearchableDropdown*>(QString::fromLatin1(name)))
-                picker->setCurrentKey(dropdownKey((*entries)[index]));
+                picker->setCurrentKey(keyOf((*entries)[index]));
     }
 }
 

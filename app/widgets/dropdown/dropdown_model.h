@@ -10,7 +10,6 @@
 #include <QVariant>
 #include <functional>
 #include <initializer_list>
-#include <optional>
 
 struct DropdownItem {
     QString key;         // identity: pickers compare items by it (an id, an account code)
@@ -19,9 +18,6 @@ struct DropdownItem {
     QVariant value;      // the use's own object (an AccountGuide, an ItemCard, ...)
     QString fieldText;   // what the closed field shows when picked; empty means the text
 };
-
-// The key of the item a whole-number id picks; none picked (an empty key) without an id.
-inline QString dropdownKey(const std::optional<qint64>& id) { return id ? QString::number(*id) : QString(); }
 
 class DropdownModel : public QAbstractListModel {
     Q_OBJECT

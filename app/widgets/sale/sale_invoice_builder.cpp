@@ -30,6 +30,8 @@ std::optional<qint64> idNumber(const QString& text) {
     return ok ? std::optional<qint64>(n) : std::nullopt;
 }
 
+QString saleKeyOf(std::optional<qint64> id) { return id ? QString::number(*id) : QString(); }
+
 // Items whose key is the object's id read as a whole number; an id that is not one is left out.
 template <class T>
 QList<DropdownItem> itemsById(const QList<T>& list, QString T::*id, const std::function<QString(const T&)>& text) {
@@ -409,11 +411,11 @@ void SaleInvoiceBuilder::_syncSelection() {
         _fillSalesSettings();
     }
     _paymentTypePicker->setCurrentKey(state->paymentType ? QString::number(paymentTypeValue(*state->paymentType)) : QString());
-    _salesSettingPicker->setCurrentKey(dropdownKey(state->paymentMethodSales));
-    _staffPicker->setCurrentKey(dropdownKey(state->staffUserId));
-    _clientCodePicker->setCurrentKey(dropdownKey(state->parentAccountGuideId));
+    _salesSettingPicker->setCurrentKey(saleKeyOf(state->paymentMethodSales));
+    _staffPicker->setCurrentKey(saleKeyOf(state->staffUserId));
+    _clientCodePicker->setCurrentKey(saleKeyOf(state->parentAccountGuideId));
     // The branch of the form on screen, at every rebuild.
-    _branchPicker->setCurrentKey(dropdownKey(branchId()));
+    _branchPicker->setCurrentKey(saleKeyOf(branchId()));
 }
 
 QFuture<std::optional<AccountGuide>> SaleInvoiceBuilder::onAddCustomer() {

@@ -24,6 +24,8 @@ void fillModels(const InitSanadInvoiceData& init, DropdownModel* accounts, Dropd
     }
 }
 
+QString sanadKeyOf(const std::optional<qint64>& id) { return id ? QString::number(*id) : QString(); }
+
 SearchableDropdown* accountPicker(DropdownModel* accounts, bool byCode, bool readOnly, QWidget* parent) {
     auto* picker = new SearchableDropdown(accounts, parent);
     picker->setHint(tx(byCode ? QStringLiteral("field.account_code") : QStringLiteral("field.account_name")));
