@@ -4,10 +4,17 @@
 // one run. Both run inside the same private session bus with an unlocked keyring (the sign-in
 // stores the user there). Onboarding is already done, so the run goes splash, login, home.
 // Target: ratio <= 1.25.
+//
+// Under the figure it breaks the difference down by mapping (resident pages of each file, the heap
+// and the anonymous memory, read from /proc/<pid>/smaps as each program ends its run, in the run
+// whose peak was the median), so that a miss names where the memory lies.
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QHash>
 #include <QProcess>
+#include <QSet>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
@@ -18,9 +25,10 @@
 
 namespace {
 
-// The peak the program printed ("VmHWM <kB>"), or 0 when it failed.
+// The peak the program printed ("VmHWM <kB>"), or 0 when it failed; its mappings as it ended go to
+// the file smaps names.
 long runOnce(const QString& program, const QProcessEnvironment& base, const QString& directoryUrl,
-             const QString& caFile) {
+             const QString& caFile, const QString& smaps) {
     QTemporaryDir config;
     const QString prefs = config.path() + QStringLiteral("/Nuvarel/Nuvarel");
     QDir().mkpath(prefs);
@@ -33,10 +41,14 @@ long runOnce(const QString& program, const QProcessEnvironment& base, const QStr
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), config.path());
     env.insert(QStringLiteral("NUVAREL_DIRECTORY_URL"), directoryUrl);
     env.insert(QStringLiteral("NUVAREL_CA_FILE"), caFile);
+    env.insert(QStringLiteral("NUVAREL_BENCH_SMAPS"), smaps);
     QProcess process;
     process.setProcessEnvironment(env);
-    process.start(QStringLiteral("bash"),
-                  {bench::besideMe(QStringLiteral("with_keyring.sh")), program});
+    // NUVAREL_BENCH_WRAP runs the home probe under a tool (tools/startup_order/record.sh).
+    QStringList command{bench::besideMe(QStringLiteral("with_keyring.sh"))};
+    if (program.endsWith(QStringLiteral("home_probe")))
+        command += qEnvironmentVariable("NUVAREL_BENCH_WRAP").split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    process.start(QStringLiteral("bash"), command << program);
     process.waitForFinished(90000);
     const QByteArray out = process.readAllStandardOutput();
     if (process.exitCode() != 0) {
@@ -48,9 +60,68 @@ long runOnce(const QString& program, const QProcessEnvironment& base, const QStr
     return 0;
 }
 
-long median(std::vector<long> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
+// The index of the median of v.
+size_t medianAt(const std::vector<long>& v) {
+    std::vector<size_t> order(v.size());
+    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::sort(order.begin(), order.end(), [&v](size_t a, size_t b) { return v[a] < v[b]; });
+    return order[order.size() / 2];
+}
+
+// Resident kB by mapping: a file by its path, and "[heap]", "[anon]" (no name), "[stack]"...
+QHash<QString, long> residentByMapping(const QString& path) {
+    QHash<QString, long> resident;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return resident;
+    QString current;
+    for (const QByteArray& line : file.readAll().split('\n')) {
+        const int colon = line.indexOf(':');
+        const int space = line.indexOf(' ');
+        if (space > 0 && (colon < 0 || colon > space)) {  // "<from>-<to> <perms> <offset> <dev> <inode> <name>"
+            const QList<QByteArray> fields = line.simplified().split(' ');
+            current = fields.size() > 5 ? QString::fromUtf8(fields.mid(5).join(' ')) : QStringLiteral("[anon]");
+        } else if (line.startsWith("Rss:")) {
+            resident[current] += line.mid(4).trimmed().split(' ').value(0).toLong();
+        }
+    }
+    return resident;
+}
+
+// What separates home from the floor, group by group, largest mappings named.
+void breakDown(bench::Figures& figures, const QHash<QString, long>& floor, const QHash<QString, long>& home) {
+    struct Group {
+        const char* name;
+        long floor = 0, home = 0;
+        QList<QPair<long, QString>> members;  // (home - floor, mapping)
+    };
+    Group own{"the program's own libraries"}, heap{"the heap"}, anon{"anonymous memory (images, stacks)"},
+        shared{"libraries both load"}, only{"libraries only the program loads"}, data{"fonts and other files"};
+    QSet<QString> names;
+    for (auto it = floor.begin(); it != floor.end(); ++it) names.insert(it.key());
+    for (auto it = home.begin(); it != home.end(); ++it) names.insert(it.key());
+    for (const QString& name : names) {
+        const long f = floor.value(name), h = home.value(name);
+        const QString file = QFileInfo(name).fileName();
+        Group* group = &data;
+        if (name == QStringLiteral("[heap]")) group = &heap;
+        else if (name.startsWith(QLatin1Char('['))) group = &anon;
+        else if (file.startsWith(QStringLiteral("libapp.")) || file.startsWith(QStringLiteral("libnuvarel_")) ||
+                 file == QStringLiteral("home_probe") || file == QStringLiteral("signed_in_floor")) group = &own;
+        else if (file.contains(QStringLiteral(".so"))) group = floor.contains(name) ? &shared : &only;
+        group->floor += f;
+        group->home += h;
+        if (h != f) group->members.append({h - f, file});
+    }
+    figures.note("where the difference lies (resident MB as each program ended; floor -> home):");
+    for (Group* group : {&own, &heap, &anon, &shared, &only, &data}) {
+        std::sort(group->members.begin(), group->members.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+        QStringList largest;
+        for (const auto& [kb, file] : group->members.mid(0, 6))
+            if (kb >= 64) largest << QStringLiteral("%1 %2").arg(file).arg(kb / 1024.0, 0, 'f', 2);
+        figures.note("  %-36s %5.1f -> %5.1f (%+.1f)%s%s", group->name, group->floor / 1024.0, group->home / 1024.0,
+                     (group->home - group->floor) / 1024.0, largest.isEmpty() ? "" : "; most: ",
+                     qPrintable(largest.join(QStringLiteral(", "))));
+    }
 }
 
 }  // namespace
@@ -66,12 +137,19 @@ int main(int argc, char* argv[]) {
     }
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    QTemporaryDir mappings;
+    const auto mappingsOf = [&mappings](const char* program, size_t run) {
+        return mappings.filePath(QStringLiteral("%1.%2").arg(QLatin1String(program)).arg(run));
+    };
     std::vector<long> home, floors;
-    for (int i = 0; i < 5; ++i) {
-        home.push_back(runOnce(bench::besideMe(QStringLiteral("home_probe")), env, standIn.directoryUrl(), standIn.caFile()));
-        floors.push_back(runOnce(bench::besideMe(QStringLiteral("signed_in_floor")), env, standIn.directoryUrl(), standIn.caFile()));
+    for (size_t i = 0; i < 5; ++i) {
+        home.push_back(runOnce(bench::besideMe(QStringLiteral("home_probe")), env, standIn.directoryUrl(),
+                               standIn.caFile(), mappingsOf("home_probe", i)));
+        floors.push_back(runOnce(bench::besideMe(QStringLiteral("signed_in_floor")), env, standIn.directoryUrl(),
+                                 standIn.caFile(), mappingsOf("signed_in_floor", i)));
     }
-    const long h = median(home), b = median(floors);
+    const size_t hi = medianAt(home), bi = medianAt(floors);
+    const long h = home[hi], b = floors[bi];
     if (h == 0 || b == 0) {
         figures.notMeasured("home memory", "a run failed");
         return figures.exitCode();
@@ -79,5 +157,6 @@ int main(int argc, char* argv[]) {
     figures.note("peak resident memory, signed-in floor:            median %.1f MB", b / 1024.0);
     figures.note("peak resident memory, nuvarel at home (signed in): median %.1f MB", h / 1024.0);
     figures.atMost("peak resident memory at home, nuvarel / signed-in floor", double(h) / b, 1.25);
+    breakDown(figures, residentByMapping(mappingsOf("signed_in_floor", bi)), residentByMapping(mappingsOf("home_probe", hi)));
     return figures.exitCode();
 }

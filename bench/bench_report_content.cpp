@@ -1,6 +1,8 @@
 // A report answer of 10,000 rows of 40 keys and its totals, in one run, as the trader has it: the
 // answer decoded by the report repository and its results shown and painted, timed as one sum next
-// to a bare simdjson walk over every field of the same bytes (target: ratio <= 3.0); the memory the
+// to a bare simdjson walk over every field of the same bytes, as the table a window of 1280 x 800
+// shows and as the cards of a narrow one (target: ratio <= 3.0 for each), with the sum broken down
+// into decoding, making the results, laying them out and painting them; the memory the
 // shown report holds at its peak (the answer's bytes included, while painted, scrolled to its end
 // and back) against the answer's size (target <= 1.5); and the first paint of 100 rows next to that
 // of 10,000, as cards and as the table of desktop widths (target: within 20 % of each other).
@@ -124,13 +126,22 @@ int main(int argc, char** argv) {
 
     size_t sink = 0;
     ReportContentBuilder* content = nullptr;
-    // The results shown and painted as the screen shows them: laid out, then the window painted.
-    const auto show = [&](const ReportData& data, ReportContentBuilder::Layout shown = ReportContentBuilder::Layout::Cards) {
+    // The results shown and painted as the screen shows them: built, laid out, then the window
+    // painted. Each step's time is added to `steps` when given (made, laid out, painted).
+    using Layout = ReportContentBuilder::Layout;
+    const auto show = [&](const ReportData& data, Layout shown, double* steps = nullptr) {
+        QElapsedTimer t;
+        t.start();
         content = new ReportContentBuilder(data, settings, visibility, &window, shown);
         layout->addWidget(content);
         content->show();
+        if (steps) steps[0] += t.nsecsElapsed() / 1e6;
+        t.start();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        if (steps) steps[1] += t.nsecsElapsed() / 1e6;
+        t.start();
         window.repaint();
+        if (steps) steps[2] += t.nsecsElapsed() / 1e6;
     };
     const auto shownRows = [&] {
         QAbstractScrollArea* rows = content->scrollingView();
@@ -147,38 +158,38 @@ int main(int argc, char** argv) {
         QCoreApplication::processEvents();
     };
 
-    // Fonts, style and the reader's buffers warmed with a small answer.
+    // Fonts, style and the reader's buffers warmed with a small answer, in both layouts.
     {
         const QByteArray warm = answerOf(100);
         for (int i = 0; i < 2; ++i) {
-            show(decode(warm));
-            sink += shownRows();
-            hide();
+            for (const Layout shown : {Layout::Cards, Layout::Table}) {
+                show(decode(warm), shown);
+                sink += shownRows();
+                hide();
+            }
         }
     }
 
-    // Memory: from before the answer arrives to the peak while its report is shown.
-    malloc_trim(0);
-    const double before = heapInUse();
+    // Memory: from before the answer arrives to the peak while its report is shown, in either layout.
     double held = 0;
     qsizetype answerSize = 0;
-    {
+    for (const Layout shown : {Layout::Cards, Layout::Table}) {
+        malloc_trim(0);
+        const double before = heapInUse();
         QByteArray body = answerOf(10000);
         answerSize = body.size();
-        {
-            const ReportData data = decode(body);
-            body = QByteArray();  // from here on the rows hold the answer's bytes, as on the screen
-            show(data);
-            held = std::max(held, heapInUse() - before);
-            sink += shownRows();
-            static_cast<QAbstractItemView*>(content->scrollingView())->scrollToBottom();
-            window.repaint();
-            held = std::max(held, heapInUse() - before);
-            static_cast<QAbstractItemView*>(content->scrollingView())->scrollToTop();
-            window.repaint();
-            held = std::max(held, heapInUse() - before);
-            hide();
-        }
+        const ReportData data = decode(body);
+        body = QByteArray();  // from here on the rows hold the answer's bytes, as on the screen
+        show(data, shown);
+        held = std::max(held, heapInUse() - before);
+        sink += shownRows();
+        static_cast<QAbstractItemView*>(content->scrollingView())->scrollToBottom();
+        window.repaint();
+        held = std::max(held, heapInUse() - before);
+        static_cast<QAbstractItemView*>(content->scrollingView())->scrollToTop();
+        window.repaint();
+        held = std::max(held, heapInUse() - before);
+        hide();
     }
 
     const QByteArray body = answerOf(10000);
@@ -186,44 +197,63 @@ int main(int argc, char** argv) {
     simdjson::ondemand::parser parser;
 
     // Decoding and first paint as one sum, alternating with the walk so that both see the same
-    // machine state; the report is put away outside the time.
+    // machine state; the report is put away outside the time. The walk keeps its parser's buffers
+    // from one answer to the next; the reader gives a large answer's back once read and makes them
+    // anew for the next (kept, they would outweigh the report), so the comparison never favours the
+    // reader. Both layouts: the table is what a window of this size shows, the cards what a narrow one
+    // shows.
     for (int i = 0; i < 2; ++i) {
         sink += bench::bareWalk(parser, padded);
-        show(decode(body));
-        hide();
+        for (const Layout shown : {Layout::Cards, Layout::Table}) {
+            show(decode(body), shown);
+            hide();
+        }
     }
-    // The reader alone on the same bytes (its buffers made anew, as for every answer over 4 MiB), for
-    // the breakdown.
-    std::vector<double> documentTimes;
+    // For the breakdown: the reader's document alone (its buffers made anew and the whole answer
+    // checked), and a bare walk whose parser is made anew as well.
+    std::vector<double> documentTimes, coldWalkTimes;
     for (int i = 0; i < 5; ++i) {
         QElapsedTimer t;
         t.start();
         json::Document(body).read([&](const json::Value& root) { sink += size_t(root.isObject()); });
         documentTimes.push_back(t.nsecsElapsed() / 1e6);
+        t.start();
+        simdjson::ondemand::parser fresh;
+        sink += bench::bareWalk(fresh, padded);
+        coldWalkTimes.push_back(t.nsecsElapsed() / 1e6);
     }
-    std::vector<double> walkTimes, shownTimes, decodeTimes;
+    struct Sum {
+        std::vector<double> total, decoding;
+        double steps[3] = {0, 0, 0};
+    };
+    Sum sums[2];
+    std::vector<double> walkTimes;
+    constexpr int kRuns = 11;
     QElapsedTimer timer;
-    for (int i = 0; i < 11; ++i) {
+    for (int i = 0; i < kRuns; ++i) {
         timer.start();
         sink += bench::bareWalk(parser, padded);
         walkTimes.push_back(timer.nsecsElapsed() / 1e6);
-        timer.start();
-        {
-            const ReportData decoded = decode(body);
-            decodeTimes.push_back(timer.nsecsElapsed() / 1e6);
-            show(decoded);
+        for (const Layout shown : {Layout::Cards, Layout::Table}) {
+            Sum& sum = sums[shown == Layout::Table];
+            timer.start();
+            {
+                const ReportData decoded = decode(body);
+                sum.decoding.push_back(timer.nsecsElapsed() / 1e6);
+                show(decoded, shown, sum.steps);
+            }
+            sum.total.push_back(timer.nsecsElapsed() / 1e6);
+            sink += shownRows();
+            hide();
         }
-        shownTimes.push_back(timer.nsecsElapsed() / 1e6);
-        sink += shownRows();
-        hide();
     }
-    const double w = bench::median(walkTimes), d = bench::median(shownTimes);
+    const double w = bench::median(walkTimes);
 
     // The first paint of decoded rows does not grow with their number.
     const ReportData large = decode(body);
     ReportData small = large;
     small.reportHesabs = large.reportHesabs.mid(0, 100);
-    const auto paint = [&](const ReportData& data, ReportContentBuilder::Layout shown = ReportContentBuilder::Layout::Cards) {
+    const auto paint = [&](const ReportData& data, Layout shown) {
         QElapsedTimer t;
         t.start();
         show(data, shown);
@@ -232,40 +262,44 @@ int main(int argc, char** argv) {
         hide();
         return us;
     };
-    paint(small);
-    paint(large);
-    std::vector<double> smallTimes, largeTimes;
-    for (int i = 0; i < 9; ++i) {
-        smallTimes.push_back(paint(small));
-        largeTimes.push_back(paint(large));
+    double firstPaint[2][2];  // [layout][100 rows, 10000 rows]
+    for (const Layout shown : {Layout::Cards, Layout::Table}) {
+        paint(small, shown);
+        paint(large, shown);
+        std::vector<double> smallTimes, largeTimes;
+        for (int i = 0; i < 9; ++i) {
+            smallTimes.push_back(paint(small, shown));
+            largeTimes.push_back(paint(large, shown));
+        }
+        firstPaint[shown == Layout::Table][0] = bench::median(smallTimes);
+        firstPaint[shown == Layout::Table][1] = bench::median(largeTimes);
     }
-    const double show100 = bench::median(smallTimes), show10000 = bench::median(largeTimes);
-    const auto table = ReportContentBuilder::Layout::Table;
-    paint(small, table);
-    paint(large, table);
-    std::vector<double> smallTable, largeTable;
-    for (int i = 0; i < 9; ++i) {
-        smallTable.push_back(paint(small, table));
-        largeTable.push_back(paint(large, table));
-    }
-    const double table100 = bench::median(smallTable), table10000 = bench::median(largeTable);
 
     bench::Figures figures;
     figures.note("report answer of 10000 rows, 40 keys each: %.1f KiB", answerSize / 1024.0);
-    figures.note("bare simdjson walk over every field: median %.2f ms", w);
-    figures.note("decode and first paint: median %.2f ms (spread %.2f-%.2f), of which decoding %.2f ms, and of that "
-                 "the reader's document alone (its buffers made anew) %.2f ms",
-                 d, *std::min_element(shownTimes.begin(), shownTimes.end()),
-                 *std::max_element(shownTimes.begin(), shownTimes.end()), bench::median(decodeTimes),
+    figures.note("bare simdjson walk over every field: median %.2f ms (with its parser made anew: %.2f ms)", w,
+                 bench::median(coldWalkTimes));
+    figures.note("the reader's document alone, its buffers made anew and every value checked: median %.2f ms",
                  bench::median(documentTimes));
-    figures.note("decoded rows to painted cards: 100 rows %.0f us, 10000 rows %.0f us", show100, show10000);
-    figures.note("decoded rows to a painted table: 100 rows %.0f us, 10000 rows %.0f us", table100, table10000);
+    const char* names[2] = {"cards", "table"};
+    for (int l = 0; l < 2; ++l) {
+        const Sum& sum = sums[l];
+        figures.note("decode and first paint as %s: median %.2f ms (spread %.2f-%.2f); decoding %.2f ms, then on "
+                     "average made %.2f ms, laid out %.2f ms, painted %.2f ms",
+                     names[l], bench::median(sum.total), *std::min_element(sum.total.begin(), sum.total.end()),
+                     *std::max_element(sum.total.begin(), sum.total.end()), bench::median(sum.decoding),
+                     sum.steps[0] / kRuns, sum.steps[1] / kRuns, sum.steps[2] / kRuns);
+        figures.note("decoded rows to painted %s: 100 rows %.0f us, 10000 rows %.0f us", names[l], firstPaint[l][0],
+                     firstPaint[l][1]);
+    }
     if (sink == 0) figures.notMeasured("report decode", "nothing was decoded");
-    figures.atMost("report of 10000 rows, decode and first paint / simdjson walk", d / w, 3.0);
+    figures.atMost("report of 10000 rows as a table, decode and first paint / simdjson walk",
+                   bench::median(sums[1].total) / w, 3.0);
+    figures.atMost("report of 10000 rows as cards, decode and first paint / simdjson walk",
+                   bench::median(sums[0].total) / w, 3.0);
     figures.atMost("report of 10000 rows, memory held while shown / answer size", held / double(answerSize), 1.5);
-    figures.atMost("report cards painted, 10000 rows / 100 rows (either way)",
-                   std::max(show10000, show100) / std::min(show10000, show100), 1.2);
-    figures.atMost("report table painted, 10000 rows / 100 rows (either way)",
-                   std::max(table10000, table100) / std::min(table10000, table100), 1.2);
+    const auto spread = [](const double* times) { return std::max(times[0], times[1]) / std::min(times[0], times[1]); };
+    figures.atMost("report cards painted, 10000 rows / 100 rows (either way)", spread(firstPaint[0]), 1.2);
+    figures.atMost("report table painted, 10000 rows / 100 rows (either way)", spread(firstPaint[1]), 1.2);
     return figures.exitCode();
 }

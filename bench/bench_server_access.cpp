@@ -1,54 +1,22 @@
 // One request through the server-access helper next to the same request made with a bare
 // QNetworkAccessManager, against the loopback HTTPS test server, in one run. Target: ratio <= 1.10.
-#include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
-#include <QNetworkReply>
-#include <QStandardPaths>
-#include <algorithm>
 #include <cstdio>
 #include <vector>
 
 #include "platform/server_access.h"
-#include "support/await.h"
 #include "support/figures.h"
-#include "support/test_https_server.h"
-
-namespace {
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-}  // namespace
+#include "support/https_bench.h"
+#include "support/median.h"
 
 int main(int argc, char* argv[]) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QStandardPaths::setTestModeEnabled(true);
-    QApplication app(argc, argv);
-    ServerAccess::trustCaFile(TestCertificates::get().caFile);
-    TestHttpsServer server;
-    server.start();
+    bench::HttpsBench https(argc, argv);
     const QByteArray body = R"([{"id":1,"name_a":"الرئيسي"},{"id":2,"name_a":"جدة"}])";
-    server.setHandler([&](const RecordedRequest&) { return ScriptedAnswer::json(200, body); });
-    ServerAccess::instance().setTokenProvider([] { return std::optional<QString>(QStringLiteral("tok")); });
-    const QString url = server.origin() + QStringLiteral("/api/v1/default/mybranches");
+    https.server.setHandler([&](const RecordedRequest&) { return ScriptedAnswer::json(200, body); });
+    const QString url = https.url(QStringLiteral("/api/v1/default/mybranches"));
 
-    QNetworkAccessManager bare;
-    auto bareRequest = [&] {
-        QNetworkRequest request{QUrl(url)};
-        request.setRawHeader("Accept", "application/json");
-        request.setRawHeader("Authorization", "Bearer tok");
-        request.setRawHeader("Accept-Language", "ar");
-        request.setRawHeader("App-Version-Id", "1.0");
-        request.setRawHeader("X-Client-Type", "mobile");
-        QNetworkReply* reply = bare.get(request);
-        QEventLoop loop;
-        QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-        if (!reply->isFinished()) loop.exec();
-        const QString text = QString::fromUtf8(reply->readAll());
-        reply->deleteLater();
-        return text.size();
-    };
+    auto bareRequest = [&] { return QString::fromUtf8(https.bare(url)).size(); };
     // Both paths end their wait the moment the answer is handled, without a watcher's extra event.
     auto helperRequest = [&] {
         QEventLoop loop;
@@ -76,7 +44,7 @@ int main(int argc, char* argv[]) {
         helperRequest();
         helperTimes.push_back(timer.nsecsElapsed() / 1e3);
     }
-    const double b = median(bareTimes), h = median(helperTimes);
+    const double b = bench::median(bareTimes), h = bench::median(helperTimes);
     bench::Figures figures;
     figures.note("request, bare QNetworkAccessManager: median %.1f us", b);
     figures.note("request, server-access helper:       median %.1f us", h);

@@ -1,12 +1,8 @@
 // A store POST through the client's write path (ServerAccess, which sends every write once, on a
 // connection of its own) next to the same POST made with a bare QNetworkAccessManager, against the
 // loopback HTTPS test server with its TLS, in one run. Target: ratio <= 3.0.
-#include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QStandardPaths>
 #include <algorithm>
 #include <cstdio>
 #include <vector>
@@ -14,8 +10,8 @@
 #include "platform/json_text.h"
 #include "platform/server_access.h"
 #include "support/figures.h"
+#include "support/https_bench.h"
 #include "support/median.h"
-#include "support/test_https_server.h"
 
 namespace {
 
@@ -44,35 +40,13 @@ Json storeBody() {
 }  // namespace
 
 int main(int argc, char* argv[]) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QStandardPaths::setTestModeEnabled(true);
-    QApplication app(argc, argv);
-    ServerAccess::trustCaFile(TestCertificates::get().caFile);
-    TestHttpsServer server;
-    server.start();
-    server.setHandler([](const RecordedRequest&) { return ScriptedAnswer::json(200, R"({"bond_num":1007,"message":"saved"})"); });
-    ServerAccess::instance().setTokenProvider([] { return std::optional<QString>(QStringLiteral("tok")); });
-    const QString url = server.origin() + QStringLiteral("/api/v1/default/sales/store");
+    bench::HttpsBench https(argc, argv);
+    https.server.setHandler([](const RecordedRequest&) { return ScriptedAnswer::json(200, R"({"bond_num":1007,"message":"saved"})"); });
+    const QString url = https.url(QStringLiteral("/api/v1/default/sales/store"));
     const Json payload = storeBody();
     const QByteArray bytes = QByteArray::fromStdString(payload.dump());
 
-    QNetworkAccessManager bare;
-    auto bareWrite = [&] {
-        QNetworkRequest request{QUrl(url)};
-        request.setRawHeader("Accept", "application/json");
-        request.setRawHeader("Authorization", "Bearer tok");
-        request.setRawHeader("Accept-Language", "ar");
-        request.setRawHeader("App-Version-Id", "1.0");
-        request.setRawHeader("X-Client-Type", "mobile");
-        request.setRawHeader("Content-Type", "application/json");
-        QNetworkReply* reply = bare.post(request, bytes);
-        QEventLoop loop;
-        QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-        if (!reply->isFinished()) loop.exec();
-        const qsizetype size = reply->readAll().size();
-        reply->deleteLater();
-        return size;
-    };
+    auto bareWrite = [&] { return https.bare(url, bytes).size(); };
     auto clientWrite = [&] {
         QEventLoop loop;
         bool ok = false;
@@ -103,7 +77,7 @@ int main(int argc, char* argv[]) {
         timer.start();
         clientWrite();
         clientTimes.push_back(timer.nsecsElapsed() / 1e3);
-        server.requests.clear();
+        https.server.requests.clear();
     }
     const double b = bench::median(bareTimes), c = bench::median(clientTimes);
     std::sort(clientTimes.begin(), clientTimes.end());

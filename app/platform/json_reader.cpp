@@ -4,11 +4,16 @@
 #include <simdjson.h>
 
 #include <QStringEncoder>
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <optional>
 #include <string>
+#ifdef __linux__
+#include <sys/mman.h>
+#endif
 #ifdef __SSE2__
 #include <emmintrin.h>
 #endif
@@ -299,12 +304,55 @@ struct SharedReader {
     std::unique_ptr<char[]> bytes;
     size_t capacity = 0;  // of bytes, padding excluded
     bool lent = false;
+    int smallerInARow = 0;  // answers read since the last one that needed the buffers' size
 };
 thread_local SharedReader shared;
 
 // Buffers are kept between answers up to this size (a page of a thousand invoice rows is under
-// 3 MiB, and paging reads one such answer after another); a larger answer's are given back once read.
+// 3 MiB, and paging reads one such answer after another). The parser's take about six times the
+// answer's size, so a larger answer's are given back once read: kept, they would outweigh the
+// report they were read for.
 constexpr size_t kKeptCapacity = size_t(4) << 20;
+// Kept buffers are given back too once this many answers in a row needed less than a sixteenth of
+// them (a large page read once, then only small answers).
+constexpr int kSmallerBeforeRelease = 16;
+
+// The parser keeps its index of the answer's structure to itself. The one place that needs to see
+// it (to ask for large pages before the index is first written) reaches it through an explicit
+// instantiation, which the language leaves out of access checks.
+struct ParserIndexTag {
+    using type = std::unique_ptr<simdjson::internal::dom_parser_implementation> od::parser::*;
+};
+template <class Tag, typename Tag::type Member>
+struct Reach {
+    friend typename Tag::type reach(Tag) { return Member; }
+};
+ParserIndexTag::type reach(ParserIndexTag);
+template struct Reach<ParserIndexTag, &od::parser::implementation>;
+
+// Room for an answer of `size` bytes. Fresh memory costs a page fault per 4 KiB page written, and
+// the parser writes its index of a large answer across megabytes (1,600 faults, 25 ms, for an 11 MiB
+// report where the walk itself takes 3 ms): the index of an answer beyond the kept size is asked
+// for in large pages, the part before the first large-page boundary filled in one call.
+void makeRoom(od::parser& parser, size_t size) {
+    if (size <= parser.capacity()) return;
+    if (const auto error = parser.allocate(size)) failWith(error);
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+    if (size <= kKeptCapacity) return;
+    const auto& index = parser.*reach(ParserIndexTag{});
+    if (!index || !index->structural_indexes) return;
+    constexpr std::uintptr_t page = 4096, large = std::uintptr_t(2) << 20;
+    const auto first = reinterpret_cast<std::uintptr_t>(index->structural_indexes.get());
+    const std::uintptr_t start = (first + page - 1) & ~(page - 1);
+    const std::uintptr_t end = (first + parser.capacity() * sizeof(uint32_t)) & ~(page - 1);
+    if (end <= start) return;
+    madvise(reinterpret_cast<void*>(start), end - start, MADV_HUGEPAGE);  // advice: ignored where unavailable
+#ifdef MADV_POPULATE_WRITE
+    const std::uintptr_t head = std::min(end, (start + large - 1) & ~(large - 1));
+    if (head > start) madvise(reinterpret_cast<void*>(start), head - start, MADV_POPULATE_WRITE);
+#endif
+#endif
+}
 
 // The texts of the last tokens read, by token: the rows of a page repeat their invoice's header,
 // totals and payments, and equal texts then share one string. A slot holds the last token that
@@ -553,15 +601,21 @@ struct Document::Impl {
         if (!borrowed) return;
         doc = od::document();
         shared.lent = false;
-        if (shared.parser.capacity() > kKeptCapacity) shared.parser = od::parser();
-        if (shared.capacity > kKeptCapacity) {
+        const size_t kept = std::max(shared.parser.capacity(), shared.capacity);
+        if (size < kept / 16) ++shared.smallerInARow;
+        else shared.smallerInARow = 0;
+        const bool unused = shared.smallerInARow >= kSmallerBeforeRelease;
+        if (shared.parser.capacity() > kKeptCapacity || unused) shared.parser = od::parser();
+        if (shared.capacity > kKeptCapacity || unused) {
             shared.bytes.reset();
             shared.capacity = 0;
         }
+        if (unused) shared.smallerInARow = 0;
     }
 
     void start() {
         if (copy) std::memset(copy + size, 0, simdjson::SIMDJSON_PADDING);
+        makeRoom(*parser, size);
         doc = take(parser->iterate(bytes, size, size + simdjson::SIMDJSON_PADDING));
         const od::json_type type = take(doc.type());
         if (type == od::json_type::object || type == od::json_type::array) return;

@@ -1,3 +1,5 @@
+#include <QDir>
+#include <QFile>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QPromise>
@@ -5,6 +7,7 @@
 #include <QSocketNotifier>
 #include <QSslCertificate>
 #include <QSslConfiguration>
+#include <QTemporaryFile>
 #include <QTimer>
 #include <algorithm>
 #include <limits>
@@ -42,6 +45,63 @@ QByteArray& caBundle() {
     static QByteArray bundle;
     return bundle;
 }
+
+// What the writes verify servers with. libcurl builds its trust store from these for every new
+// connection unless the store comes from one CA file alone: then it is built once and kept by the
+// multi handle for the connections that follow (parsing the platform's bundle takes tens of
+// milliseconds, a single root a fifth of one). So the platform's bundle stands alone, or, with added CAs, a private
+// copy of it with the added CAs at its end; libcurl's certificate directory is left out only where
+// its bundle covers the platform's roots.
+class WriteTrust {
+public:
+    // Reads libcurl's own defaults from a handle made for the purpose.
+    void learnDefaults(CURL* probe) {
+        char* file = nullptr;
+        if (curl()->easy_getinfo(probe, CURLINFO_CAINFO, &file) == CURLE_OK && file) {
+            QFile platform(QFile::decodeName(file));
+            if (platform.open(QIODevice::ReadOnly)) {
+                _platformFile = file;
+                _platform = platform.readAll();
+            }
+        }
+    }
+
+    void apply(CURL* easy) {
+        const bool platformBundle = !_platformFile.isEmpty();
+        if (caBundle().isEmpty()) {
+            if (platformBundle) curl()->easy_setopt(easy, CURLOPT_CAPATH, static_cast<char*>(nullptr));
+            return;
+        }
+        if (const QByteArray file = withAdded(); !file.isEmpty()) {
+            curl()->easy_setopt(easy, CURLOPT_CAINFO, file.constData());
+            if (platformBundle) curl()->easy_setopt(easy, CURLOPT_CAPATH, static_cast<char*>(nullptr));
+            return;
+        }
+        // No private file could be written: the added CAs in memory, next to the platform's directory.
+        curl_blob blob{caBundle().data(), size_t(caBundle().size()), CURL_BLOB_COPY};
+        curl()->easy_setopt(easy, CURLOPT_CAINFO_BLOB, &blob);
+    }
+
+private:
+    // The file of the platform's bundle and the added CAs, written again when CAs are added: a new
+    // file under a new name, so that libcurl never takes a store kept for another set. It is readable
+    // by this user alone and lives as long as the program.
+    QByteArray withAdded() {
+        if (_addedFor == caBundle() && _file) return QFile::encodeName(_file->fileName());
+        auto file = std::make_unique<QTemporaryFile>(QDir::tempPath() + QStringLiteral("/nuvarel-ca-XXXXXX.pem"));
+        if (!file->open() || file->write(_platform + '\n' + caBundle()) < 0 || !file->flush()) return {};
+        if (_file) _retired.push_back(std::move(_file));
+        _file = std::move(file);
+        _addedFor = caBundle();
+        return QFile::encodeName(_file->fileName());
+    }
+
+    QByteArray _platformFile;  // libcurl's default CA bundle, when there is one to read
+    QByteArray _platform;      // its contents
+    QByteArray _addedFor;      // the added CAs the private file was written for
+    std::unique_ptr<QTemporaryFile> _file;
+    std::vector<std::unique_ptr<QTemporaryFile>> _retired;
+};
 
 // The target of a redirect is followed only over https and, for a request that carries the token,
 // only to the origin the request was first sent to.
@@ -114,6 +174,10 @@ public:
     Writes() {
         _share = curl()->share_init();
         if (_share) curl()->share_setopt(_share, CURLSHOPT_SHARE, CURL_LOCK_DATA_SSL_SESSION);
+        if (CURL* probe = curl()->easy_init()) {
+            _trust.learnDefaults(probe);
+            curl()->easy_cleanup(probe);
+        }
         _multi = curl()->multi_init();
         curl()->multi_setopt(_multi, CURLMOPT_SOCKETFUNCTION, &Writes::onSocket);
         curl()->multi_setopt(_multi, CURLMOPT_SOCKETDATA, this);
@@ -198,12 +262,7 @@ private:
         curl()->easy_setopt(easy, CURLOPT_PROXY, "");  // as the reads: no proxy unless the application sets one
         curl()->easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
         curl()->easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
-        // The added CAs come as an in-memory bundle; libcurl still reads the platform's certificate
-        // directory (/etc/ssl/certs), so the platform's CAs stay trusted next to them.
-        if (!caBundle().isEmpty()) {
-            curl_blob blob{caBundle().data(), size_t(caBundle().size()), CURL_BLOB_COPY};
-            curl()->easy_setopt(easy, CURLOPT_CAINFO_BLOB, &blob);
-        }
+        _trust.apply(easy);
         curl()->easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Writes::onData);
         curl()->easy_setopt(easy, CURLOPT_WRITEDATA, &t);
         curl()->easy_setopt(easy, CURLOPT_ERRORBUFFER, t.error);
@@ -354,6 +413,7 @@ private:
         return size * count;
     }
 
+    WriteTrust _trust;
     CURLSH* _share = nullptr;  // TLS sessions only
     CURLM* _multi = nullptr;
     QTimer _timer;

@@ -30,6 +30,7 @@ void type(QLineEdit* field, const QString& text) {
 void finish(int code, const char* why = nullptr) {
     if (why) std::fprintf(stderr, "home_probe: %s\n", why);
     std::printf("VmHWM %ld\n", bench::peakResidentKb());
+    bench::saveMappings();
     std::fflush(stdout);
     QCoreApplication::exit(code);
 }

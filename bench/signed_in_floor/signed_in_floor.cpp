@@ -24,6 +24,7 @@ namespace {
 void finish(int code, const char* why = nullptr) {
     if (why) std::fprintf(stderr, "signed_in_floor: %s\n", why);
     std::printf("VmHWM %ld\n", bench::peakResidentKb());
+    bench::saveMappings();
     std::fflush(stdout);
     QCoreApplication::exit(code);
 }

@@ -1,6 +1,6 @@
 #pragma once
 // What the start-up benchmarks share between the bare baseline and the probes: ending a run once
-// the first window has been painted, and the peak resident memory of the process.
+// the first window has been painted, and the peak resident memory of the process and its mappings.
 #include <QCoreApplication>
 #include <QEvent>
 #include <QFile>
@@ -19,6 +19,16 @@ inline long peakResidentKb() {
     for (const QByteArray& line : status.readAll().split('\n'))
         if (line.startsWith("VmHWM:")) return line.mid(6).trimmed().split(' ').value(0).toLong();
     return 0;
+}
+
+// Copies this process's mappings (/proc/self/smaps) to the file NUVAREL_BENCH_SMAPS names, when it
+// names one: the memory benchmark breaks the difference down by mapping from them.
+inline void saveMappings() {
+    const QString target = qEnvironmentVariable("NUVAREL_BENCH_SMAPS");
+    if (target.isEmpty()) return;
+    QFile smaps(QStringLiteral("/proc/self/smaps"));
+    QFile out(target);
+    if (smaps.open(QIODevice::ReadOnly) && out.open(QIODevice::WriteOnly)) out.write(smaps.readAll());
 }
 
 // Calls then() once window has been painted: at the first paint of any widget in it (an opaque page

@@ -1,5 +1,6 @@
 // The VAT declaration: its record, its service against the loopback test server, the arithmetic of
 // its sixteen lines and the screen's state (modes, what is sent).
+#include <QAbstractButton>
 #include <QDate>
 #include <gtest/gtest.h>
 
@@ -418,11 +419,11 @@ TEST_F(VatStateTest, TheScreenOffersARetryAfterAFailedFirstLoad) {
     ASSERT_TRUE(message && retry);
     EXPECT_TRUE(message->isVisible());
     EXPECT_TRUE(retry->isVisible());
-    EXPECT_FALSE(screen.findChild<QPushButton*>("button.new")->isEnabled());
+    EXPECT_FALSE(screen.findChild<QAbstractButton*>("button.new")->isEnabled());
     answer(200, indexAnswer(declaration("4"), 1, 1));
     QTest::mouseClick(retry, Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return !screen.state().loading() && screen.state().shown(); }));
     EXPECT_FALSE(message->isVisible());
     EXPECT_EQ(screen.findChild<QLabel*>("sanadNum")->text(), "4");
-    EXPECT_TRUE(screen.findChild<QPushButton*>("button.new")->isEnabled());
+    EXPECT_TRUE(screen.findChild<QAbstractButton*>("button.new")->isEnabled());
 }

@@ -285,3 +285,36 @@ TEST(JsonReader, AcceptsExactlyWhatAStrictParserAccepts) {
     }
     EXPECT_GT(accepted, 1000);  // the defects leave enough well-formed answers to compare both ways
 }
+
+// The reader's buffers follow the answers' sizes: a large answer (beyond what is kept between
+// answers) read between small ones, another read inside it, then the large one again with a defect
+// at its very end. Each is read whole and the defect refused.
+TEST(JsonReader, ReadsLargeAnswersBetweenSmallOnes) {
+    QByteArray large = "[";
+    for (int i = 0; i < 120000; ++i) large += R"({"n": )" + QByteArray::number(i) + R"(, "t": "ذهب عيار 21"},)";
+    large += "{}]";
+    ASSERT_GT(large.size(), 4 << 20);
+    const auto sumOf = [](const QByteArray& answer, bool nested) {
+        qint64 sum = 0;
+        int rows = 0;
+        json::Document(withRoom(answer)).read([&](const json::Value& root) {
+            root.forEachElement([&](const json::Value& row) {
+                if (nested && ++rows % 40000 == 0) EXPECT_EQ(rootText(R"({"a": [7]})"), QStringLiteral(R"({"a":[7]})"));
+                row.forEachField([&](std::string_view key, const json::Value& v) {
+                    if (key == "n") sum += v.text().toLongLong();
+                });
+            });
+        });
+        return sum;
+    };
+    const qint64 expected = qint64(119999) * 120000 / 2;
+    for (int round = 0; round < 3; ++round) {
+        EXPECT_EQ(fieldText(R"({"v": 12.50})"), QStringLiteral("12.5"));
+        EXPECT_EQ(sumOf(large, round == 1), expected);
+    }
+    QByteArray broken = large;
+    broken.chop(1);
+    broken += "}";
+    EXPECT_TRUE(readerRefuses(withRoom(broken)));
+    EXPECT_EQ(sumOf(large, false), expected);
+}

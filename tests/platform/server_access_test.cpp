@@ -264,8 +264,9 @@ TEST_F(ServerAccessTest, AWriteMetByAResetIsSentOnceAndFails) {
 }
 
 // Writes may share TLS sessions, never a connection: each write goes out on a connection of its own,
-// and when another server takes over the same origin, one that no trusted CA vouches for, the next
-// write is refused there before anything is sent.
+// which resumes the session the server gave an earlier one (the first makes a full handshake), and
+// when another server takes over the same origin, one that no trusted CA vouches for, the session is
+// not taken there and the next write is refused before anything is sent.
 TEST_F(ServerAccessTest, EveryWriteOpensAVerifiedConnectionOfItsOwn) {
     server.setHandler([](const RecordedRequest&) { return ScriptedAnswer::json(200, "{}"); });
     QList<int> connections;
@@ -276,6 +277,7 @@ TEST_F(ServerAccessTest, EveryWriteOpensAVerifiedConnectionOfItsOwn) {
         EXPECT_TRUE(result::ok(awaitFuture(op.call(url("/api/v1/x"))))) << op.name;
         ASSERT_EQ(server.requests.size(), 1) << op.name;
         EXPECT_FALSE(connections.contains(server.requests[0].connection)) << op.name;
+        EXPECT_EQ(server.requests[0].resumedSession, !connections.isEmpty()) << op.name;
         connections << server.requests[0].connection;
     }
     EXPECT_GE(connections.size(), 6);

@@ -123,3 +123,34 @@ TEST_F(ReportTableTest, ColumnsFollowTheChooserValuesShowAsOnTheCardsAndTheTotal
     EXPECT_EQ(rowOf(footer->model(), 0), (QStringList{tx("report.totals"), ""}));
     EXPECT_EQ(footer->columnWidth(1), table->columnWidth(1));
 }
+
+// The columns are measured on the rows the table shows: a long value in a row further down leaves
+// them as they are (a long result is laid out in the time of a short one), one in a shown row widens
+// its column.
+TEST_F(ReportTableTest, ColumnsAreMeasuredOnTheShownRowsOnly) {
+    visibility.initializeVisibility(reportWith({"account_name", "state"}, {"Account", "State"}));
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    // The width of the name column when row `longAt` holds a long name (none for -1).
+    const auto nameWidth = [&](int longAt) {
+        QByteArray answer = R"({"kashf": [)";
+        for (int i = 0; i < 60; ++i) {
+            const QByteArray name = i == longAt ? QByteArray(24, 'w') : "A" + QByteArray::number(i);
+            answer += R"({"row_num": )" + QByteArray::number(i + 1) + R"(, "account_name": ")" + name +
+                      R"(", "state": "s"},)";
+        }
+        answer.chop(1);
+        answer += R"(], "totals": {}})";
+        ReportContentBuilder content(reportData(answer.constData()), settings, visibility, &window,
+                                     ReportContentBuilder::Layout::Table);
+        content.resize(window.size());
+        content.show();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        LedgerTableView* table = content.table()->table();
+        EXPECT_LT(table->rowAt(table->viewport()->height() - 1), 50);  // row 51 lies below the shown ones
+        return table->columnWidth(1);
+    };
+    const int plain = nameWidth(-1);
+    EXPECT_EQ(nameWidth(50), plain);
+    EXPECT_GT(nameWidth(1), plain);
+}

@@ -4,9 +4,10 @@
 #include <QFile>
 #include <QPointer>
 #include <QProcess>
-#include <QSslSocket>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
+#include <openssl/ssl.h>
 #include <sys/socket.h>
 
 QByteArray RecordedRequest::header(const QByteArray& name) const {
@@ -53,14 +54,140 @@ const TestCertificates& TestCertificates::get() {
     return made;
 }
 
-TestHttpsServer::TestHttpsServer(Identity identity) {
+// The TLS side of one accepted connection: OpenSSL works between two memory buffers, and the socket
+// carries what it writes and what it reads.
+class TlsConnection : public QObject {
+public:
+    TlsConnection(TestHttpsServer* server, QTcpSocket* socket, SSL_CTX* context, int number)
+        : QObject(server), _server(server), _socket(socket), _number(number) {
+        _socket->setParent(this);
+        _ssl = SSL_new(context);
+        _in = BIO_new(BIO_s_mem());
+        _out = BIO_new(BIO_s_mem());
+        SSL_set_bio(_ssl, _in, _out);  // the connection owns both buffers from here
+        SSL_set_accept_state(_ssl);
+        connect(_socket, &QTcpSocket::readyRead, this, &TlsConnection::onReadyRead);
+        connect(_socket, &QTcpSocket::disconnected, this, &QObject::deleteLater);
+    }
+    ~TlsConnection() override { SSL_free(_ssl); }
+
+    void send(const QByteArray& plain) {
+        if (!plain.isEmpty()) SSL_write(_ssl, plain.constData(), int(plain.size()));
+        transmit();
+    }
+    // An orderly end: the TLS close, then the TCP close once everything is sent.
+    void close() {
+        SSL_shutdown(_ssl);
+        transmit();
+        _socket->disconnectFromHost();
+    }
+    // Linger zero: closing sends a reset instead of an orderly end.
+    void reset() {
+        const linger reset{1, 0};
+        ::setsockopt(int(_socket->socketDescriptor()), SOL_SOCKET, SO_LINGER, &reset, sizeof reset);
+        _socket->abort();
+    }
+
+private:
+    void onReadyRead() {
+        const QByteArray raw = _socket->readAll();
+        if (_failed || raw.isEmpty()) return;
+        BIO_write(_in, raw.constData(), int(raw.size()));
+        char chunk[16384];
+        while (true) {
+            const int n = SSL_read(_ssl, chunk, int(sizeof chunk));
+            if (n > 0) {
+                _plain.append(chunk, n);
+                continue;
+            }
+            const int error = SSL_get_error(_ssl, n);
+            if (error == SSL_ERROR_WANT_READ || error == SSL_ERROR_WANT_WRITE || error == SSL_ERROR_ZERO_RETURN) break;
+            // A failed handshake (the client refused the certificate) or a broken record: the alert
+            // goes out and the connection ends.
+            _failed = true;
+            transmit();
+            _socket->disconnectFromHost();
+            return;
+        }
+        transmit();
+        readRequests();
+    }
+
+    // Every whole request in what has been read, in order of arrival.
+    void readRequests() {
+        QPointer<TlsConnection> alive(this);
+        while (alive) {
+            const qsizetype end = _plain.indexOf("\r\n\r\n");
+            if (end < 0) return;
+            const QList<QByteArray> lines = _plain.left(end).split('\n');
+            RecordedRequest request;
+            request.connection = _number;
+            request.resumedSession = SSL_session_reused(_ssl) == 1;
+            const QList<QByteArray> first = lines.value(0).trimmed().split(' ');
+            request.method = first.value(0);
+            request.target = first.value(1);
+            qsizetype length = 0;
+            for (qsizetype i = 1; i < lines.size(); ++i) {
+                const QByteArray line = lines[i].trimmed();
+                const qsizetype colon = line.indexOf(':');
+                if (colon <= 0) continue;
+                const QByteArray name = line.left(colon).trimmed();
+                const QByteArray value = line.mid(colon + 1).trimmed();
+                request.headers.append({name, value});
+                if (name.compare("content-length", Qt::CaseInsensitive) == 0) length = value.toLongLong();
+            }
+            if (_plain.size() < end + 4 + length) return;
+            request.body = _plain.mid(end + 4, length);
+            _plain.remove(0, end + 4 + length);
+            _server->received(this, request);
+        }
+    }
+
+    // Sends what OpenSSL has written (handshake messages, tickets, records, alerts).
+    void transmit() {
+        char chunk[16384];
+        bool wrote = false;
+        int n = 0;
+        while ((n = BIO_read(_out, chunk, int(sizeof chunk))) > 0) {
+            _socket->write(chunk, n);
+            wrote = true;
+        }
+        if (wrote) _socket->flush();
+    }
+
+    TestHttpsServer* _server;
+    QTcpSocket* _socket;
+    SSL* _ssl = nullptr;
+    BIO* _in = nullptr;
+    BIO* _out = nullptr;
+    QByteArray _plain;  // what has been decrypted and not yet read as requests
+    int _number;
+    bool _failed = false;
+};
+
+struct TestHttpsServer::Context {
+    SSL_CTX* ssl = nullptr;
+    ~Context() { SSL_CTX_free(ssl); }
+};
+
+TestHttpsServer::TestHttpsServer(Identity identity) : _context(std::make_unique<Context>()) {
     const auto& certs = TestCertificates::get();
     const bool trusted = identity == Identity::Trusted;
-    QFile cert(trusted ? certs.certFile : certs.untrustedCertFile), key(trusted ? certs.keyFile : certs.untrustedKeyFile);
-    cert.open(QIODevice::ReadOnly);
-    key.open(QIODevice::ReadOnly);
-    _certificate = QSslCertificate(cert.readAll(), QSsl::Pem);
-    _key = QSslKey(key.readAll(), QSsl::Rsa, QSsl::Pem);
+    const QByteArray cert = QFile::encodeName(trusted ? certs.certFile : certs.untrustedCertFile);
+    const QByteArray key = QFile::encodeName(trusted ? certs.keyFile : certs.untrustedKeyFile);
+    SSL_CTX* ssl = SSL_CTX_new(TLS_server_method());
+    _context->ssl = ssl;
+    if (!ssl || SSL_CTX_set_min_proto_version(ssl, TLS1_2_VERSION) != 1 ||
+        SSL_CTX_use_certificate_file(ssl, cert.constData(), SSL_FILETYPE_PEM) != 1 ||
+        SSL_CTX_use_PrivateKey_file(ssl, key.constData(), SSL_FILETYPE_PEM) != 1 || SSL_CTX_check_private_key(ssl) != 1)
+        qFatal("the test server's TLS context could not be made");
+}
+
+TestHttpsServer::~TestHttpsServer() {
+    // The connections go before the context they were made from.
+    const QObjectList all = children();
+    for (QObject* child : all)
+        if (auto* connection = dynamic_cast<TlsConnection*>(child)) delete connection;
 }
 
 bool TestHttpsServer::start() { return listen(QHostAddress::LocalHost, 0); }
@@ -76,7 +203,8 @@ void TestHttpsServer::holdAnswers(bool hold) {
 void TestHttpsServer::flushHeld() {
     auto held = _held;
     _held.clear();
-    for (const auto& [socket, request] : held) answer(socket, request);
+    for (const auto& [connection, request] : held)
+        if (connection) answer(connection, request);
 }
 
 bool TestHttpsServer::waitForRequests(int count, int timeoutMs) {
@@ -84,55 +212,24 @@ bool TestHttpsServer::waitForRequests(int count, int timeoutMs) {
 }
 
 void TestHttpsServer::incomingConnection(qintptr descriptor) {
-    auto* socket = new QSslSocket(this);
+    auto* socket = new QTcpSocket;
     if (!socket->setSocketDescriptor(descriptor)) {
         delete socket;
         return;
     }
     socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
-    socket->setLocalCertificate(_certificate);
-    socket->setPrivateKey(_key);
-    auto buffer = std::make_shared<QByteArray>();
-    const int connection = ++_connections;
-    connect(socket, &QSslSocket::readyRead, this, [this, socket, buffer, connection] {
-        buffer->append(socket->readAll());
-        while (true) {
-            const qsizetype end = buffer->indexOf("\r\n\r\n");
-            if (end < 0) return;
-            const QList<QByteArray> lines = buffer->left(end).split('\n');
-            RecordedRequest request;
-            request.connection = connection;
-            const QList<QByteArray> first = lines.value(0).trimmed().split(' ');
-            request.method = first.value(0);
-            request.target = first.value(1);
-            qsizetype length = 0;
-            for (qsizetype i = 1; i < lines.size(); ++i) {
-                const QByteArray line = lines[i].trimmed();
-                const qsizetype colon = line.indexOf(':');
-                if (colon <= 0) continue;
-                const QByteArray name = line.left(colon).trimmed();
-                const QByteArray value = line.mid(colon + 1).trimmed();
-                request.headers.append({name, value});
-                if (name.compare("content-length", Qt::CaseInsensitive) == 0) length = value.toLongLong();
-            }
-            if (buffer->size() < end + 4 + length) return;
-            request.body = buffer->mid(end + 4, length);
-            buffer->remove(0, end + 4 + length);
-            requests.append(request);
-            if (_hold)
-                _held.append({socket, request});
-            else
-                answer(socket, request);
-        }
-    });
-    connect(socket, &QSslSocket::disconnected, socket, &QObject::deleteLater);
-    connect(socket, &QSslSocket::sslErrors, socket, [](const QList<QSslError>&) {});
-    socket->startServerEncryption();
+    new TlsConnection(this, socket, _context->ssl, ++_connections);
 }
 
-void TestHttpsServer::answer(QObject* target, const RecordedRequest& request) {
-    auto* socket = qobject_cast<QSslSocket*>(target);
-    if (!socket) return;
+void TestHttpsServer::received(TlsConnection* connection, const RecordedRequest& request) {
+    requests.append(request);
+    if (_hold)
+        _held.append({connection, request});
+    else
+        answer(connection, request);
+}
+
+void TestHttpsServer::answer(TlsConnection* connection, const RecordedRequest& request) {
     ScriptedAnswer scripted;
     if (!_queue.empty()) {
         scripted = _queue.front();
@@ -143,10 +240,7 @@ void TestHttpsServer::answer(QObject* target, const RecordedRequest& request) {
         scripted = ScriptedAnswer::json(404, R"({"message":"not scripted"})");
     }
     if (scripted.delivery == ScriptedAnswer::Delivery::Reset) {
-        // Linger zero: closing sends a reset instead of an orderly end.
-        const linger reset{1, 0};
-        ::setsockopt(int(socket->socketDescriptor()), SOL_SOCKET, SO_LINGER, &reset, sizeof reset);
-        socket->abort();
+        connection->reset();
         return;
     }
     const bool cutShort = scripted.delivery == ScriptedAnswer::Delivery::CutShort;
@@ -157,7 +251,6 @@ void TestHttpsServer::answer(QObject* target, const RecordedRequest& request) {
     out += "Content-Length: " + QByteArray::number(promised) + "\r\n";
     out += "Connection: keep-alive\r\n\r\n";
     out += scripted.body;
-    socket->write(out);
-    socket->flush();
-    if (cutShort) socket->disconnectFromHost();
+    connection->send(out);
+    if (cutShort) connection->close();
 }

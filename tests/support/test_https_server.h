@@ -1,14 +1,19 @@
 #pragma once
 // A real HTTPS server on 127.0.0.1 for tests. It records every request as it arrived (method,
-// target, headers in order, body) and answers what the test scripted.
+// target, headers in order, body) and answers what the test scripted. Like a deployed server it
+// keeps one TLS context for all of its connections, so a client may resume on a new connection the
+// session an earlier one was given (session tickets); a server started later, or one with another
+// certificate, cannot resume it.
 #include <QByteArray>
 #include <QList>
 #include <QPair>
 #include <QSslCertificate>
 #include <QSslKey>
+#include <QPointer>
 #include <QTcpServer>
 #include <deque>
 #include <functional>
+#include <memory>
 
 using HeaderList = QList<QPair<QByteArray, QByteArray>>;
 
@@ -18,6 +23,7 @@ struct RecordedRequest {
     HeaderList headers;
     QByteArray body;
     int connection = 0;  // which of the server's connections carried it: 1 for the first accepted, ...
+    bool resumedSession = false;  // that connection resumed a TLS session instead of a full handshake
     QByteArray header(const QByteArray& name) const;
     // The headers less those the HTTP stack adds on its own (Host, Connection, Content-Length, ...).
     HeaderList applicationHeaders() const;
@@ -52,11 +58,14 @@ struct TestCertificates {
     static const TestCertificates& get();
 };
 
+class TlsConnection;
+
 class TestHttpsServer : public QTcpServer {
     Q_OBJECT
 public:
     enum class Identity { Trusted, Untrusted };
     explicit TestHttpsServer(Identity identity = Identity::Trusted);
+    ~TestHttpsServer() override;
     bool start();
     QString host() const;    // "127.0.0.1:<port>", usable as a tenant domain
     QString origin() const;  // "https://127.0.0.1:<port>"
@@ -74,15 +83,16 @@ protected:
     void incomingConnection(qintptr descriptor) override;
 
 private:
-    struct Pending;
-    void answer(QObject* socket, const RecordedRequest& request);
+    friend class TlsConnection;
+    struct Context;
+    void received(TlsConnection* connection, const RecordedRequest& request);
+    void answer(TlsConnection* connection, const RecordedRequest& request);
     void flushHeld();
 
-    QSslCertificate _certificate;
-    QSslKey _key;
+    std::unique_ptr<Context> _context;  // the TLS context every connection shares
     std::deque<ScriptedAnswer> _queue;
     std::function<ScriptedAnswer(const RecordedRequest&)> _handler;
     bool _hold = false;
     int _connections = 0;
-    QList<QPair<QObject*, RecordedRequest>> _held;
+    QList<QPair<QPointer<TlsConnection>, RecordedRequest>> _held;
 };

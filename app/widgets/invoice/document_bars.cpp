@@ -220,7 +220,7 @@ void PagingRow::_mirror() {
     _last->setIcon(MaterialIcons::icon(mirrored ? QStringLiteral("first_page") : QStringLiteral("last_page"), AppColors::primary));
 }
 
-QWidget* pagedActionBar(PagingRow* paging, const QList<QWidget*>& actions, QWidget* parent) {
+QWidget* pagedActionBar(QWidget* paging, const QList<QWidget*>& actions, QWidget* parent) {
     auto* bar = new QWidget(parent);
     auto* layout = new QVBoxLayout(bar);
     layout->setContentsMargins(8, 6, 8, 4);
@@ -241,6 +241,30 @@ QWidget* pagedActionBar(PagingRow* paging, const QList<QWidget*>& actions, QWidg
     return bar;
 }
 
+QVBoxLayout* bottomBarFrame(QWidget* bar) {
+    frame::markEdge(bar, frame::Edge::Bottom);
+    Theme::fillBackground(bar, AppColors::surface);
+    auto* layout = new QVBoxLayout(bar);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* rule = new QFrame(bar);
+    rule->setFixedHeight(1);
+    Theme::fillBackground(rule, AppColors::divider);
+    layout->addWidget(rule);
+    return layout;
+}
+
+void styleCancelButton(QPushButton* button) {
+    button->setStyleSheet(QStringLiteral("QPushButton { color: %1; background: white; border: 1px solid %1;"
+                                         " border-radius: 8px; padding: 9px 12px; }")
+                              .arg(AppColors::neutral.name()));
+}
+
+void styleConfirmButton(QPushButton* button, const QColor& color) {
+    button->setStyleSheet(QStringLiteral("QPushButton { color: white; background: %1; border: none;"
+                                         " border-radius: 8px; padding: 10px 12px; }")
+                              .arg(color.name()));
+}
+
 PageShortcut* pageShortcut(QWidget* owner, const QKeySequence& keys, std::function<void()> fn) {
     // Active while the page is the one shown and no layer covers it.
     return new PageShortcut(keys, owner, std::move(fn));
@@ -252,14 +276,7 @@ DocumentBottomBar::DocumentBottomBar(InvoicePaginationMixin& host, DocumentBarHa
                                      DocumentBarOptions options, QWidget* parent)
     : QWidget(parent), _host(host), _handlers(std::move(handlers)), _options(std::move(options)) {
     setObjectName(QStringLiteral("documentBottomBar"));
-    frame::markEdge(this, frame::Edge::Bottom);
-    Theme::fillBackground(this, AppColors::surface);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    auto* rule = new QFrame(this);
-    rule->setFixedHeight(1);
-    Theme::fillBackground(rule, AppColors::divider);
-    layout->addWidget(rule);
+    QVBoxLayout* layout = bottomBarFrame(this);
     _stack = new QStackedWidget(this);
     _stack->addWidget(_buildViewModeBottom());
     _stack->addWidget(_buildActionModeBottom());
@@ -372,9 +389,7 @@ QWidget* DocumentBottomBar::_buildActionModeBottom() {
         return b;
     };
     _cancel = button("cancelButton");
-    _cancel->setStyleSheet(QStringLiteral("QPushButton { color: %1; background: white; border: 1px solid %1;"
-                                          " border-radius: 8px; padding: 9px 12px; }")
-                               .arg(AppColors::neutral.name()));
+    styleCancelButton(_cancel);
     connect(_cancel, &QPushButton::clicked, this, [this] {
         if (_handlers.onCancel) _handlers.onCancel();
     });
@@ -468,9 +483,7 @@ void DocumentBottomBar::_update() {
         _confirmButton->setText(_mode == InvoiceMode::Edit   ? tx(QStringLiteral("button.save"))
                                 : _mode == InvoiceMode::Add  ? tx(QStringLiteral("button.create"))
                                                              : tx(_options.deleteConfirmKey));
-        _confirmButton->setStyleSheet(QStringLiteral("QPushButton { color: white; background: %1; border: none;"
-                                                     " border-radius: 8px; padding: 10px 12px; }")
-                                          .arg(color.name()));
+        styleConfirmButton(_confirmButton, color);
     }
     // Each shortcut works exactly when its button does.
     _newKey->setWanted(view && _new->isEnabled());

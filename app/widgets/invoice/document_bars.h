@@ -100,7 +100,16 @@ private:
 
 // The view bar of a document page, in the one order of every document screen: the paging row on
 // top, a rule, then the actions spread evenly.
-QWidget* pagedActionBar(PagingRow* paging, const QList<QWidget*>& actions, QWidget* parent = nullptr);
+QWidget* pagedActionBar(QWidget* paging, const QList<QWidget*>& actions, QWidget* parent = nullptr);
+
+// Gives a widget the look of a page's bottom bar (the page's bottom edge, the surface colour, a rule
+// on top) and returns the column under the rule.
+class QVBoxLayout* bottomBarFrame(QWidget* bar);
+
+// The two buttons of a bar in edit, delete and add mode: cancel outlined in the neutral colour, the
+// confirm button filled in its mode's colour.
+void styleCancelButton(QPushButton* button);
+void styleConfirmButton(QPushButton* button, const QColor& color);
 
 // A key of the page, active while the page is the one shown (a page under another is hidden).
 PageShortcut* pageShortcut(QWidget* owner, const QKeySequence& keys, std::function<void()> fn);

@@ -62,8 +62,6 @@ LedgerTableView::LedgerTableView(QWidget* parent) : QTableView(parent) {
     header->setStretchLastSection(false);
     header->setMinimumSectionSize(48);
     header->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    // Column widths are measured on a sample of the rows, never on every row of a long result.
-    header->setResizeContentsPrecision(100);
     header->setFont(Theme::font(Theme::kBaseFontPointSize - 0.5, true));
     setSelectionMode(QAbstractItemView::ExtendedSelection);
     setSelectionBehavior(QAbstractItemView::SelectItems);
@@ -103,6 +101,9 @@ void LedgerTableView::copySelection() const {
 void LedgerTableView::fitColumns() {
     if (!model()) return;
     const int columns = model()->columnCount();
+    // Measured on the rows that the table shows (from the top until it has been scrolled), never on
+    // the others: a long result is laid out in the time of a short one.
+    horizontalHeader()->setResizeContentsPrecision(std::max(1, viewport()->height() / kRowHeight + 1));
     QList<int> widths;
     int total = 0;
     for (int c = 0; c < columns; ++c) {

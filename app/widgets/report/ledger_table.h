@@ -27,8 +27,8 @@ public:
     // The selected cells as tab-separated text; copySelection puts them on the clipboard.
     QString selectedText() const;
     void copySelection() const;
-    // Widths from the header texts and a sample of the rows (never every row of a long result),
-    // each at most kMaxFittedWidth; the last column takes what is left.
+    // Widths from the header texts and the rows the table shows (never the rows below them), each at
+    // most kMaxFittedWidth; the last column takes what is left.
     void fitColumns();
 
 protected:

@@ -18,6 +18,7 @@
 #include "widgets/date/custom_date_picker.h"
 #include "widgets/dialog/custom_confirmation_dialog.h"
 #include "widgets/frame/app_bar.h"
+#include "widgets/invoice/document_bars.h"
 #include "widgets/drawer/custom_drawer.h"
 #include "widgets/feedback/snack_bar.h"
 #include "widgets/form/custom_form_input.h"
@@ -104,7 +105,6 @@ ValueAddedTaxScreen::ValueAddedTaxScreen(QWidget* parent, BranchCubit* branchCub
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(12, 8, 12, 16);
     column->setSpacing(10);
-    column->addWidget(_buildNavBar());
     column->addWidget(_buildHeaderSection());
     _table = new QFrame(content);
     _table->setObjectName(QStringLiteral("vatTable"));
@@ -113,11 +113,13 @@ ValueAddedTaxScreen::ValueAddedTaxScreen(QWidget* parent, BranchCubit* branchCub
     _tableLayout->setContentsMargins(10, 8, 10, 8);
     _tableLayout->setSpacing(4);
     column->addWidget(_table);
-    column->addWidget(_buildActionButtons());
     column->addStretch(1);
     scroll->setWidget(content);
     _body->addWidget(scroll);
     layout->addWidget(_body, 1);
+    // The bottom bar of every document page: paging over the actions in view mode, cancel and save
+    // in edit mode; shown with the declaration only.
+    layout->addWidget(_buildBottomBar());
     setBody(page);
 
     auto shortcut = [this](const QKeySequence& keys, std::function<bool()> enabled, std::function<void()> fn) {
@@ -285,28 +287,40 @@ QPushButton* ValueAddedTaxScreen::_actionBtn(const QString& labelKey, const QCol
     return button;
 }
 
-QWidget* ValueAddedTaxScreen::_buildActionButtons() {
-    auto* box = new QWidget;
-    auto* layout = new QVBoxLayout(box);
-    layout->setContentsMargins(0, 0, 0, 0);
-    _viewActions = new QWidget(box);
-    auto* view = new QHBoxLayout(_viewActions);
-    view->setContentsMargins(0, 0, 0, 0);
-    view->setSpacing(8);
-    view->addStretch(1);
-    _newButton = _actionBtn(QStringLiteral("button.new"), AppColors::success, [this] { _state->_onNew(); });
-    _editButton = _actionBtn(QStringLiteral("button.edit"), AppColors::primary, [this] { _state->edit(); });
-    _deleteButton = _actionBtn(QStringLiteral("button.delete"), AppColors::danger, [this] { _confirmDelete(); });
-    for (QPushButton* b : {_newButton, _editButton, _deleteButton}) view->addWidget(b);
-    view->addStretch(1);
+QWidget* ValueAddedTaxScreen::_buildBottomBar() {
+    _bottomBar = new QWidget;
+    _bottomBar->setObjectName(QStringLiteral("vatBottomBar"));
+    QVBoxLayout* layout = bottomBarFrame(_bottomBar);
+    auto action = [this](const char* icon, const char* key, const QColor& color, std::function<void()> onTap) {
+        auto* button = new BottomAction(QString::fromLatin1(icon), QString::fromLatin1(key), color, std::move(onTap));
+        button->setObjectName(QString::fromLatin1(key));
+        return button;
+    };
+    _editButton = action("edit", "button.edit", AppColors::warning, [this] { _state->edit(); });
+    _deleteButton = action("delete", "button.delete", AppColors::danger, [this] { _confirmDelete(); });
+    _newButton = action("add_circle_outline", "button.new", AppColors::info, [this] { _state->_onNew(); });
+    _viewActions = pagedActionBar(_buildNavBar(), {_editButton, _deleteButton, _newButton}, _bottomBar);
+    _viewActions->setObjectName(QStringLiteral("viewModeBar"));
     layout->addWidget(_viewActions);
 
-    _editActions = new QWidget(box);
+    _editActions = new QWidget(_bottomBar);
+    _editActions->setObjectName(QStringLiteral("actionModeBar"));
     auto* edit = new QHBoxLayout(_editActions);
-    edit->setContentsMargins(0, 0, 0, 0);
-    edit->setSpacing(8);
-    _cancelButton = _actionBtn(QStringLiteral("button.cancel"), AppColors::neutral, [this] { _state->cancel(); });
-    _saveButton = _actionBtn(QStringLiteral("button.save"), AppColors::primary, [this] { _state->_save(); });
+    edit->setContentsMargins(12, 10, 12, 10);
+    edit->setSpacing(10);
+    auto button = [this](const QString& key, std::function<void()> onClick) {
+        auto* b = new QPushButton(_editActions);
+        b->setObjectName(key);
+        b->setCursor(Qt::PointingHandCursor);
+        b->setFont(Theme::font(Theme::kBaseFontPointSize, true));
+        _texts->text(b, key);
+        connect(b, &QPushButton::clicked, this, std::move(onClick));
+        return b;
+    };
+    _cancelButton = button(QStringLiteral("button.cancel"), [this] { _state->cancel(); });
+    styleCancelButton(_cancelButton);
+    _saveButton = button(QStringLiteral("button.save"), [this] { _state->_save(); });
+    styleConfirmButton(_saveButton, modeColor(InvoiceMode::Edit));
     auto* saveLayout = new QHBoxLayout(_saveButton);
     saveLayout->setContentsMargins(0, 0, 0, 0);
     _saveSpinner = new ProgressSpinner(20, _saveButton, Qt::white);
@@ -314,9 +328,9 @@ QWidget* ValueAddedTaxScreen::_buildActionButtons() {
     _saveSpinner->hide();
     saveLayout->addWidget(_saveSpinner, 0, Qt::AlignCenter);
     edit->addWidget(_cancelButton, 1);
-    edit->addWidget(_saveButton, 1);
+    edit->addWidget(_saveButton, 2);
     layout->addWidget(_editActions);
-    return box;
+    return _bottomBar;
 }
 
 void ValueAddedTaxScreen::_fillBranchFilter() {
@@ -480,6 +494,7 @@ void ValueAddedTaxScreen::_rebuild() {
     if (s.loading()) _body->setCurrentIndex(VatLoadingPage);
     else if (s.message() && !s.shown()) _body->setCurrentIndex(VatMessagePage);
     else _body->setCurrentIndex(VatContentPage);
+    _bottomBar->setVisible(_body->currentIndex() == VatContentPage);
     _message->setText(s.message().value_or(QString()));
     _position->setText(QStringLiteral("%1 / %2").arg(s.currentPosition()).arg(s.totalCount()));
     _fillBranchFilter();
@@ -490,12 +505,13 @@ void ValueAddedTaxScreen::_rebuild() {
     _statement->setReadOnly(!edit);
     if (_tableBuiltFor != edit || _tableBuiltWide != _wide) _buildTable();
     _refreshValues();
-    _viewActions->setVisible(!edit);
+    // In edit mode the paging row stays over cancel and save: a step away asks first.
     _editActions->setVisible(edit);
+    _newButton->setVisible(!edit);
     // Nothing is started over a load that failed: the retry comes first.
     _newButton->setEnabled(!s.loading() && !(s.message() && !s.shown()));
-    _editButton->setVisible(s.hasStoredDeclaration());
-    _deleteButton->setVisible(s.hasStoredDeclaration());
+    _editButton->setVisible(!edit && s.hasStoredDeclaration());
+    _deleteButton->setVisible(!edit && s.hasStoredDeclaration());
     _saveButton->setEnabled(!s.saving());
     _saveButton->setText(s.saving() ? QString() : tx(QStringLiteral("button.save")));
     _saveSpinner->setVisible(s.saving());

@@ -11,6 +11,7 @@
 #include "business_logic/vat/value_added_tax_screen_state.h"
 #include "widgets/drawer/scaffold.h"
 
+class BottomAction;
 class BranchCubit;
 class CustomDatePicker;
 class CustomFormInput;
@@ -48,7 +49,7 @@ private:
     void _buildTable();
     QWidget* _buildNavBar();
     QWidget* _buildHeaderSection();
-    QWidget* _buildActionButtons();
+    QWidget* _buildBottomBar();
     QPushButton* _actionBtn(const QString& labelKey, const QColor& color, std::function<void()> action);
     QWidget* _readOnlyField(const QString& labelKey, QLabel** value);
     QWidget* _vatRow(const VatLine& line);
@@ -88,10 +89,11 @@ private:
     QHash<QString, CustomFormInput*> _fieldCells;
     QWidget* _viewActions = nullptr;
     QWidget* _editActions = nullptr;
-    QPushButton* _newButton = nullptr;
+    QWidget* _bottomBar = nullptr;
+    BottomAction* _newButton = nullptr;
     QPushButton* _retryButton = nullptr;
-    QPushButton* _editButton = nullptr;
-    QPushButton* _deleteButton = nullptr;
+    BottomAction* _editButton = nullptr;
+    BottomAction* _deleteButton = nullptr;
     QPushButton* _cancelButton = nullptr;
     QPushButton* _saveButton = nullptr;
     QWidget* _saveSpinner = nullptr;
