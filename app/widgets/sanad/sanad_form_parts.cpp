@@ -24,7 +24,7 @@ void fillModels(const InitSanadInvoiceData& init, DropdownModel* accounts, Dropd
     }
 }
 
-QString sanadKeyOf(const std::optional<qint64>& id) { return id ? QString::number(*id) : QString(); }
+QString keyOf(const std::optional<qint64>& id) { return id ? QString::number(*id) : QString(); }
 
 SearchableDropdown* accountPicker(DropdownModel* accounts, bool byCode, bool readOnly, QWidget* parent) {
     auto* picker = new SearchableDropdown(accounts, parent);
