@@ -460,25 +460,52 @@ bool Value::boolean() const {
     return take(_impl->value->get_bool());
 }
 
+namespace {
+// A scalar member's own bytes, checked, the member read past.
+std::string_view checkedToken(od::value& value, Value::Kind kind) {
+    const std::string_view token = trimmedToken(value.raw_json_token());
+    switch (kind) {
+    case Value::Kind::Number: checkNumber(token); break;
+    case Value::Kind::String:
+        // Read past it either way (see consumeString): a string only looked at would let the object
+        // around it skip a missing comma.
+        if (plainString(token)) take(value.get_raw_json_string());
+        else take(value.get_string());
+        break;
+    case Value::Kind::Boolean: take(value.get_bool()); break;
+    default:
+        if (!take(value.is_null())) fail("null");
+        break;
+    }
+    return token;
+}
+}  // namespace
+
 std::string_view Value::scalarToken() const {
     if (_impl->kind == Kind::Array || _impl->kind == Kind::Object) fail("not a scalar");
     _impl->startReading();
     if (!_impl->value) return _impl->scalarToken;
-    const std::string_view token = trimmedToken(_impl->value->raw_json_token());
-    switch (_impl->kind) {
-    case Kind::Number: checkNumber(token); break;
-    case Kind::String:
-        // Read past it either way (see consumeString): a string only looked at would let the object
-        // around it skip a missing comma.
-        if (plainString(token)) take(_impl->value->get_raw_json_string());
-        else take(_impl->value->get_string());
-        break;
-    case Kind::Boolean: take(_impl->value->get_bool()); break;
-    default:
-        if (!take(_impl->value->is_null())) fail("null");
-        break;
+    return checkedToken(*_impl->value, _impl->kind);
+}
+
+void Value::forEachFieldToken(FunctionRef<void(std::string_view, std::string_view)> scalar,
+                              FunctionRef<void(std::string_view, const Value&)> nested) const {
+    if (_impl->kind != Kind::Object) fail("not an object");
+    _impl->startReading();
+    for (auto item : take(_impl->value->get_object())) {
+        od::field& field = held(item);
+        const std::string_view key = keyOf(field);
+        od::value& member = field.value();
+        const Kind kind = kindOf(take(member.type()));
+        if (kind != Kind::Array && kind != Kind::Object) {
+            scalar(key, checkedToken(member, kind));
+            continue;
+        }
+        Impl impl{&member, kind};
+        impl.texts = _impl->texts;
+        nested(key, Value(&impl));
+        if (!impl.read) check(member);
     }
-    return token;
 }
 
 QString scalarText(std::string_view token) {

@@ -80,6 +80,13 @@ public:
     // texts later with json::scalarText. Valid while the answer's bytes are; throws for an array or
     // an object.
     std::string_view scalarToken() const;
+    // Each field of an object in the answer's order: a scalar as its key and its token (as
+    // scalarToken gives it) to `scalar`, an array or an object as its key and its value to `nested`
+    // (read or left as with forEachField). The same as forEachField with scalarToken for every
+    // scalar, at less cost per field, for a model that keeps where the values of many rows lie.
+    // Throws unless the value is an object.
+    void forEachFieldToken(FunctionRef<void(std::string_view key, std::string_view token)> scalar,
+                           FunctionRef<void(std::string_view key, const Value& value)> nested) const;
 
     struct Impl;
     explicit Value(Impl* impl) : _impl(impl) {}

@@ -1,4 +1,3 @@
-#include <QDir>
 #include <QFile>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -7,9 +6,9 @@
 #include <QSocketNotifier>
 #include <QSslCertificate>
 #include <QSslConfiguration>
-#include <QTemporaryFile>
 #include <QTimer>
 #include <algorithm>
+#include <cerrno>
 #include <limits>
 #include <memory>
 #include <vector>
@@ -17,6 +16,9 @@
 #include "platform/curl_library.h"
 #include "platform/json_reader.h"
 #include "platform/server_transport.h"
+
+#include <sys/mman.h>
+#include <unistd.h>
 
 // The network library: reads go through Qt's network manager; writes (POST, PUT, PATCH, DELETE) go
 // through libcurl on a fresh connection each, driven by the same event loop, so that a write is sent
@@ -49,21 +51,23 @@ QByteArray& caBundle() {
 // What the writes verify servers with. libcurl builds its trust store from these for every new
 // connection unless the store comes from one CA file alone: then it is built once and kept by the
 // multi handle for the connections that follow (parsing the platform's bundle takes tens of
-// milliseconds, a single root a fifth of one). So the platform's bundle stands alone, or, with added CAs, a private
-// copy of it with the added CAs at its end; libcurl's certificate directory is left out only where
+// milliseconds, a single root a fifth of one). So the platform's bundle stands alone, or, with added
+// CAs, a copy of it in memory with the added CAs at its end; libcurl's certificate directory is left out only where
 // its bundle covers the platform's roots.
 class WriteTrust {
 public:
+    WriteTrust() = default;
+    WriteTrust(const WriteTrust&) = delete;
+    WriteTrust& operator=(const WriteTrust&) = delete;
+    ~WriteTrust() {
+        for (int fd : _files) ::close(fd);
+    }
+
     // Reads libcurl's own defaults from a handle made for the purpose.
     void learnDefaults(CURL* probe) {
         char* file = nullptr;
-        if (curl()->easy_getinfo(probe, CURLINFO_CAINFO, &file) == CURLE_OK && file) {
-            QFile platform(QFile::decodeName(file));
-            if (platform.open(QIODevice::ReadOnly)) {
-                _platformFile = file;
-                _platform = platform.readAll();
-            }
-        }
+        if (curl()->easy_getinfo(probe, CURLINFO_CAINFO, &file) == CURLE_OK && file && QFile(QFile::decodeName(file)).open(QIODevice::ReadOnly))
+            _platformFile = file;
     }
 
     void apply(CURL* easy) {
@@ -83,24 +87,37 @@ public:
     }
 
 private:
-    // The file of the platform's bundle and the added CAs, written again when CAs are added: a new
-    // file under a new name, so that libcurl never takes a store kept for another set. It is readable
-    // by this user alone and lives as long as the program.
+    // The file of the platform's bundle and the added CAs, made again when CAs are added: a file in
+    // memory (never on disk, gone with the program) that libcurl opens by its /proc path, a new one
+    // under a new name each time, so that libcurl never takes a store kept for another set.
     QByteArray withAdded() {
-        if (_addedFor == caBundle() && _file) return QFile::encodeName(_file->fileName());
-        auto file = std::make_unique<QTemporaryFile>(QDir::tempPath() + QStringLiteral("/nuvarel-ca-XXXXXX.pem"));
-        if (!file->open() || file->write(_platform + '\n' + caBundle()) < 0 || !file->flush()) return {};
-        if (_file) _retired.push_back(std::move(_file));
-        _file = std::move(file);
+        if (_addedFor == caBundle() && !_files.empty()) return path(_files.back());
+        QFile platform(QFile::decodeName(_platformFile));
+        if (!_platformFile.isEmpty() && !platform.open(QIODevice::ReadOnly)) return {};
+        const QByteArray contents = (platform.isOpen() ? platform.readAll() + '\n' : QByteArray()) + caBundle();
+        const int fd = memfd_create("nuvarel-ca", MFD_CLOEXEC);
+        if (fd < 0) return {};
+        for (qsizetype done = 0; done < contents.size();) {
+            const ssize_t n = ::write(fd, contents.constData() + done, size_t(contents.size() - done));
+            if (n <= 0 && errno != EINTR) {
+                ::close(fd);
+                return {};
+            }
+            if (n > 0) done += n;
+        }
+        if (!QFile::exists(QFile::decodeName(path(fd)))) {
+            ::close(fd);
+            return {};
+        }
+        _files.push_back(fd);  // every one stays open, so no later file takes its name
         _addedFor = caBundle();
-        return QFile::encodeName(_file->fileName());
+        return path(fd);
     }
+    static QByteArray path(int fd) { return "/proc/self/fd/" + QByteArray::number(fd); }
 
     QByteArray _platformFile;  // libcurl's default CA bundle, when there is one to read
-    QByteArray _platform;      // its contents
-    QByteArray _addedFor;      // the added CAs the private file was written for
-    std::unique_ptr<QTemporaryFile> _file;
-    std::vector<std::unique_ptr<QTemporaryFile>> _retired;
+    QByteArray _addedFor;      // the added CAs the last file was made for
+    std::vector<int> _files;
 };
 
 // The target of a redirect is followed only over https and, for a request that carries the token,

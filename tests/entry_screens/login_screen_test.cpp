@@ -91,6 +91,26 @@ TEST_F(LoginTest, TheCaretOfAnEmptyArabicFieldStandsWithItsHint) {
     EXPECT_LT(caretX(tenant), tenant->width() / 4);
 }
 
+// Each field's text (and its caret) stands halfway down its part of the grouped box, in both
+// languages, with the line of its message kept below it.
+TEST_F(LoginTest, EachFieldsTextIsCentredInItsPartOfTheBox) {
+    root->resize(1440, 900);
+    for (const char* locale : {"ar", "en"}) {
+        Localization::instance().setLocale(locale);
+        QTest::qWait(20);
+        for (QLineEdit* field : {userCode, tenant, password}) {
+            SCOPED_TRACE(std::string(locale) + " " + field->objectName().toStdString());
+            QTest::keyClicks(field, "x");
+            field->grab();
+            QWidget* part = field->parentWidget();
+            const QRect caret = field->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+            const int middle = field->mapTo(part, caret.center()).y();
+            EXPECT_NEAR(middle, part->height() / 2, 2);
+            field->clear();
+        }
+    }
+}
+
 TEST_F(LoginTest, TextsAreSentAsTypedAndTwoQuickSubmitsSendOneLookup) {
     fill(" admin", "demo", "secret");
     click(signIn);

@@ -42,27 +42,33 @@ bool readerRefuses(const QByteArray& text) {
 }
 
 // A model's way of reading: every list counted first, every value read as text (or, as report
-// rows keep them, taken as its token in the answer), every object walked field by field.
-void readAll(const json::Value& value, bool asTokens = false) {
-    if (value.isArray() || value.isObject()) {
+// rows keep them, taken as its token in the answer, through either way of walking an object's
+// fields), every object walked field by field.
+enum class Reading { Texts, Tokens, FieldTokens };
+void readAll(const json::Value& value, Reading way = Reading::Texts) {
+    if (way == Reading::FieldTokens && value.isObject()) {
+        value.forEachFieldToken([](std::string_view, std::string_view) {},
+                                [way](std::string_view, const json::Value& member) { readAll(member, way); });
+    } else if (value.isArray() || value.isObject()) {
         value.memberCount();
-        value.forEachMember([asTokens](const json::Value& member) { readAll(member, asTokens); });
-    } else if (asTokens) {
+        value.forEachMember([way](const json::Value& member) { readAll(member, way); });
+    } else if (way != Reading::Texts) {
         value.scalarToken();
     } else {
         value.text();
     }
 }
 
-bool readerRefusesRead(const QByteArray& text, bool asTokens = false) {
+bool readerRefusesRead(const QByteArray& text, Reading way = Reading::Texts) {
     try {
-        json::Document(text).read([asTokens](const json::Value& root) { readAll(root, asTokens); });
+        json::Document(text).read([way](const json::Value& root) { readAll(root, way); });
         return false;
     } catch (const json::ReadError&) {
         return true;
     }
 }
-bool readerRefusesTokens(const QByteArray& text) { return readerRefusesRead(text, true); }
+bool readerRefusesTokens(const QByteArray& text) { return readerRefusesRead(text, Reading::Tokens); }
+bool readerRefusesFieldTokens(const QByteArray& text) { return readerRefusesRead(text, Reading::FieldTokens); }
 
 bool treeRefuses(const QByteArray& text) {
     try {
@@ -282,6 +288,7 @@ TEST(JsonReader, AcceptsExactlyWhatAStrictParserAccepts) {
         ASSERT_EQ(readerRefuses(answer), !strict) << answer.constData();
         ASSERT_EQ(readerRefusesRead(answer), !strict) << answer.constData();
         ASSERT_EQ(readerRefusesTokens(answer), !strict) << answer.constData();
+        ASSERT_EQ(readerRefusesFieldTokens(answer), !strict) << answer.constData();
     }
     EXPECT_GT(accepted, 1000);  // the defects leave enough well-formed answers to compare both ways
 }

@@ -293,6 +293,25 @@ TEST_F(ServerAccessTest, EveryWriteOpensAVerifiedConnectionOfItsOwn) {
     EXPECT_TRUE(impostor.requests.isEmpty());
 }
 
+// The writes keep their trust store from one connection to the next; a CA added between two writes
+// is trusted from the next one on, next to those added before.
+TEST_F(ServerAccessTest, ACaAddedBetweenWritesIsTrustedFromTheNextWrite) {
+    TestHttpsServer other(TestHttpsServer::Identity::OfTheSecondCa);
+    ASSERT_TRUE(other.start());
+    for (TestHttpsServer* s : {&server, &other}) s->setHandler([](const RecordedRequest&) { return ScriptedAnswer::json(200, "{}"); });
+    auto writeTo = [](const TestHttpsServer& to) {
+        return result::ok(awaitFuture(ServerAccess::instance().sendJson("POST", to.origin() + "/api/v1/x", Json::object())));
+    };
+    EXPECT_TRUE(writeTo(server));
+    EXPECT_FALSE(writeTo(other));
+    EXPECT_TRUE(other.requests.isEmpty());
+
+    ASSERT_TRUE(ServerAccess::trustCaFile(TestCertificates::secondCa().caFile));
+    EXPECT_TRUE(writeTo(other));
+    EXPECT_EQ(other.requests.size(), 1);
+    EXPECT_TRUE(writeTo(server));
+}
+
 TEST_F(ServerAccessTest, WritesFollowRedirectsOnTheirOwnOriginOnly) {
     // 307 keeps the method and the body; 303 continues as a GET without body or label.
     server.enqueue({307, "application/json", "{}", {{"Location", "/api/v1/moved"}}});

@@ -25,31 +25,52 @@ HeaderList RecordedRequest::applicationHeaders() const {
     return out;
 }
 
+namespace {
+
+// Runs openssl in dir; a failure ends the test program.
+void runOpenssl(const QString& dir, const QStringList& args) {
+    QProcess p;
+    p.setWorkingDirectory(dir);
+    p.start(QStringLiteral("openssl"), args);
+    p.waitForFinished(60000);
+    if (p.exitCode() != 0) qFatal("openssl failed: %s", p.readAllStandardError().constData());
+}
+
+// A CA named caName and a server certificate for 127.0.0.1 and localhost that it signed, in dir.
+void makeCaAndServer(const QString& dir, const QString& caName) {
+    QFile ext(dir + QStringLiteral("/ext.cnf"));
+    ext.open(QIODevice::WriteOnly);
+    ext.write("subjectAltName=IP:127.0.0.1,DNS:localhost\nbasicConstraints=CA:FALSE\n");
+    ext.close();
+    runOpenssl(dir, {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "2", "-subj", "/CN=" + caName, "-keyout",
+                     "ca.key", "-out", "ca.pem"});
+    runOpenssl(dir, {"req", "-newkey", "rsa:2048", "-nodes", "-subj", "/CN=127.0.0.1", "-keyout", "server.key", "-out",
+                     "server.csr"});
+    runOpenssl(dir, {"x509", "-req", "-in", "server.csr", "-CA", "ca.pem", "-CAkey", "ca.key", "-CAcreateserial",
+                     "-days", "2", "-extfile", "ext.cnf", "-out", "server.pem"});
+}
+
+}  // namespace
+
 const TestCertificates& TestCertificates::get() {
     static TestCertificates made = [] {
         static QTemporaryDir dir;
         const QString d = dir.path();
-        auto run = [&](const QStringList& args) {
-            QProcess p;
-            p.setWorkingDirectory(d);
-            p.start(QStringLiteral("openssl"), args);
-            p.waitForFinished(60000);
-            if (p.exitCode() != 0) qFatal("openssl failed: %s", p.readAllStandardError().constData());
-        };
-        QFile ext(d + QStringLiteral("/ext.cnf"));
-        ext.open(QIODevice::WriteOnly);
-        ext.write("subjectAltName=IP:127.0.0.1,DNS:localhost\nbasicConstraints=CA:FALSE\n");
-        ext.close();
-        run({"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "2", "-subj", "/CN=Nuvarel Test CA",
-             "-keyout", "ca.key", "-out", "ca.pem"});
-        run({"req", "-newkey", "rsa:2048", "-nodes", "-subj", "/CN=127.0.0.1", "-keyout", "server.key", "-out",
-             "server.csr"});
-        run({"x509", "-req", "-in", "server.csr", "-CA", "ca.pem", "-CAkey", "ca.key", "-CAcreateserial", "-days",
-             "2", "-extfile", "ext.cnf", "-out", "server.pem"});
-        run({"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "2", "-subj", "/CN=127.0.0.1", "-addext",
-             "subjectAltName=IP:127.0.0.1,DNS:localhost", "-keyout", "untrusted.key", "-out", "untrusted.pem"});
+        makeCaAndServer(d, QStringLiteral("Nuvarel Test CA"));
+        runOpenssl(d, {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "2", "-subj", "/CN=127.0.0.1", "-addext",
+                       "subjectAltName=IP:127.0.0.1,DNS:localhost", "-keyout", "untrusted.key", "-out", "untrusted.pem"});
         return TestCertificates{d + "/ca.pem", d + "/server.pem", d + "/server.key", d + "/untrusted.pem",
                                 d + "/untrusted.key"};
+    }();
+    return made;
+}
+
+const TestCertificates& TestCertificates::secondCa() {
+    static TestCertificates made = [] {
+        static QTemporaryDir dir;
+        const QString d = dir.path();
+        makeCaAndServer(d, QStringLiteral("Nuvarel Second Test CA"));
+        return TestCertificates{d + "/ca.pem", d + "/server.pem", d + "/server.key", {}, {}};
     }();
     return made;
 }
@@ -171,10 +192,10 @@ struct TestHttpsServer::Context {
 };
 
 TestHttpsServer::TestHttpsServer(Identity identity) : _context(std::make_unique<Context>()) {
-    const auto& certs = TestCertificates::get();
-    const bool trusted = identity == Identity::Trusted;
-    const QByteArray cert = QFile::encodeName(trusted ? certs.certFile : certs.untrustedCertFile);
-    const QByteArray key = QFile::encodeName(trusted ? certs.keyFile : certs.untrustedKeyFile);
+    const auto& certs = identity == Identity::OfTheSecondCa ? TestCertificates::secondCa() : TestCertificates::get();
+    const bool untrusted = identity == Identity::Untrusted;
+    const QByteArray cert = QFile::encodeName(untrusted ? certs.untrustedCertFile : certs.certFile);
+    const QByteArray key = QFile::encodeName(untrusted ? certs.untrustedKeyFile : certs.keyFile);
     SSL_CTX* ssl = SSL_CTX_new(TLS_server_method());
     _context->ssl = ssl;
     if (!ssl || SSL_CTX_set_min_proto_version(ssl, TLS1_2_VERSION) != 1 ||

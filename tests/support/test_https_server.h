@@ -56,6 +56,9 @@ struct TestCertificates {
     QString untrustedCertFile;
     QString untrustedKeyFile;
     static const TestCertificates& get();
+    // Another CA and a server certificate for the same names that it signed, made on first use: for
+    // tests that add a CA while running (no other test trusts it).
+    static const TestCertificates& secondCa();
 };
 
 class TlsConnection;
@@ -63,7 +66,7 @@ class TlsConnection;
 class TestHttpsServer : public QTcpServer {
     Q_OBJECT
 public:
-    enum class Identity { Trusted, Untrusted };
+    enum class Identity { Trusted, Untrusted, OfTheSecondCa };
     explicit TestHttpsServer(Identity identity = Identity::Trusted);
     ~TestHttpsServer() override;
     bool start();

@@ -9,6 +9,7 @@
 #include "support/await.h"
 #include "typing.h"
 #include "widgets/form/custom_form_input.h"
+#include "widgets/theme/theme.h"
 
 namespace {
 struct Form {
@@ -229,4 +230,28 @@ TEST(CustomFormInput, FocusedFieldIsScrolledIntoView) {
     const QPoint inViewport = fields[20]->mapTo(area.viewport(), QPoint(0, 0));
     EXPECT_GE(inViewport.y(), 0);
     EXPECT_LE(inViewport.y() + fields[20]->height(), area.viewport()->height());
+}
+
+// A read-only field is muted across its whole box, the editor's part included; an editable one is
+// white; a switch between the two repaints it.
+TEST(CustomFormInput, AReadOnlyFieldIsMutedEdgeToEdge) {
+    Form form;
+    Theme::install();
+    auto* field = form.add({.initialValue = QStringLiteral("2024/07/09"), .readOnly = true});
+    form.show();
+    // The far end of the editor from its text, halfway down.
+    auto fillInside = [&] {
+        const QImage image = field->grab().toImage();
+        const QRect edit = field->lineEdit()->geometry();
+        return QColor(image.pixel(edit.right() - 4, edit.center().y()));
+    };
+    auto fillOfTheBox = [&] {
+        const QImage image = field->grab().toImage();
+        return QColor(image.pixel(4, field->height() / 2));
+    };
+    EXPECT_EQ(fillInside(), AppColors::surfaceMuted);
+    EXPECT_EQ(fillOfTheBox(), AppColors::surfaceMuted);
+    field->setReadOnly(false);
+    EXPECT_EQ(fillInside(), QColor(Qt::white));
+    EXPECT_EQ(fillOfTheBox(), QColor(Qt::white));
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/json_reader.h"
+#include "platform/key_table.h"
 #include "platform/localization.h"
 
 namespace accounts_filter {
@@ -329,15 +330,25 @@ public:
         bool same = guess != nullptr;
         std::size_t position = 0;
         _keys.clear();
-        value.forEachField([&](std::string_view key, const json::Value& v) {
-            if (same && (position >= guess->utf8.size() || guess->utf8[position] != key)) {
+        const auto keyed = [&](std::string_view key) {
+            if (same && (position >= guess->utf8.size() || guess->utf8[position].size() != key.size() ||
+                         !json::sameBytes(guess->utf8[position].data(), key.data(), key.size()))) {
                 same = false;
                 _keys.assign(guess->utf8.begin(), guess->utf8.begin() + std::ptrdiff_t(position));
             }
             if (!same) _keys.emplace_back(key);
-            _data.spans.push_back(spanOf(v));
             ++position;
-        });
+        };
+        value.forEachFieldToken(
+            [&](std::string_view key, std::string_view token) {
+                keyed(key);
+                _data.spans.push_back(spanOf(token));
+            },
+            [&](std::string_view key, const json::Value& v) {
+                keyed(key);
+                _data.built.push_back(json::reportTextForm(v.toJson()));
+                _data.spans.push_back({checkedPlace(_data.built.size() - 1), kBuilt});
+            });
         if (same && position != guess->utf8.size()) {
             same = false;
             _keys.assign(guess->utf8.begin(), guess->utf8.begin() + std::ptrdiff_t(position));
@@ -348,12 +359,8 @@ public:
     }
 
 private:
-    ReportValueSpan spanOf(const json::Value& v) {
-        if (v.isArray() || v.isObject()) {
-            _data.built.push_back(json::reportTextForm(v.toJson()));
-            return {checkedPlace(_data.built.size() - 1), kBuilt};
-        }
-        const std::string_view token = v.scalarToken();
+    // Where a scalar's token lies: in the answer, or copied into the row's own bytes.
+    ReportValueSpan spanOf(std::string_view token) {
         if (token.size() > kSizeBits) throw json::ReadError("a value too large to keep");
         const char* answer = _data.answer.constData();
         if (!_data.answer.isEmpty() && token.data() >= answer && token.data() + token.size() <= answer + _data.answer.size())

@@ -1,6 +1,7 @@
 #include "widgets/theme/theme.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QFontDatabase>
 #include <QImageReader>
 #include <QPalette>
@@ -9,20 +10,35 @@
 #include <QWidget>
 #include <optional>
 
+#include "widgets/theme/button_content.h"
+
 namespace {
 QString rgb(const QColor& c) { return c.name(QColor::HexRgb); }
 
 // Registers one embedded font straight from the resource bytes mapped with the library (no copy
 // on the heap, only the pages the font engine reads become resident); the families it holds.
-std::optional<QStringList> addEmbeddedFont(const QString& path) {
-    QResource resource(path);
-    if (!resource.isValid()) return std::nullopt;
+std::optional<QStringList> addEmbeddedFont(const QResource& resource) {
     const QByteArray bytes = resource.compressionAlgorithm() == QResource::NoCompression
                                  ? QByteArray::fromRawData(reinterpret_cast<const char*>(resource.data()), resource.size())
                                  : resource.uncompressedData();
     const int id = QFontDatabase::addApplicationFontFromData(bytes);
     if (id < 0) return std::nullopt;
     return QFontDatabase::applicationFontFamilies(id);
+}
+
+// Registers an embedded font, or the system's file it was copied from at build time when that file
+// is still there at the same size: the font engine then maps the one file the system's own fonts
+// use too (the same faces, which other text falls back to), and the embedded copy is never read,
+// so none of its pages become resident. The families it holds; nothing when neither loads.
+std::optional<QStringList> addFont(const QString& path, const char* systemFile) {
+    QResource resource(path);
+    if (!resource.isValid()) return std::nullopt;
+    const QFileInfo system(QString::fromUtf8(systemFile));
+    if (system.isFile() && system.size() == resource.uncompressedSize()) {
+        const int id = QFontDatabase::addApplicationFont(system.filePath());
+        if (id >= 0) return QFontDatabase::applicationFontFamilies(id);
+    }
+    return addEmbeddedFont(resource);
 }
 }  // namespace
 
@@ -31,8 +47,8 @@ bool Theme::registerTextFonts() {
     if (loaded >= 0) return loaded == 1;
     bool ok = true;
     QStringList arabic, latin;
-    auto add = [&ok](const QString& path, QStringList& families) {
-        const auto added = addEmbeddedFont(path);
+    auto add = [&ok](const QString& path, const char* systemFile, QStringList& families) {
+        const auto added = addFont(path, systemFile);
         if (!added) {
             ok = false;
             return;
@@ -40,10 +56,10 @@ bool Theme::registerTextFonts() {
         for (const QString& family : *added)
             if (!families.contains(family)) families << family;
     };
-    add(QStringLiteral(":/assets/fonts/Ara-Regular.ttf"), arabic);
-    add(QStringLiteral(":/assets/fonts/Ara-Bold.ttf"), arabic);
-    add(QStringLiteral(":/assets/fonts/AraLatin-Regular.ttf"), latin);
-    add(QStringLiteral(":/assets/fonts/AraLatin-Bold.ttf"), latin);
+    add(QStringLiteral(":/assets/fonts/Ara-Regular.ttf"), NUVAREL_FONT_ARA_REGULAR, arabic);
+    add(QStringLiteral(":/assets/fonts/Ara-Bold.ttf"), NUVAREL_FONT_ARA_BOLD, arabic);
+    add(QStringLiteral(":/assets/fonts/AraLatin-Regular.ttf"), NUVAREL_FONT_ARALATIN_REGULAR, latin);
+    add(QStringLiteral(":/assets/fonts/AraLatin-Bold.ttf"), NUVAREL_FONT_ARALATIN_BOLD, latin);
     // "Ara" is not a family of its own: it resolves to the Arabic face first, whose missing Latin
     // letters come from the Latin face.
     QFont::insertSubstitutions(kFontFamily, arabic + latin);
@@ -52,7 +68,8 @@ bool Theme::registerTextFonts() {
 }
 
 bool Theme::registerIconFont() {
-    static const bool loaded = addEmbeddedFont(QStringLiteral(":/assets/fonts/MaterialIcons-Regular.ttf")).has_value();
+    static const bool loaded =
+        addFont(QStringLiteral(":/assets/fonts/MaterialIcons-Regular.ttf"), NUVAREL_FONT_MATERIAL_ICONS).has_value();
     return loaded;
 }
 
@@ -82,8 +99,9 @@ QString Theme::styleSheet() {
                " padding: 8px 18px; min-height: 20px; }"
                "QPushButton[role=\"filled\"]:hover { background: %2; }"
                "QPushButton[role=\"filled\"]:disabled { background: %3; color: %4; }"
-               "QPushButton[role=\"outlined\"] { background: white; color: %1; border: 1px solid %1; border-radius: 8px;"
-               " padding: 7px 16px; }"
+               "QPushButton[role=\"outlined\"], QToolButton[role=\"outlined\"] { background: white; color: %1;"
+               " border: 1px solid %1; border-radius: 8px; padding: 7px 16px; }"
+               "QToolButton[role=\"outlined\"]:hover { background: %7; }"
                "QPushButton[role=\"text\"], QPushButton[role=\"danger-text\"], QPushButton[role=\"neutral-text\"]"
                " { background: transparent; border: none; border-radius: 6px; padding: 6px 12px; }"
                "QPushButton[role=\"text\"] { color: %1; }"
@@ -91,6 +109,9 @@ QString Theme::styleSheet() {
                "QPushButton[role=\"neutral-text\"] { color: %6; }"
                "QPushButton[role=\"text\"]:hover, QPushButton[role=\"danger-text\"]:hover,"
                " QPushButton[role=\"neutral-text\"]:hover { background: %7; }"
+               // The editor inside a form field paints nothing of its own: the field's box is white, or
+               // muted while it is read-only, edge to edge.
+               "FormLineEdit { background: transparent; border: none; }"
                "QFrame[role=\"card\"] { background: white; border: 1px solid %8; border-radius: 12px; }"
                // Drop-down fields look like the text fields: white, a grey outline, the focus outline.
                "QComboBox { background: white; color: %9; border: 1px solid %10; border-radius: 8px;"
@@ -153,5 +174,8 @@ void Theme::install() {
     palette.setColor(QPalette::HighlightedText, Qt::white);
     palette.setColor(QPalette::PlaceholderText, AppColors::textMuted);
     QApplication::setPalette(palette);
-    if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance())) app->setStyleSheet(styleSheet());
+    if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance())) {
+        app->setStyleSheet(styleSheet());
+        button_content::install(*app);
+    }
 }

@@ -36,7 +36,8 @@ public:
     static inline const QString kFontFamily = QStringLiteral("Ara");
     static constexpr qreal kBaseFontPointSize = 10.5;
 
-    // Registers the text fonts and applies the palette, the application font and the style sheet.
+    // Registers the text fonts and applies the palette, the application font, the style sheet and
+    // the one placement of a button's icon and text (widgets/theme/button_content.h).
     // Call once after the QApplication exists; later calls do nothing.
     static void install();
     // Registers the embedded text fonts and makes the family "Ara" resolve to them (Arabic and

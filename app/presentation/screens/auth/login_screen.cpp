@@ -193,8 +193,12 @@ QWidget* LoginScreen::buildGroupedField(GroupedField& field, const QString& name
                                         const QString& icon, Qt::InputMethodHints keyboard, QToolButton* trailing) {
     auto* cell = new QWidget;
     auto* column = new QVBoxLayout(cell);
-    column->setContentsMargins(14, 6, 10, 2);
+    column->setContentsMargins(14, 2, 10, 2);
     column->setSpacing(0);
+    // The line of the message below the text is matched by a space as high above it, so that the
+    // text stands halfway down its part of the box.
+    auto* above = new QWidget(cell);
+    column->addWidget(above);
     auto* row = new QHBoxLayout;
     row->setSpacing(10);
     field.icon = MaterialIcons::label(icon, 20, AppColors::textMuted, cell);
@@ -218,6 +222,7 @@ QWidget* LoginScreen::buildGroupedField(GroupedField& field, const QString& name
     // The message's line is kept while it is hidden, so that the form does not move when a
     // message appears.
     field.error->setFixedHeight(QFontMetrics(field.error->font()).height());
+    above->setFixedHeight(field.error->height());
     QSizePolicy keep = field.error->sizePolicy();
     keep.setRetainSizeWhenHidden(true);
     field.error->setSizePolicy(keep);
