@@ -539,6 +539,8 @@ TEST_F(CalibrationScreenTest, AFailedFirstLoadOffersARetryAndNothingThatNeedsThe
     ASSERT_TRUE(QTest::qWaitForWindowActive(screen));
     ASSERT_TRUE(waitUntil([&] { return find<QWidget>("emptyState")->isVisible(); }));
     EXPECT_EQ(find<QLabel>("emptyText")->text(), QStringLiteral("الخدمة متوقفة"));
+    QTest::qWait(50);
+    EXPECT_EQ(snackText(), "") << "the message is said once, beside its retry";
     auto* retry = find<QPushButton>("createNewButton");
     EXPECT_EQ(retry->text(), tx("button.retry"));
     EXPECT_FALSE(find<QWidget>("newAction")->isEnabled());

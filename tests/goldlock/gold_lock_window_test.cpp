@@ -120,6 +120,28 @@ TEST_F(GoldLockWindowTest, PagesThroughDaysAndReadsTheStatistics) {
     EXPECT_EQ(field("dailyTab", 2), "1472.41" + r);
     EXPECT_EQ(field("dailyTab", 3), "");
     EXPECT_EQ(field("dailyTab", 7), "-5.00");
+    // The weight and the money of the first row each carry a label of their own.
+    for (const char* tab : {"salesTab", "purchasesTab", "dailyTab"}) {
+        const auto label = [&](int n) {
+            return screen()->totals()->findChild<CustomFormInput*>(QStringLiteral("%1Field%2").arg(tab).arg(n))->options().label;
+        };
+        EXPECT_EQ(label(1), tx("goldlock.gold_caliber_24")) << tab;
+        EXPECT_EQ(label(2), tx("goldlock.total_amount")) << tab;
+    }
+
+    // An opened lock names its item's karat and purity each under its own label.
+    first->setExpanded(true);
+    ASSERT_TRUE(waitUntil([&] { return first->detailsBuilt(); }));
+    QMap<QString, QString> badges;
+    for (QWidget* badge : first->findChildren<QWidget*>(QStringLiteral("metaBadge")))
+        badges[badge->findChild<QLabel*>(QStringLiteral("metaBadgeName"))->text()] =
+            badge->findChild<QLabel*>(QStringLiteral("metaBadgeValue"))->text();
+    const GoldLock& lock = screen()->model()->goldlocks[0];
+    ASSERT_FALSE(lock.relatedCurrency.isEmpty());
+    EXPECT_EQ(badges.value(tx("field.caliber") + ": "), lock.relatedCurrency);
+    EXPECT_EQ(badges.value(tx("goldlock.purity") + ": "), lock.percentage);
+    EXPECT_FALSE(badges.contains(tx("field.currency") + ": "));
+    first->setExpanded(false);
     // Wide: statistics and options side by side; the options show the day.
     EXPECT_TRUE(named("goldlockExtrasRow"));
     EXPECT_EQ(named<CustomFormInput>("goldlockNetPrice")->text().isEmpty(), false);

@@ -171,7 +171,8 @@ TEST_F(ItemsSectionTest, ARowTypedByKeyboardIsComputedAndTabLeavesForTheTotals) 
     EXPECT_EQ(model->index(0, SaleItemsModel::columnOf("product_code")).data().toString(), "3101002");
     EXPECT_EQ(model->index(0, SaleItemsModel::columnOf("product_name")).data().toString(), "Bracelet 21");
     EXPECT_EQ(model->index(0, SaleItemsModel::columnOf("total")).data().toString(), "1207.500");
-    EXPECT_EQ(page->findChild<QLabel*>("rowsTotalLabel")->text(), "Total: 1050.000");
+    // The footer's total is the invoice's before VAT, and says so under a column of totals with VAT.
+    EXPECT_EQ(page->findChild<QLabel*>("rowsTotalLabel")->text(), "Total before VAT: 1050.000");
 
     // Shift+Tab from the totals comes back to the last cell.
     QTest::keyClick(after->lineEdit(), Qt::Key_Backtab, Qt::ShiftModifier);

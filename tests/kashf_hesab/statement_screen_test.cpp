@@ -11,6 +11,7 @@
 #include "presentation/screens/kashf_hesab/kashf_hesab_screen.h"
 #include "widgets/card/section_card.h"
 #include "widgets/invoice/document_bars.h"
+#include "widgets/report/ledger_table.h"
 
 using namespace kashf_test;
 
@@ -117,4 +118,34 @@ TEST_F(StatementScreenTest, TheResultsCardKeepsItsFlagAndCountsWhileCollapsed) {
     EXPECT_FALSE(SectionFlagRepo().getAllExpansionStates({KashfHesabSettingCubit::keyResults}).first().second)
         << "kept for the next opening";
     EXPECT_TRUE(screen->findChild<QLabel*>("linesBadge")->isVisible());
+    // Collapsed, it shrinks to its heading at the top of the results, although the table gives the
+    // results the page's remaining height.
+    QTest::qWait(450);
+    EXPECT_LE(card->height() - card->heading()->height(), 2) << "card " << card->height();
+    EXPECT_EQ(card->mapTo(screen->content(), QPoint(0, 0)).y(), 0);
+}
+
+TEST_F(StatementScreenTest, TheTableCarriesTheDebitAndCreditTotalsAsItsFooter) {
+    server.enqueue(ScriptedAnswer::json(200, R"({"kashf":[
+      {"kayed_date":"2024/01/02","debit":"1500.5","credit":"0","debit_minus_credit":"1500.5"},
+      {"kayed_date":"2024/01/03","debit":"0","credit":"2750.250","debit_minus_credit":"-1249.75"},
+      {"kayed_date":"2024/01/04","debit":"","credit":"—","debit_minus_credit":"x"},
+      {"kayed_date":"2024/01/05","debit":100,"credit":"0.125","debit_minus_credit":"-1249.875"}]})"));
+    press("viewAction");
+    ASSERT_TRUE(waitUntil([&] { return screen->content() && screen->content()->table(); }));
+    LedgerFooterView* footer = screen->content()->table()->footer();
+    ASSERT_NE(footer, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return footer->isVisible() && footer->model()->rowCount() == 1; }));
+    QStringList shown;
+    for (int c = 0; c < footer->model()->columnCount(); ++c) shown << footer->model()->index(0, c).data().toString();
+    const QAbstractItemModel* lines = screen->content()->table()->table()->model();
+    QStringList headers;
+    for (int c = 0; c < lines->columnCount(); ++c) headers << lines->headerData(c, Qt::Horizontal).toString();
+    ASSERT_EQ(shown.size(), headers.size()) << "one footer cell under each column";
+    // Exact sums with the most precise line's decimals; what is not a number adds nothing; the
+    // balance, per line or running as the server keeps it, gets no sum.
+    EXPECT_EQ(shown.at(0), tx("report.totals"));
+    EXPECT_EQ(shown.at(headers.indexOf(tx("kashf_hesab.debit"))), "1600.5");
+    EXPECT_EQ(shown.at(headers.indexOf(tx("kashf_hesab.credit"))), "2750.375");
+    EXPECT_EQ(shown.at(headers.indexOf(tx("kashf_hesab.balance"))), "");
 }

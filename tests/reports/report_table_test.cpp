@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QHeaderView>
+#include <QPainter>
 #include <QScrollBar>
 #include <QStandardItemModel>
 #include <QTest>
@@ -13,7 +14,9 @@
 #include "data/repos/report_repo.h"
 #include "platform/localization.h"
 #include "widgets/report/ledger_table.h"
+#include "widgets/report/report_cells.h"
 #include "widgets/report/report_content_builder.h"
+#include "widgets/theme/number_direction.h"
 
 namespace {
 
@@ -61,6 +64,46 @@ TEST(LedgerCopy, TheSelectedCellsAsTabSeparatedText) {
         {"a whole row", {at(2, 0), at(2, 1), at(2, 2)}, "c0\tc1\tc2"},
     };
     for (const auto& c : cases) EXPECT_EQ(ledger_table::tabSeparated(&model, c.cells), QString::fromUtf8(c.text)) << c.name;
+}
+
+// In a right-to-left page a number keeps its sign in front: each picture of "-2750.250" must be the
+// picture of the same text held left to right by embedding marks (which draw nothing), in the same
+// place. Without care the sign would follow the digits ("2750.250-").
+TEST(NumberDirection, ANumberReadsLeftToRightInARightToLeftPage) {
+    const QString number = QStringLiteral("-2750.250");
+    const QString held = QChar(0x202A) + number + QChar(0x202C);
+
+    const auto table = [](const QString& text) {
+        QStandardItemModel model(1, 1);
+        model.setItem(0, 0, new QStandardItem(text));
+        LedgerTableView view;
+        view.setLayoutDirection(Qt::RightToLeft);
+        view.setModel(&model);
+        view.resize(300, 120);
+        view.setColumnWidth(0, 200);
+        view.show();
+        return view.grab().toImage();
+    };
+    EXPECT_EQ(table(number), table(held)) << "a table cell";
+
+    const auto card = [](const QString& text) {
+        QImage image(260, report_cells::cellHeight() + 4, QImage::Format_ARGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        report_cells::paintInfoCell(&painter, QRect(2, 2, 250, report_cells::cellHeight()), {QStringLiteral("الرصيد"), text},
+                                    Qt::RightToLeft);
+        return image;
+    };
+    EXPECT_EQ(card(number), card(held)) << "a card's cell";
+
+
+    // Only a number is held left to right; the text itself never changes.
+    const struct {
+        const char* text;
+        bool number;
+    } cases[] = {{"-150", true}, {" 2750.250 ", true}, {"+3", true}, {"1e3", true}, {"", false}, {"—", false},
+                 {"150 g", false}, {"-", false}, {"Infinity", false}, {"عيار 21", false}};
+    for (const auto& c : cases) EXPECT_EQ(number_direction::isNumber(QString::fromUtf8(c.text)), c.number) << c.text;
 }
 
 class ReportTableTest : public ::testing::Test {
@@ -153,4 +196,31 @@ TEST_F(ReportTableTest, ColumnsAreMeasuredOnTheShownRowsOnly) {
     const int plain = nameWidth(-1);
     EXPECT_EQ(nameWidth(50), plain);
     EXPECT_GT(nameWidth(1), plain);
+}
+
+// A total longer than every value above it widens its column: the footer shows it whole, in its bold,
+// also when the other columns take the whole width (none is widened to fill the place).
+TEST_F(ReportTableTest, ATotalLongerThanItsColumnsValuesIsShownWhole) {
+    const QStringList wide{"a", "b", "c", "d"};
+    visibility.initializeVisibility(reportWith(QStringList{"total_with_tax"} + wide, QStringList{"Total"} + wide));
+    const QByteArray name(60, 'w');
+    QByteArray answer = R"({"kashf": [)";
+    for (int i = 1; i <= 2; ++i) {
+        answer += R"({"row_num": )" + QByteArray::number(i) + R"(, "total_with_tax": "1.000")";
+        for (const QString& key : wide) answer += ", \"" + key.toLatin1() + "\": \"" + name + "\"";
+        answer += i == 2 ? "}" : "},";
+    }
+    answer += R"(], "totals": {"total_with_tax": "123456789012345.000"}})";
+    auto* content = new ReportContentBuilder(reportData(answer.constData()), settings, visibility, &window,
+                                             ReportContentBuilder::Layout::Table);
+    content->resize(window.size());
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    LedgerFooterView* footer = content->table()->footer();
+    ASSERT_TRUE(footer);
+    const QModelIndex total = footer->model()->index(0, 1);
+    ASSERT_EQ(total.data().toString(), "123456789012345.000");
+    EXPECT_GE(footer->visualRect(total).width(), footer->fontMetrics().horizontalAdvance(total.data().toString()) + 8);
+    EXPECT_EQ(footer->columnWidth(1), content->table()->table()->columnWidth(1));
 }

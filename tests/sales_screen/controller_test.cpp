@@ -439,7 +439,7 @@ TEST_F(ControllerTest, AFailedInitShowsItsMessageAndARetry) {
     open();
     ASSERT_TRUE(waitUntil([&] { return controller->body() == SalesScreenController::Body::InitFailed; }));
     EXPECT_EQ(controller->bodyMessage(), "service down");
-    EXPECT_EQ(lastMessage(), "service down");
+    EXPECT_EQ(view.messages, QStringList()) << "the card alone says it";
     EXPECT_FALSE(controller->canStart());
     const int before = requestCount();
     controller->onAddPressed();

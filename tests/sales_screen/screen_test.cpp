@@ -236,6 +236,8 @@ TEST_F(ScreenTest, TheEmptyCardAndTheFailedInit) {
     ASSERT_NE(open("/sales-screen"), nullptr);
     ASSERT_TRUE(waitUntil([&] { return find<QWidget>("initFailedCard")->isVisible(); }));
     EXPECT_EQ(find<QLabel>("initFailedMessage")->text(), "service down");
+    QTest::qWait(50);
+    EXPECT_EQ(snack(), "") << "the message is said once, in the card";
     EXPECT_EQ(find<QPushButton>("retryButton")->text(), "Retry");
     script.refuseInit.reset();
     script.invoices = QStringList{"1001"};

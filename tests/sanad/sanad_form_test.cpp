@@ -2,6 +2,7 @@
 // the keyboard order, pickers that share one model and one choice, hidden fields and the chooser.
 #include <QApplication>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -11,6 +12,7 @@
 #include "business_logic/cubit/sanad/sanad_row_cubit.h"
 #include "business_logic/cubit/sanad/sanad_selection_cubit.h"
 #include "business_logic/cubit/section_flag/sanad_setting_cubit.h"
+#include "platform/localization.h"
 #include "platform/preferences.h"
 #include "sanad_fixture.h"
 #include "widgets/drawer/slide_overlay.h"
@@ -134,6 +136,16 @@ TEST(SanadFormTest, TabWalksTheHeaderThenEachRowsAmountAndStatement) {
                                   "statementField", "moneyField_0", "currencyPicker_0", "paymentMethodPicker_0",
                                   "stateField_0", "accountCodePicker_0", "bankPicker_0", "moneyField_1",
                                   "currencyPicker_1", "paymentMethodPicker_1", "stateField_1"}));
+}
+
+TEST(SanadFormTest, EmptyRowPickersReadAsTheirOwnFields) {
+    Form f(1, false);
+    const std::pair<const char*, const char*> pickers[] = {{"accountCodePicker_0", "field.account_code"},
+                                                           {"bankPicker_0", "field.bank_card"},
+                                                           {"accountNamePicker_0", "field.account_name"},
+                                                           {"currencyPicker_0", "field.currency"}};
+    for (const auto& [name, key] : pickers)
+        EXPECT_EQ(f.one<SearchableDropdown>(name)->findChild<QLabel*>("dropdownText")->text(), tx(QString::fromLatin1(key))) << name;
 }
 
 TEST(SanadFormTest, PickersShareTheChoiceAndACurrencyBringsItsMethod) {

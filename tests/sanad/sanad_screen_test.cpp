@@ -7,6 +7,8 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 #include "business_logic/cubit/branch/branch_cubit.h"
@@ -139,6 +141,18 @@ TEST_F(SanadScreenTest, MainRoadOfReceipts) {
     ASSERT_TRUE(waitUntil([&] { return screen()->mode() == InvoiceMode::Add && !screen()->readOnly(); }));
     EXPECT_EQ(find<ModeBanner>("modeBanner")->mode(), InvoiceMode::Add);
     ASSERT_TRUE(waitUntil([&] { return find<CustomFormInput>("moneyField_0"); }));
+    {
+        // The page scrolls through the whole form, nothing squeezed: the add-row button, as high as
+        // it asks, ends above the bottom bar once scrolled to.
+        QTest::qWait(50);
+        auto* scroll = find<QScrollArea>("sanadScroll");
+        scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+        QApplication::processEvents();
+        auto* addRow = find<QPushButton>("addRowButton");
+        EXPECT_GE(addRow->height(), addRow->sizeHint().height());
+        EXPECT_LE(addRow->mapToGlobal(QPoint(0, addRow->height())).y(), find<QWidget>("sanadBottomBar")->mapToGlobal(QPoint()).y());
+        scroll->verticalScrollBar()->setValue(0);
+    }
     fillRow(0, "١٢٥٫٥", "SAR", "الندى");
     EXPECT_EQ(find<SearchableDropdown>("paymentMethodPicker_0")->currentKey(), "0") << "the currency brings its method";
     EXPECT_EQ(find<SearchableDropdown>("mainAccountNamePicker")->displayText(), "مؤسسة الندى للمجوهرات")

@@ -8,6 +8,7 @@
 #include "data/repos/sale_repo.h"
 #include "data/services/invoice_service_contract.h"
 #include "gallery_registry.h"
+#include "gallery_session.h"
 #include "platform/localization.h"
 #include "presentation/screens/calibration/calibration_screen.h"
 #include "widgets/calibration/calibration_form_view.h"
@@ -80,6 +81,7 @@ private:
 enum class Shot { Totals, Payments, Add, Empty };
 
 QWidget* calibrationScreen(bool buying, Shot shot) {
+    gallery::signInSwitchingUser();
     const InvoiceKind kind = buying ? InvoiceKind::BuyingCalibration : InvoiceKind::SellingCalibration;
     auto* holder = new QObject;
     auto* cubit = new SaleCubit(

@@ -9,6 +9,7 @@
 #include "business_logic/cubit/sale_setting/sale_setting_cubit.h"
 #include "data/models/init_sale_invoice_data.h"
 #include "data/models/sale_invoice_data.h"
+#include "gallery_popup.h"
 #include "gallery_registry.h"
 #include "platform/localization.h"
 #include "widgets/dropdown/searchable_dropdown.h"
@@ -133,19 +134,8 @@ GALLERY_ENTRY("sale_invoice_section_view", [] { return section(false).page; });
 GALLERY_ENTRY_SIZED("sale_invoice_section_add_picker", 900, [] {
     auto parts = section(true);
     QWidget* w = parts.page;
-    // The popup is a window of its own: its picture is laid over the page under the field.
-    auto* shot = new QLabel(w);
-    QTimer::singleShot(250, parts.builder, [parts, shot, w] {
-        SearchableDropdown* picker = parts.builder->clientCodePicker();
-        picker->openPopup(QStringLiteral("12010"));
-        QTimer::singleShot(400, picker, [picker, shot, w] {
-            shot->setPixmap(picker->popup()->grab());
-            shot->adjustSize();
-            shot->move(picker->mapTo(w, QPoint(0, picker->height() + 2)));
-            shot->raise();
-            shot->show();
-            picker->closePopup();
-        });
+    QTimer::singleShot(250, parts.builder, [parts] {
+        gallery::showPopupInPlace(parts.builder->clientCodePicker(), QStringLiteral("12010"), 400);
     });
     return w;
 });

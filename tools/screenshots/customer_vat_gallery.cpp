@@ -31,13 +31,27 @@ AccountGuide richAccount() {
 class StillAccounts : public QuickAddCustomerService {
 public:
     explicit StillAccounts(std::optional<AccountGuide> account) : _account(std::move(account)) {}
-    QFuture<ResultMap> index(bool, const QString&, const IndexOptions&) override {
+    // The account first; each "next" after it a plain account of its own, as a tenant of 320
+    // accounts hands them out (the table walks them 40 at a time).
+    QFuture<ResultMap> index(bool, const QString& ordering, const IndexOptions& options) override {
+        std::optional<AccountGuide> shown = _account;
+        qint64 position = _account ? 2 : 0;
+        if (_account && ordering == QLatin1String("next") && options.customerId) {
+            const int id = options.customerId->toInt() + 1;
+            AccountGuide next;
+            next.id = QString::number(id);
+            next.totalCode = QString::number(1201000 + id);
+            next.nameA = next.nameAOriginal = u("عميل") + QStringLiteral(" %1").arg(id);
+            next.nameE = QStringLiteral("Customer %1").arg(id);
+            shown = next;
+            position = id - 100;
+        }
         return QtFuture::makeReadyFuture(ResultMap{
             {"status", true},
-            {"accountGuide", _account ? QVariant::fromValue(*_account) : QVariant()},
-            {"customerId", _account ? QVariant(_account->id) : QVariant()},
+            {"accountGuide", shown ? QVariant::fromValue(*shown) : QVariant()},
+            {"customerId", shown ? QVariant(shown->id) : QVariant()},
             {"total_count", qint64(_account ? 320 : 0)},
-            {"current_position", qint64(_account ? 2 : 0)}});
+            {"current_position", position}});
     }
     QFuture<ResultMap> search(bool, const QString&) override {
         AccountGuideList results;

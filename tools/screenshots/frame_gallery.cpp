@@ -10,7 +10,9 @@
 #include "business_logic/helper/di.h"
 #include "data/models/account_guide.h"
 #include "data/models/sale_invoice_data.h"
+#include "gallery_popup.h"
 #include "gallery_registry.h"
+#include "gallery_session.h"
 #include "platform/localization.h"
 #include "widgets/dropdown/searchable_dropdown.h"
 #include "widgets/invoice/document_bars.h"
@@ -29,26 +31,6 @@ QWidget* page() {
     auto* w = new QWidget;
     Theme::fillBackground(w, AppColors::page);
     return w;
-}
-
-// A user who may switch number series, so that the series button shows.
-void signInSwitchingUser() {
-    static bool done = false;
-    if (done) return;
-    done = true;
-    di::setup();
-    User user;
-    user.id = QStringLiteral("1");
-    user.userCode = QStringLiteral("demo");
-    user.accessToken = QStringLiteral("gallery");
-    user.mainRole = 0;
-    auto& users = di::sl().get<UserCubit>();
-    QEventLoop loop;
-    users.setLoggedInUser(user).then(&loop, [&](bool) {
-        users.initializeOrUpdateLoggedInUser().then(&loop, [&] { loop.quit(); });
-    });
-    QTimer::singleShot(3000, &loop, &QEventLoop::quit);
-    loop.exec();
 }
 
 // A screen that pages nowhere; the gallery only shows its bars.
@@ -82,7 +64,7 @@ QLabel* caption(const QString& text, QWidget* parent) {
 }  // namespace
 
 GALLERY_ENTRY("frame_bottom_bars", [] {
-    signInSwitchingUser();
+    gallery::signInSwitchingUser();
     auto* w = page();
     auto* layout = new QVBoxLayout(w);
     layout->setContentsMargins(0, 8, 0, 8);
@@ -133,17 +115,8 @@ GALLERY_ENTRY_SIZED("frame_dropdown_open", 460, [] {
     picker->setHint(pick("العميل", "Customer"));
     picker->setCurrentKey(QStringLiteral("1201002"));
     layout->addWidget(picker);
-    // The popup is a window of its own: its picture is placed under the field.
-    auto* shot = new QLabel(w);
-    layout->addWidget(shot);
     layout->addStretch(1);
-    QTimer::singleShot(100, picker, [picker, shot] {
-        picker->openPopup();
-        QTimer::singleShot(200, picker, [picker, shot] {
-            shot->setPixmap(picker->popup()->grab());
-            picker->closePopup();
-        });
-    });
+    QTimer::singleShot(100, picker, [picker] { gallery::showPopupInPlace(picker); });
     return w;
 });
 

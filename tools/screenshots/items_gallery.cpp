@@ -11,6 +11,7 @@
 #include "business_logic/cubit/sale/sale_products_visibility_cubit.h"
 #include "data/models/sale_invoice_data.h"
 #include "data/services/invoice_service.h"
+#include "gallery_popup.h"
 #include "gallery_registry.h"
 #include "platform/localization.h"
 #include "widgets/dropdown/searchable_dropdown.h"
@@ -100,17 +101,10 @@ GALLERY_ENTRY("sale_items_add", [] { return new ItemsPage(2, 1, false); });
 
 GALLERY_ENTRY_SIZED("sale_items_code_picker_open", 760, [] {
     auto* page = new ItemsPage(1, 1, false);
-    // The popup is a window of its own: its picture is placed under the section.
-    auto* shot = new QLabel(page);
-    page->layout()->addWidget(shot);
-    QTimer::singleShot(150, page, [page, shot] {
+    QTimer::singleShot(150, page, [page] {
         page->section->focusCell(1, QStringLiteral("product_code"));
-        auto* picker = qobject_cast<SearchableDropdown*>(page->section->currentEditor());
-        if (!picker) return;
-        picker->openPopup();
-        QTimer::singleShot(200, picker, [picker, shot] {
-            if (picker->popup()) shot->setPixmap(picker->popup()->grab());
-        });
+        if (auto* picker = qobject_cast<SearchableDropdown*>(page->section->currentEditor()))
+            gallery::showPopupInPlace(picker);
     });
     return page;
 });

@@ -1,6 +1,7 @@
 // Renders every gallery entry in Arabic and in English, narrow (400 px) and wide (1440 px), into
 // PNG files: screenshots <output folder> [name filter].
 #include <QApplication>
+#include <QCursor>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -48,6 +49,9 @@ int main(int argc, char** argv) {
     const QString out = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("screenshots");
     const QString filter = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString();
     QDir().mkpath(out);
+    // The offscreen pointer rests inside the top-left corner of every window, which showed the
+    // left-most app-bar button hovered in every picture: the pictures show the page at rest.
+    QCursor::setPos(QPoint(-1000, -1000));
     int written = 0, failed = 0;
     for (const QString& locale : {QStringLiteral("ar"), QStringLiteral("en")}) {
         Localization::instance().setLocale(locale);

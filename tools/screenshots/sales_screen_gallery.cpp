@@ -13,6 +13,7 @@
 #include "business_logic/cubit/sale_setting/sale_setting_cubit.h"
 #include "business_logic/helper/di.h"
 #include "gallery_registry.h"
+#include "gallery_session.h"
 #include "platform/localization.h"
 #include "presentation/screens/sale/sales_screen.h"
 #include "widgets/theme/theme.h"
@@ -45,8 +46,8 @@ QByteArray initAnswer(bool suppliers) {
            R"("pay_method":["نقدي","مدى","تحويل بنكي"],"setting":{"sales_mobile_closedcolumns":"[]"}})";
 }
 
-QByteArray row(const char* product, const char* weight, const char* price, const char* fees, const char* vat,
-               const char* total, const char* karat, const char* name, bool back, bool purchase) {
+QByteArray row(const char* product, const char* weight, const char* price, const char* fees, const char* feesTotal,
+               const char* vat, const char* total, const char* karat, const char* name, bool back, bool purchase) {
     QByteArray r = QByteArray(R"({"bond_num":"1002","bond_date":"2025/01/14","branch_code_id":"1","payment_type":"1",)"
                               R"("payment_method_sales":"1","staff_user_id":"11","parent_account_guide_id":")") +
                    (purchase ? "201" : "102") + R"(","client_name":")" +
@@ -54,11 +55,11 @@ QByteArray row(const char* product, const char* weight, const char* price, const
                    R"(","customer_phone":"0553334455","tax_or_identity_number":"310122393500003",)"
                    R"("sales_state":"بيع طقم وسوار","kayed_num":"5014","product_code":")" +
                    product + R"(","quantity":")" + weight + R"(","quantity_num":"1","selling_price":")" + price +
-                   R"(","salary":")" + fees + R"(","vat":")" + vat + R"(","total":")" + total +
+                   R"(","salary":")" + fees + R"(","total_salaries":")" + feesTotal + R"(","vat":")" + vat + R"(","total":")" + total +
                    R"(","invoice_total":"33250.000","discount_total":"0","discount_total_value":"0",)"
-                   R"("vat_total_value":"1338.750","invoice_net_total":"33250.000","total_selling_price":"34588.750",)"
+                   R"("vat_total_value":"1237.500","invoice_net_total":"33250.000","total_selling_price":"34487.500",)"
                    R"("payment_1_amount":"20000.000","payment_1_payment_method":"0","payment_1_currency_id":"1",)"
-                   R"("payment_2_amount":"14588.750","payment_2_payment_method":"1","payment_2_reference":"MADA-88213",)"
+                   R"("payment_2_amount":"14487.500","payment_2_payment_method":"1","payment_2_reference":"MADA-88213",)"
                    R"("payment_2_currency_id":"1","zatca_reported":"0",)"
                    R"("zatca_warning":"تم قبول الفاتورة مع ملاحظات: عنوان المشتري غير مكتمل","product_name":")" +
                    name + R"(","item_card":{"currency":{"related_currency":)" + karat + "}}";
@@ -67,9 +68,9 @@ QByteArray row(const char* product, const char* weight, const char* price, const
 }
 
 QByteArray invoiceRows(bool back, bool purchase) {
-    return "[" + row("2", "12.500", "230", "25", "15", "3665.625", "21", "سوار ذهب عيار 21", back, purchase) + "," +
-           row("4", "18.750", "240", "30", "15", "5821.875", "22", "طقم ذهب عيار 22", back, purchase) + "," +
-           row("5", "100.000", "250", "0", "0", "25000.000", "24", "سبيكة ذهب عيار 24", back, purchase) + "]";
+    return "[" + row("2", "12.500", "230", "25", "312.500", "15", "3665.625", "21", "سوار ذهب عيار 21", back, purchase) + "," +
+           row("4", "18.750", "240", "30", "562.500", "15", "5821.875", "22", "طقم ذهب عيار 22", back, purchase) + "," +
+           row("5", "100.000", "250", "0", "0", "0", "25000.000", "24", "سبيكة ذهب عيار 24", back, purchase) + "]";
 }
 
 // The invoice service of one kind as the picture needs it: an invoice, nothing yet, no invoice,
@@ -127,7 +128,7 @@ class SalesPage : public QWidget {
 public:
     SalesPage(InvoiceKind kind, Answers answers, InvoiceMode mode) {
         Theme::fillBackground(this, AppColors::page);
-        if (di::sl().isEmpty()) di::setup();
+        gallery::signInSwitchingUser();
         di::sl().get<BranchCubit>().setCurrentBranchId(1);
         auto repo = [&] { return std::make_shared<SaleRepo>(std::make_shared<GalleryService>(kind, answers)); };
         _sale = std::make_unique<SaleCubit>(repo());

@@ -13,6 +13,7 @@
 #include "business_logic/cubit/section_flag/sanad_setting_cubit.h"
 #include "business_logic/helper/di.h"
 #include "gallery_registry.h"
+#include "gallery_session.h"
 #include "platform/localization.h"
 #include "presentation/screens/sanad/sanad_screen.h"
 #include "widgets/invoice/search_bond_dialog.h"
@@ -57,7 +58,7 @@ private:
 class GalleryPage : public QWidget {
 public:
     GalleryPage(SanadType type, bool empty) {
-        if (di::sl().isEmpty()) di::setup();
+        gallery::signInSwitchingUser();
         auto service = std::make_shared<MemorySanadService>(type, empty);
         sanad = std::make_unique<SanadCubit>(std::make_shared<SanadRepo>(service));
         visibility = std::make_unique<SanadFieldVisibilityCubit>(std::make_shared<SanadRepo>(service));

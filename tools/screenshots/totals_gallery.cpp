@@ -8,6 +8,7 @@
 #include "business_logic/cubit/sale/sale_calculation_cubit.h"
 #include "business_logic/cubit/sale_setting/sale_setting_cubit.h"
 #include "data/models/sale_invoice_data.h"
+#include "gallery_popup.h"
 #include "gallery_registry.h"
 #include "platform/localization.h"
 #include "widgets/dropdown/searchable_dropdown.h"
@@ -126,17 +127,9 @@ GALLERY_ENTRY("sale_totals_tablet_add_stacked", [] { return section(false, true,
 GALLERY_ENTRY_SIZED("sale_totals_payment_picker_open", 900, [] {
     TotalsInvoiceBuilder* builder = nullptr;
     QWidget* page = section(false, false, false, true, 0, 1, &builder);
-    // The popup is a window of its own: its picture is placed under the section.
-    auto* shot = new QLabel(page);
-    static_cast<QVBoxLayout*>(page->layout())->insertWidget(1, shot);
-    QTimer::singleShot(100, builder, [builder, shot] {
-        auto* picker = builder->findChild<SearchableDropdown*>(QStringLiteral("paymentAccountPicker"));
-        if (!picker) return;
-        picker->openPopup(QStringLiteral("110"));
-        QTimer::singleShot(200, picker, [picker, shot] {
-            shot->setPixmap(picker->popup()->grab());
-            picker->closePopup();
-        });
+    QTimer::singleShot(100, builder, [builder] {
+        if (auto* picker = builder->findChild<SearchableDropdown*>(QStringLiteral("paymentAccountPicker")))
+            gallery::showPopupInPlace(picker, QStringLiteral("110"));
     });
     return page;
 });

@@ -58,7 +58,7 @@ QWidget* fakePrint(const QByteArray& contentType, const QByteArray& body, int st
         promise.finish();
         return promise.future();
     };
-    return new WebViewDialog(QStringLiteral("https://print.example/doc/1"), pick("فاتورة مبيعات رقم ١٥", "Sales invoice no. 15"),
+    return new WebViewDialog(QStringLiteral("https://print.example/doc/1"), pick("فاتورة مبيعات رقم 15", "Sales invoice no. 15"),
                              nullptr, fetcher);
 }
 }  // namespace
@@ -71,7 +71,7 @@ GALLERY_ENTRY("widgets_theme", [] {
     heading->setFont(Theme::font(16, true));
     heading->setWordWrap(true);
     layout->addWidget(heading);
-    auto* body = new QLabel(pick("فاتورة مبيعات ذهب عيار ٢١، الوزن 12.500 غرام، الإجمالي 3,450.000 ريال.",
+    auto* body = new QLabel(pick("فاتورة مبيعات ذهب عيار 21، الوزن 12.500 غرام، الإجمالي 3,450.000 ريال.",
                                  "Sales invoice, 21 karat gold, weight 12.500 g, total 3,450.000 SAR."), w);
     body->setWordWrap(true);
     layout->addWidget(body);
@@ -125,7 +125,7 @@ GALLERY_ENTRY("widgets_cards", [] {
                                  QStringLiteral("receipt_long"), AppColors::primary, true, [] {},
                                  {field(pick("العميل", "Customer"), pick("مؤسسة الذهب الأبيض", "White Gold Est.")),
                                   field(pick("البائع", "Seller"), pick("خالد", "Khalid"))},
-                                 new QLabel(pick("٣ أصناف", "3 items")));
+                                 new QLabel(pick("3 أصناف", "3 items")));
     layout->addWidget(open);
     layout->addWidget(new SectionCard(pick("طرق الدفع والإجماليات", "Payments and totals"), QStringLiteral("payments"),
                                       AppColors::success, false, [] {}));
@@ -169,7 +169,7 @@ GALLERY_ENTRY_SIZED("widgets_date_picker_dialog", 620, [] {
     auto* w = page();
     auto* layout = new QVBoxLayout(w);
     layout->setContentsMargins(16, 16, 16, 16);
-    auto* controller = new TextController(QString::fromUtf8("٢٠٢٤/٠٥/٠٧"), w);
+    auto* controller = new TextController(QStringLiteral("2024/05/07"), w);
     auto* picker = new CustomDatePicker(controller, false, std::nullopt, w);
     layout->addWidget(picker);
     layout->addStretch(1);

@@ -145,7 +145,24 @@ SectionCard::SectionCard(const QString& title, const QString& icon, const QColor
     connect(_bodyAnimation, &QVariantAnimation::finished, this, [this] {
         _body->setMaximumHeight(QWIDGETSIZE_MAX);
         _body->setVisible(_expanded);
+        fitHeight();
     });
+    fitHeight();
+}
+
+// A collapsed section is as high as its heading, even where its page lets it grow (a table that
+// takes the page's remaining height).
+void SectionCard::fitHeight() {
+    const bool closed = !_expanded && _bodyAnimation->state() != QAbstractAnimation::Running;
+    const int most = closed ? layout()->totalSizeHint().height() : QWIDGETSIZE_MAX;
+    if (maximumHeight() != most) setMaximumHeight(most);
+}
+
+bool SectionCard::event(QEvent* event) {
+    const bool handled = QFrame::event(event);
+    // The heading's height may change with its font or language.
+    if (event->type() == QEvent::LayoutRequest) fitHeight();
+    return handled;
 }
 
 void SectionCard::addChild(QWidget* child) { _bodyLayout->addWidget(child); }
@@ -186,6 +203,7 @@ void SectionCard::animateBody(bool expanded) {
     _bodyAnimation->stop();
     const int full = _body->sizeHint().height();
     if (expanded) {
+        setMaximumHeight(QWIDGETSIZE_MAX);
         _body->setMaximumHeight(0);
         _body->setVisible(true);
         _bodyAnimation->setStartValue(0);

@@ -30,11 +30,13 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
     void toggle();
     void elideTitle();
     void animateBody(bool expanded);
+    void fitHeight();
 
     bool _expanded;
     QString _fullTitle;

@@ -60,7 +60,9 @@ class Paragraph {
 public:
     Paragraph(const QString& text, const QFont& font, int width, Qt::LayoutDirection direction)
         : _layout(text, font) {
-        QTextOption option(Qt::AlignLeading);
+        // A text layout takes "leading" for the left whatever its direction: the start side is
+        // named in full, so that Arabic lines begin at the right, beside the icon.
+        QTextOption option(direction == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft);
         option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
         option.setTextDirection(direction);
         _layout.setTextOption(option);

@@ -149,20 +149,26 @@ protected:
 
 private:
     // Under the field, as wide as it (at least kMinPopupWidth), at most kMaxPopupHeight high; above
-    // the field when the screen has no room below.
+    // the field when the window has no room below and more above; within the window where it fits
+    // there (shorter, scrolling, rather than past the window's edge), within the screen always.
     void place() {
         const int rowHeight = std::max(_list->sizeHintForRow(0), fontMetrics().height() + 8);
         const int rows = std::max(1, _proxy->rowCount());
         const int chrome = 2 * kPopupMargin + kPopupMargin + _search->sizeHint().height() + 2 * _list->frameWidth();
-        const int height = std::min(SearchableDropdown::kMaxPopupHeight, chrome + rows * rowHeight);
+        const int wanted = std::min(SearchableDropdown::kMaxPopupHeight, chrome + rows * rowHeight);
         const int width = std::max(_owner->width(), kMinPopupWidth);
-        QPoint topLeft = _owner->mapToGlobal(QPoint(_owner->isRightToLeft() ? _owner->width() - width : 0, _owner->height()));
-        if (const QScreen* screen = _owner->screen()) {
-            const QRect area = screen->availableGeometry();
-            if (topLeft.y() + height > area.bottom() && _owner->mapToGlobal(QPoint(0, 0)).y() - height >= area.top())
-                topLeft.setY(_owner->mapToGlobal(QPoint(0, 0)).y() - height);
-            topLeft.setX(std::clamp(topLeft.x(), area.left(), std::max(area.left(), area.right() - width)));
-        }
+        const QRect field(_owner->mapToGlobal(QPoint(0, 0)), _owner->size());
+        QRect area = _owner->window()->geometry();
+        if (const QScreen* screen = _owner->screen()) area = area.intersected(screen->availableGeometry());
+        if (!area.contains(field)) area = area.united(field);
+        const int below = area.bottom() + 1 - (field.bottom() + 1);
+        const int above = field.top() - area.top();
+        const int least = std::min(wanted, chrome + 3 * rowHeight);
+        const bool up = below < wanted && above > below;
+        const int height = std::max(std::min(wanted, up ? above : below), least);
+        const int x = _owner->isRightToLeft() ? field.right() + 1 - width : field.left();
+        const int y = up ? field.top() - height : field.bottom() + 1;
+        QPoint topLeft(std::clamp(x, area.left(), std::max(area.left(), area.right() + 1 - width)), y);
         setGeometry(QRect(topLeft, QSize(width, height)));
     }
 

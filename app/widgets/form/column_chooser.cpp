@@ -37,7 +37,8 @@ void ToggleSwitch::paintEvent(QPaintEvent*) {
 
 namespace {
 
-// The sheet's panel: asks for 80 % of the height of the page it covers.
+// The sheet's panel: as high as its content asks, the layer keeping it within the window (the
+// list then scrolls inside, the save button stays in view).
 class ColumnSheet : public QWidget {
 public:
     ColumnSheet(QWidget* host, QList<ColumnChooser::Column> columns, ColumnChooser::SaveHandler onSave, ColumnChooser::Visibility copy)
@@ -86,10 +87,10 @@ public:
         column->addLayout(bulk);
         column->addWidget(divider());
 
-        auto* scroll = new QScrollArea(this);
+        auto* scroll = _scroll = new QScrollArea(this);
         scroll->setFrameShape(QFrame::NoFrame);
         scroll->setWidgetResizable(true);
-        auto* list = new QWidget;
+        auto* list = _list = new QWidget;
         Theme::fillBackground(list, AppColors::surface);
         auto* rows = new QVBoxLayout(list);
         rows->setContentsMargins(0, 0, 0, 0);
@@ -115,7 +116,9 @@ public:
     }
 
     QSize sizeHint() const override {
-        return {560, _host ? std::max(360, int(_host->height() * 0.8)) : 560};
+        // The whole list, not the scroll area's own guess.
+        const int rest = layout()->sizeHint().height() - _scroll->sizeHint().height();
+        return {560, rest + _list->sizeHint().height() + 2 * _scroll->frameWidth()};
     }
 
 private:
@@ -177,6 +180,8 @@ private:
     }
 
     QPointer<QWidget> _host;
+    QScrollArea* _scroll = nullptr;
+    QWidget* _list = nullptr;
     QList<ColumnChooser::Column> _columns;
     ColumnChooser::SaveHandler _onSave;
     ColumnChooser::Visibility _working;

@@ -107,6 +107,7 @@ QWidget* metaBadge(const QString& label, const QString& value, QWidget* parent) 
     layout->setContentsMargins(10, 6, 10, 6);
     layout->setSpacing(4);
     QLabel* name = plainLabel(label + QStringLiteral(": "), box);
+    name->setObjectName(QStringLiteral("metaBadgeName"));
     name->setFont(Theme::font(9));
     name->setStyleSheet(QStringLiteral("color: %1;").arg(AppColors::textMuted.name()));
     QLabel* text = plainLabel(value, box);
@@ -456,8 +457,9 @@ void GoldLockEntryCard::refreshBadges() {
     const QString kayed = _model->kayedNumControllers[_index]->text().trimmed();
     if (!kayed.isEmpty()) entries << qMakePair(tx("field.entry_number"), kayed);
     const GoldLock& lock = _model->goldlocks[_index];
-    if (!lock.percentage.isEmpty()) entries << qMakePair(tx("field.caliber"), lock.percentage);
-    if (!lock.relatedCurrency.isEmpty()) entries << qMakePair(tx("field.currency"), lock.relatedCurrency);
+    // The item's gold currency: its purity factor (0.75) and its karat (18), each under its own name.
+    if (!lock.percentage.isEmpty()) entries << qMakePair(tx("goldlock.purity"), lock.percentage);
+    if (!lock.relatedCurrency.isEmpty()) entries << qMakePair(tx("field.caliber"), lock.relatedCurrency);
     for (int i = 0; i < entries.size(); ++i) grid->addWidget(metaBadge(entries[i].first, entries[i].second, _badges), i / 2, i % 2);
 }
 

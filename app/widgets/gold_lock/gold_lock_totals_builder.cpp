@@ -18,12 +18,13 @@ namespace goldlock {
 namespace {
 const char* const kTabs[] = {"goldlock.sales_average", "goldlock.purchases_average", "goldlock.daily_total"};
 
-// Rows of the tabs: (controller position, label) pairs, the second of the last row missing.
+// Rows of the tabs: (controller position, label) pairs, the second of the last row missing. The
+// first row holds the pure gold weight and the money it came to, each under its own label.
 struct Cell {
     int position;
     const char* label;
 };
-const Cell kCells[] = {{0, "goldlock.gold_caliber_24"}, {1, "goldlock.gold_caliber_24"}, {2, "goldlock.net_price"},
+const Cell kCells[] = {{0, "goldlock.gold_caliber_24"}, {1, "goldlock.total_amount"}, {2, "goldlock.net_price"},
                        {3, "goldlock.gold_18_short"},   {4, "goldlock.gold_21_short"},   {5, "goldlock.gold_22_short"},
                        {6, "goldlock.gold_24_short"}};
 

@@ -8,9 +8,11 @@
 #include <QKeyEvent>
 #include <QScrollBar>
 #include <QSet>
+#include <QStyledItemDelegate>
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "widgets/theme/number_direction.h"
 #include "widgets/theme/theme.h"
 
 namespace ledger_table {
@@ -50,8 +52,23 @@ QString tabSeparated(const QAbstractItemModel* model, QModelIndexList selected) 
 
 }  // namespace ledger_table
 
+namespace {
+// A cell that holds a number reads left to right, in its place, whatever the page's direction.
+class LedgerCellDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+        QStyledItemDelegate::initStyleOption(option, index);
+        number_direction::adjust(option);
+    }
+};
+}  // namespace
+
 LedgerTableView::LedgerTableView(QWidget* parent) : QTableView(parent) {
     setObjectName(QStringLiteral("ledgerTable"));
+    setItemDelegate(new LedgerCellDelegate(this));
     verticalHeader()->hide();
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     verticalHeader()->setDefaultSectionSize(kRowHeight);
@@ -98,7 +115,7 @@ void LedgerTableView::copySelection() const {
     if (!text.isEmpty()) QApplication::clipboard()->setText(text);
 }
 
-void LedgerTableView::fitColumns() {
+void LedgerTableView::fitColumns(const LedgerTableView* footer) {
     if (!model()) return;
     const int columns = model()->columnCount();
     // Measured on the rows that the table shows (from the top until it has been scrolled), never on
@@ -107,7 +124,10 @@ void LedgerTableView::fitColumns() {
     QList<int> widths;
     int total = 0;
     for (int c = 0; c < columns; ++c) {
-        const int w = std::min(kMaxFittedWidth, std::max(horizontalHeader()->sectionSizeHint(c), sizeHintForColumn(c)) + 12);
+        // A total is often longer than the values above it, and is drawn in bold: it is never cut.
+        const int footerWidth = footer && footer->model() ? footer->sizeHintForColumn(c) : 0;
+        const int w = std::min(kMaxFittedWidth,
+                               std::max({horizontalHeader()->sectionSizeHint(c), sizeHintForColumn(c), footerWidth}) + 12);
         widths << w;
         total += w;
     }
@@ -195,7 +215,7 @@ LedgerTable::LedgerTable(QAbstractItemModel* rows, QAbstractItemModel* footer, Q
 
 void LedgerTable::fit() {
     if (_fitPending) return;  // measured once the table first has its width
-    _table->fitColumns();
+    _table->fitColumns(_footer);
     if (_footer) _footer->follow();
 }
 

@@ -27,9 +27,9 @@ public:
     // The selected cells as tab-separated text; copySelection puts them on the clipboard.
     QString selectedText() const;
     void copySelection() const;
-    // Widths from the header texts and the rows the table shows (never the rows below them), each at
-    // most kMaxFittedWidth; the last column takes what is left.
-    void fitColumns();
+    // Widths from the header texts, the rows the table shows (never the rows below them) and the
+    // footer's totals, each at most kMaxFittedWidth; a table narrower than its place is widened evenly.
+    void fitColumns(const LedgerTableView* footer = nullptr);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

@@ -3,6 +3,7 @@
 #include <QFontMetrics>
 #include <QPainter>
 
+#include "widgets/theme/number_direction.h"
 #include "widgets/theme/theme.h"
 
 namespace report_cells {
@@ -42,7 +43,8 @@ void paintInfoCell(QPainter* painter, const QRect& rect, const Cell& cell, Qt::L
     painter->setBrush(Qt::white);
     painter->drawRoundedRect(QRectF(rect).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
     const QRect inner = rect.adjusted(10, 8, -10, -8);
-    const Qt::Alignment start = (direction == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignTop;
+    // Absolute: the painter is set to the direction below and would turn a bare "right" to the left.
+    const Qt::Alignment start = Qt::AlignAbsolute | (direction == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignTop;
     const QFontMetrics lm(labelFont());
     const QFontMetrics vm(valueFont());
     painter->setLayoutDirection(direction);
@@ -53,8 +55,9 @@ void paintInfoCell(QPainter* painter, const QRect& rect, const Cell& cell, Qt::L
     painter->setFont(valueFont());
     painter->setPen(AppColors::text);
     const QRect valueRect(inner.left(), labelRect.bottom() + 1 + 4, inner.width(), vm.height());
-    painter->drawText(valueRect, start | Qt::TextSingleLine,
-                      vm.elidedText(shownValue(cell.second), Qt::ElideRight, inner.width()));
+    const QString value = shownValue(cell.second);
+    painter->drawText(valueRect, number_direction::drawFlags(value, start, direction) | Qt::TextSingleLine,
+                      vm.elidedText(value, Qt::ElideRight, inner.width()));
     painter->restore();
 }
 

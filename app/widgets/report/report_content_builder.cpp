@@ -154,7 +154,8 @@ void ReportTotalsCard::paintEvent(QPaintEvent*) {
     painter.setPen(AppColors::text);
     const QRect titleRect = rtl ? QRect(inner.left(), inner.top(), inner.width() - 32, hh)
                                 : QRect(inner.left() + 32, inner.top(), inner.width() - 32, hh);
-    painter.drawText(titleRect, (rtl ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter, tx(QStringLiteral("report.totals")));
+    painter.drawText(titleRect, Qt::AlignAbsolute | (rtl ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter,
+                     tx(QStringLiteral("report.totals")));
     paintLines(&painter, QRect(inner.left(), inner.top() + hh + 12, inner.width(), inner.height() - hh - 12),
                pairUp(_cells), layoutDirection());
 }

@@ -292,7 +292,8 @@ void ProductsInvoiceBuilder::_bindTotal() {
     disconnect(_totalConnection);
     const auto show = [this] {
         const QString total = _form && !_form->isDisposed() ? _form->invoiceTotalController->text() : QString();
-        _totalLabel->setText(tx(QStringLiteral("field.total")) + QStringLiteral(": ") + total);
+        // The invoice total before VAT, named so: the Total column above holds the rows with VAT.
+        _totalLabel->setText(tx(QStringLiteral("field.total_before_vat")) + QStringLiteral(": ") + total);
     };
     if (_form && !_form->isDisposed())
         _totalConnection = connect(_form->invoiceTotalController.get(), &TextController::textChanged, this, show);

@@ -295,6 +295,7 @@ QWidget* SanadContentBuilder::_buildEntry(int row) {
         if (!visible(key)) return;
         SearchableDropdown* picker = sanad_form::accountPicker(_context.accounts, byCode, _readOnly);
         picker->setObjectName(pickerName(name, row));
+        picker->setHint(label);  // an empty bank reads "Bank", not the account's name
         if (bank) picker->setTabStop(true);  // a choice of its own, not the account's name
         connect(picker, &SearchableDropdown::picked, this, [this, row, bank](const QString& k) {
             if (bank) _context.selection.updateBankIds(row, numfmt::wholeNumber(k));

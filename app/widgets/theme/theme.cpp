@@ -117,6 +117,8 @@ QString Theme::styleSheet() {
                "QComboBox { background: white; color: %9; border: 1px solid %10; border-radius: 8px;"
                " padding: 6px 12px; }"
                "QComboBox:focus, QComboBox:on { border: 2px solid %1; padding: 5px 11px; }"
+               // One that cannot be changed is muted, as a locked searchable dropdown is.
+               "QComboBox:disabled { background: %7; color: %4; }"
                "QComboBox::drop-down { subcontrol-origin: padding; subcontrol-position: center right; width: 28px;"
                " border: none; background: transparent; }"
                "QComboBox::down-arrow { image: url(:/assets/images/expand_more.svg); width: 20px; height: 20px; }"

@@ -33,6 +33,7 @@
 #include "widgets/theme/material_icons.h"
 #include "widgets/theme/plain_text.h"
 #include "widgets/theme/theme.h"
+#include "widgets/responsive/page_scroll.h"
 
 namespace {
 enum Page { LoadingPage = 0, EmptyPage = 1, FormPage = 2 };
@@ -91,7 +92,7 @@ CalibrationScreen::CalibrationScreen(QString screenTitle, bool isBuying, SaleCub
     _formView = new CalibrationFormView(_form, _selection, content);
     contentLayout->addWidget(_formView);
     contentLayout->addStretch(1);
-    _scroll->setWidget(content);
+    page_scroll::setContent(_scroll, content);
     // A click outside a field removes the keyboard focus.
     content->installEventFilter(this);
     _stack->addWidget(_scroll);
@@ -473,6 +474,8 @@ void CalibrationScreen::_handleSaleState(const SaleCubit::StatePtr& state) {
             _initFailure = e->msg.isEmpty() ? failure::kSomethingWentWrong : e->msg;
             _hasInvoice = false;
             _retranslate();
+            _setLoading(false);
+            return;  // the empty state says it once, beside its retry
         }
         _setLoading(false);
         return _snack(e->msg, true);

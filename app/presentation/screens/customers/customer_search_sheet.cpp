@@ -35,7 +35,8 @@ public:
             painter->fillRect(r, AppColors::surfaceMuted);
         const bool rtl = option.direction == Qt::RightToLeft;
         const QRect text = r.adjusted(16, 6, -16, -6).adjusted(rtl ? 28 : 0, 0, rtl ? 0 : -28, 0);
-        const Qt::Alignment align = (rtl ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
+        // Absolute: the painter follows the view's direction and would turn a bare "right" to the left.
+        const Qt::Alignment align = Qt::AlignAbsolute | (rtl ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
         painter->setPen(AppColors::text);
         painter->setFont(Theme::font(Theme::kBaseFontPointSize, true));
         const QRect top(text.left(), text.top(), text.width(), text.height() / 2);

@@ -42,6 +42,7 @@
 #include "widgets/theme/material_icons.h"
 #include "widgets/theme/plain_text.h"
 #include "widgets/theme/theme.h"
+#include "widgets/responsive/page_scroll.h"
 
 namespace {
 const QColor kOrange(0xFF, 0x95, 0x00);
@@ -165,7 +166,7 @@ GoldLockScreen::GoldLockScreen(RouteScope& scope, std::optional<TaskeerType> tas
     for (QWidget* w : {static_cast<QWidget*>(_placeholder), _messagePage, _nothing, _locksPage}) _stack->addWidget(w);
     pageLayout->addWidget(_stack);
     pageLayout->addStretch(1);
-    _scroll->setWidget(page);
+    page_scroll::setContent(_scroll, page);
     bodyLayout->addWidget(_scroll, 1);
     ScrollControllerBinding::bind(_scrollController, _scroll);
 

@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "business_logic/cubit/section_flag/section_flag_cubit.h"
+#include "core/decimal.h"
 #include "platform/localization.h"
 #include "widgets/card/section_card.h"
 #include "widgets/report/ledger_table.h"
@@ -76,6 +77,46 @@ QVariant KashfHesabModel::data(const QModelIndex& index, int role) const {
 QVariant KashfHesabModel::headerData(int section, Qt::Orientation orientation, int role) const {
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 || section >= columns().size()) return {};
     return tx(QString::fromLatin1(columns()[section].labelKey));
+}
+
+KashfHesabTotalsModel::KashfHesabTotalsModel(const KashfHesabModel* lines, QObject* parent)
+    : QAbstractTableModel(parent), _lines(lines) {
+    connect(lines, &QAbstractItemModel::modelReset, this, [this] {
+        beginResetModel();
+        endResetModel();
+    });
+}
+
+int KashfHesabTotalsModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : int(KashfHesabModel::columns().size());
+}
+
+QString KashfHesabTotalsModel::sumOf(const KashfHesabData* data, QString KashfHesab::*field) {
+    if (!data) return {};
+    Decimal sum;
+    int places = -1;  // none seen yet
+    for (const KashfHesab& line : data->kashfHesabs) {
+        const QString text = (line.*field).trimmed();
+        const Decimal value = Decimal::parse(QStringView(text));
+        if (text.isEmpty() || !value.isFinite()) continue;
+        const qsizetype point = text.indexOf(QLatin1Char('.'));
+        int decimals = 0;
+        if (point >= 0)
+            while (point + 1 + decimals < text.size() && text[point + 1 + decimals].isDigit()) ++decimals;
+        places = std::max(places, decimals);
+        sum += value;
+    }
+    return places < 0 ? QString() : sum.toFixed(places);
+}
+
+QVariant KashfHesabTotalsModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || index.row() != 0 || role != Qt::DisplayRole) return {};
+    if (index.column() == 0) return tx(QStringLiteral("report.totals"));
+    const auto& columns = KashfHesabModel::columns();
+    if (index.column() >= columns.size()) return {};
+    const auto field = columns[index.column()].field;
+    if (field != &KashfHesab::debit && field != &KashfHesab::credit) return {};
+    return sumOf(_lines->lines().get(), field);
 }
 
 QList<QList<KashfHesabCell>> kashfHesabCells(const KashfHesab& line) {
@@ -201,14 +242,18 @@ KashfHesabContentBuilder::KashfHesabContentBuilder(std::shared_ptr<const KashfHe
     _model = new KashfHesabModel(this);
     _model->setData(std::move(data));
     if (_layout == Layout::Table) {
-        _table = new LedgerTable(_model, nullptr, _card);
+        _totals = new KashfHesabTotalsModel(_model, this);
+        _table = new LedgerTable(_model, _totals, _card);
         _table->table()->setObjectName(QStringLiteral("kashfHesabTable"));
         _card->addChild(_table);
         _card->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
         layout->addWidget(_card, 1);
+        // Collapsed, the card shrinks to its heading and the room under it stays empty.
+        layout->addStretch(0);
         // The column headers follow a language switch.
-        connect(&Localization::instance(), &Localization::localeChanged, _model, [model = _model] {
+        connect(&Localization::instance(), &Localization::localeChanged, _model, [model = _model, totals = _totals] {
             emit model->headerDataChanged(Qt::Horizontal, 0, model->columnCount() - 1);
+            emit totals->dataChanged(totals->index(0, 0), totals->index(0, 0));
         });
         return;
     }

@@ -45,6 +45,25 @@ private:
     std::shared_ptr<const KashfHesabData> _data;
 };
 
+// The totals row under the table at desktop width: "report.totals" in the first column, the sums of
+// the debit and credit columns under them (exact, with as many decimals as the most precise line;
+// a text that is not a number adds nothing), every other cell blank. The balance column is left
+// blank: whether the server's balance is per line or running is the server's, so no sum of it
+// would be sure to be the closing balance.
+class KashfHesabTotalsModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    explicit KashfHesabTotalsModel(const KashfHesabModel* lines, QObject* parent = nullptr);
+    int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : 1; }
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    // The sum of one field over the lines, as shown ("" when no line holds a number there).
+    static QString sumOf(const KashfHesabData* data, QString KashfHesab::*field);
+
+private:
+    const KashfHesabModel* _lines;
+};
+
 // One line as the card shows it: each cell's label key and value, row by row; the last row holds
 // one cell across the full width.
 struct KashfHesabCell {
@@ -94,6 +113,8 @@ public:
     // The view that scrolls the lines.
     QAbstractScrollArea* scrollingView() const;
     KashfHesabModel* model() const { return _model; }
+    // Table only: the totals row under it.
+    KashfHesabTotalsModel* totals() const { return _totals; }
     SectionCard* card() const { return _card; }
     // The list's height, given by the page so that the list fills what the page shows (cards only).
     void setViewHeight(int height);
@@ -105,4 +126,5 @@ private:
     KashfHesabModel* _model;
     KashfHesabListView* _view = nullptr;
     LedgerTable* _table = nullptr;
+    KashfHesabTotalsModel* _totals = nullptr;
 };

@@ -50,6 +50,7 @@
 #include "widgets/theme/material_icons.h"
 #include "widgets/theme/plain_text.h"
 #include "widgets/theme/theme.h"
+#include "widgets/responsive/page_scroll.h"
 
 namespace {
 const QString kAddTextKey = QStringLiteral("sale.new_invoice");
@@ -136,7 +137,7 @@ SalesScreen::SalesScreen(SalesScreenCubits cubits, std::optional<QString> screen
     _formLayout->setSpacing(12);
     body->addWidget(_formArea);
     body->addStretch(1);
-    _scroll->setWidget(_content);
+    page_scroll::setContent(_scroll, _content);
     column->addWidget(_scroll, 1);
     ScrollControllerBinding::bind(_scrollController, _scroll);
 

@@ -127,8 +127,7 @@ void SalesScreenController::onState(const std::shared_ptr<const SaleState>& stat
         setPageAndOrdering();
         return;  // the page request redraws
     } else if (const auto* error = dynamic_cast<const InitSaleError*>(s)) {
-        setBody(Body::InitFailed, error->msg);
-        _view.showMessage(error->msg);
+        setBody(Body::InitFailed, error->msg);  // the card says it once, beside its retry
     } else if (const auto* pageShown = dynamic_cast<const SaleSuccess*>(s)) {
         _reloadAfterDelete = false;
         _discountToCheck.reset();  // the show after a write was overtaken

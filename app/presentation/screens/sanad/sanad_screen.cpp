@@ -40,6 +40,7 @@
 #include "widgets/theme/material_icons.h"
 #include "widgets/theme/plain_text.h"
 #include "widgets/theme/theme.h"
+#include "widgets/responsive/page_scroll.h"
 
 using namespace sanad;
 
@@ -100,7 +101,7 @@ SanadScreen::SanadScreen(SanadType type, SanadScreenCubits cubits, QWidget* pare
     _emptyCard = _buildEmptyCard();
     _contentLayout->addWidget(_emptyCard);
     _contentLayout->addStretch(1);
-    _scroll->setWidget(_contentHost);
+    page_scroll::setContent(_scroll, _contentHost);
     column->addWidget(_scroll, 1);
     ScrollControllerBinding::bind(_scrollController.get(), _scroll);
 
