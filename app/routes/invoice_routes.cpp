@@ -20,7 +20,7 @@ struct InvoiceRow {
     bool isPurchasesBack;
 };
 
-constexpr InvoiceRow kRows[] = {
+constexpr InvoiceRow kInvoiceRows[] = {
     {"/sales-screen", InvoiceKind::Sales, nullptr, false, false, false},
     {"/purchases-screen", InvoiceKind::Purchases, "sale.purchase_invoice_title", true, false, false},
     {"/sales-back-screen", InvoiceKind::SalesBack, "sale.sales_back_invoice_title", false, true, false},
@@ -48,7 +48,7 @@ void provideInvoiceGroup(RouteScope& scope, InvoiceKind kind) {
 }  // namespace
 
 std::optional<Route> routes::invoiceRoutes(const RouteSettings& settings) {
-    for (const InvoiceRow& row : kRows) {
+    for (const InvoiceRow& row : kInvoiceRows) {
         if (settings.name != QLatin1String(row.name)) continue;
         Route route;
         route.settings = settings;

@@ -3,7 +3,7 @@
 #include "core/number_format.h"
 
 namespace {
-TextControllerPtr makeController(const QString& text = {}) { return std::make_shared<TextController>(text); }
+TextControllerPtr lockController(const QString& text = {}) { return std::make_shared<TextController>(text); }
 QString idText(const std::optional<qint64>& id) { return id ? QString::number(*id) : QString(); }
 template <class T>
 std::optional<T> at(const QList<std::optional<T>>& list, int row) {
@@ -26,17 +26,17 @@ std::shared_ptr<GoldLockInvoiceData> GoldLockInvoiceData::fromGoldLocks(GoldLock
 }
 
 GoldLockInvoiceData::GoldLockInvoiceData(GoldLockList locks, const QString& date)
-    : goldlocks(std::move(locks)), dateController(makeController(date)) {
+    : goldlocks(std::move(locks)), dateController(lockController(date)) {
     for (const GoldLock& lock : goldlocks) {
-        bondNumControllers << makeController(lock.bondNum);
-        kayedNumControllers << makeController(lock.kayedNum);
-        statementControllers << makeController(lock.statement);
-        quantityControllers << makeController(lock.quantity);
-        stockPriceControllers << makeController(lock.stockPrice);
-        premiumControllers << makeController(lock.premium);
-        totalPriceControllers << makeController(lock.totalPrice);
+        bondNumControllers << lockController(lock.bondNum);
+        kayedNumControllers << lockController(lock.kayedNum);
+        statementControllers << lockController(lock.statement);
+        quantityControllers << lockController(lock.quantity);
+        stockPriceControllers << lockController(lock.stockPrice);
+        premiumControllers << lockController(lock.premium);
+        totalPriceControllers << lockController(lock.totalPrice);
     }
-    for (int i = 0; i < 3 * kStatisticsPerTab; ++i) _statistics << makeController();
+    for (int i = 0; i < 3 * kStatisticsPerTab; ++i) _statistics << lockController();
 }
 
 GoldLockInvoiceData::~GoldLockInvoiceData() { dispose(); }

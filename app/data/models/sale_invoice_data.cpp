@@ -11,7 +11,7 @@ namespace {
 using numfmt::wholeNumber;
 
 Json numberOrNull(const std::optional<qint64>& n) { return n ? Json(*n) : Json(nullptr); }
-std::string textOf(const TextControllerPtr& controller) { return json::utf8(controller->text()); }
+std::string controllerText(const TextControllerPtr& controller) { return json::utf8(controller->text()); }
 
 }  // namespace
 
@@ -139,21 +139,21 @@ Json SaleInvoiceData::toSales(const InitSaleSelectionState& selection, const QLi
     Json rows = Json::array();
     for (qsizetype i = 0; i < sales.size(); ++i) {
         Json row = Json::object();
-        row["bond_num"] = textOf(bondNumController);
-        row["bond_date"] = textOf(bondDateController);
-        row["client_name"] = textOf(clientNameController);
-        row["sales_state"] = textOf(salesStateController);
-        row["product_code"] = textOf(productCodeControllers[i]);
-        row["quantity_num"] = textOf(quantityNumControllers[i]);
-        row["quantity"] = textOf(quantityControllers[i]);
-        row["salary"] = textOf(salaryControllers[i]);
-        row["selling_price"] = textOf(sellingPriceControllers[i]);
-        row["total"] = textOf(totalControllers[i]);
-        row["total_salaries"] = textOf(totalSalariesControllers[i]);
-        row["vat"] = textOf(vatControllers[i]);
+        row["bond_num"] = controllerText(bondNumController);
+        row["bond_date"] = controllerText(bondDateController);
+        row["client_name"] = controllerText(clientNameController);
+        row["sales_state"] = controllerText(salesStateController);
+        row["product_code"] = controllerText(productCodeControllers[i]);
+        row["quantity_num"] = controllerText(quantityNumControllers[i]);
+        row["quantity"] = controllerText(quantityControllers[i]);
+        row["salary"] = controllerText(salaryControllers[i]);
+        row["selling_price"] = controllerText(sellingPriceControllers[i]);
+        row["total"] = controllerText(totalControllers[i]);
+        row["total_salaries"] = controllerText(totalSalariesControllers[i]);
+        row["vat"] = controllerText(vatControllers[i]);
         // The discount is the invoice's, repeated on every row as the server repeats it in its own.
-        row["discount_total"] = textOf(discountTotalController);
-        row["discount_total_value"] = textOf(discountTotalValueController);
+        row["discount_total"] = controllerText(discountTotalController);
+        row["discount_total_value"] = controllerText(discountTotalValueController);
         row["def_branch"] = defBranch;
         row["parent_account_guide_id"] = numberOrNull(selection.parentAccountGuideId);
         row["payment_type"] = numberOrNull(typeValue);
@@ -168,13 +168,13 @@ Json SaleInvoiceData::toSales(const InitSaleSelectionState& selection, const QLi
     Json body = Json::object();
     body["val"] = std::move(rows);
     body["def_branch"] = defBranch;
-    body["customer_phone"] = textOf(customerPhoneController);
-    body["client_name"] = textOf(clientNameController);
+    body["customer_phone"] = controllerText(customerPhoneController);
+    body["client_name"] = controllerText(clientNameController);
     body["payment_type"] = typeValue ? Json(*typeValue) : Json("");
     body["payment_method"] = numberOrNull(selection.paymentMethodSales);
     body["parent_account_guide_id"] = numberOrNull(selection.parentAccountGuideId);
-    body["kayed_num"] = textOf(kayedNumController);
+    body["kayed_num"] = controllerText(kayedNumController);
     body["staff_user_id"] = numberOrNull(selection.staffUserId);
-    body["tax_or_identity_number"] = textOf(taxOrIdentityNumberController);
+    body["tax_or_identity_number"] = controllerText(taxOrIdentityNumberController);
     return body;
 }

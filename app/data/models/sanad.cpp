@@ -61,7 +61,7 @@ SanadInvoiceData::SanadInvoiceData(SanadList rows) : sanads(std::move(rows)) {
 SanadInvoiceData::~SanadInvoiceData() { dispose(); }
 
 namespace {
-std::string textOf(const TextControllerPtr& c) { return json::utf8(c ? c->text() : QString()); }
+std::string fieldText(const TextControllerPtr& c) { return json::utf8(c ? c->text() : QString()); }
 std::string idText(const IdList& list, qsizetype i) {
     if (i < 0 || i >= list.size() || !list[i]) return "null";
     return std::to_string(*list[i]);
@@ -81,19 +81,19 @@ Json SanadInvoiceData::toSanads(const SanadSelectionState& selection, SanadType 
     Json rows = Json::array();
     for (qsizetype i = 0; i < sanads.size(); ++i) {
         Json row = Json::object();
-        row["bond_num"] = textOf(bondNumController);
-        row["bond_date"] = textOf(bondDateController);
-        row["sales_state"] = textOf(statementController);
-        row["money"] = textOf(moneyControllers.value(i));
-        row[stateKey] = textOf(statementController);
-        row["state"] = textOf(stateControllers.value(i));
-        row["customer_phone"] = textOf(customerPhoneController);
+        row["bond_num"] = fieldText(bondNumController);
+        row["bond_date"] = fieldText(bondDateController);
+        row["sales_state"] = fieldText(statementController);
+        row["money"] = fieldText(moneyControllers.value(i));
+        row[stateKey] = fieldText(statementController);
+        row["state"] = fieldText(stateControllers.value(i));
+        row["customer_phone"] = fieldText(customerPhoneController);
         row["currency_id"] = idText(selection.currencyIds, i);
         row["account_guide_id"] = idText(selection.accountGuideIds, i);
         row["parent_account_guide_id"] = idText(selection.accountGuideIds, 0);
         row["bank_id"] = idText(selection.bankIds, i);
         row["payment_method_id"] = idText(selection.definitionPaymentMethods, i);
-        row["opposite_sanad_num"] = textOf(oppositeSanadNumController);
+        row["opposite_sanad_num"] = fieldText(oppositeSanadNumController);
         row["branch_id"] = branch;
         row["related_branch_id"] = branch;
         row["cost_center_id_1"] = "-1";
@@ -104,7 +104,7 @@ Json SanadInvoiceData::toSanads(const SanadSelectionState& selection, SanadType 
     body["def_branch"] = branch;
     body["kayed_num"] = json::utf8(first.kayedNum);
     body["related_branch_id"] = branch;
-    body["customer_phone"] = textOf(customerPhoneController);
+    body["customer_phone"] = fieldText(customerPhoneController);
     return body;
 }
 

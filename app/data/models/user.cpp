@@ -1,7 +1,7 @@
 #include "data/models/user.h"
 
 namespace {
-std::optional<qint64> wholeNumber(const QString& text) {
+std::optional<qint64> roleNumber(const QString& text) {
     bool ok = false;
     const qint64 value = text.toLongLong(&ok);
     return ok ? std::optional<qint64>(value) : std::nullopt;
@@ -37,7 +37,7 @@ User User::fromJson(const json::Value& json) {
         }
     });
     if (!coded) throw json::ReadError("user_code must be text");
-    if (const auto& role = mainRole ? mainRole : isMainRole) user.mainRole = wholeNumber(*role);
+    if (const auto& role = mainRole ? mainRole : isMainRole) user.mainRole = roleNumber(*role);
     return user;
 }
 

@@ -4,20 +4,20 @@
 
 namespace {
 
-struct DecodeError : std::runtime_error {
+struct KashfDecodeError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
 // Runs decode on the answer's root when "status" is true; any failure marks the map failed.
 template <class Decode>
-QFuture<ResultMap> decoded(QFuture<ResultMap> answer, Decode decode) {
+QFuture<ResultMap> kashfDecoded(QFuture<ResultMap> answer, Decode decode) {
     return answer.then([decode = std::move(decode)](ResultMap map) {
         if (!result::ok(map)) return map;
         try {
             const auto bytes = result::body(map);
-            if (!bytes) throw DecodeError("res");
+            if (!bytes) throw KashfDecodeError("res");
             json::Document(*bytes).read([&](const json::Value& root) {
-                if (!root.isObject()) throw DecodeError("answer");
+                if (!root.isObject()) throw KashfDecodeError("answer");
                 decode(root, map);
             });
         } catch (...) {
@@ -31,7 +31,7 @@ template <class T>
 QList<T> objects(const json::Value& list) {
     QList<T> out;
     list.forEachElement([&](const json::Value& item) {
-        if (!item.isObject()) throw DecodeError("element");
+        if (!item.isObject()) throw KashfDecodeError("element");
         out << T::fromJson(item);
     });
     return out;
@@ -61,7 +61,7 @@ InitKashfHesabData KashfHesabRepo::initData(const ResultMap& map) {
 }
 
 QFuture<ResultMap> KashfHesabRepo::initKashfHesab() {
-    return decoded(_service->initKashfHesab(), [](const json::Value& answer, ResultMap& map) {
+    return kashfDecoded(_service->initKashfHesab(), [](const json::Value& answer, ResultMap& map) {
         std::optional<QList<Branch>> branches;
         std::optional<QList<AccountGuide>> accounts;
         std::optional<QList<Currency>> currencies;
@@ -70,7 +70,7 @@ QFuture<ResultMap> KashfHesabRepo::initKashfHesab() {
             else if (key == "account_guides") accounts = objects<AccountGuide>(value);
             else if (key == "currencies") currencies = objects<Currency>(value);
         });
-        if (!branches || !accounts || !currencies) throw DecodeError("init lists");
+        if (!branches || !accounts || !currencies) throw KashfDecodeError("init lists");
         map.insert(QStringLiteral("branches"), QVariant::fromValue(*branches));
         map.insert(QStringLiteral("accountGuides"), QVariant::fromValue(*accounts));
         map.insert(QStringLiteral("currencies"), QVariant::fromValue(*currencies));
@@ -81,13 +81,13 @@ QFuture<ResultMap> KashfHesabRepo::getKashfHesabReport(const std::optional<QStri
                                                        const std::optional<QString>& accountTo, qint64 branch,
                                                        std::optional<qint64> currencyId, const QString& dateFrom,
                                                        const QString& dateTo, qint64 withoutIfttahy) {
-    return decoded(_service->getKashfHesabReport(accountFrom, accountTo, branch, currencyId, dateFrom, dateTo, withoutIfttahy),
+    return kashfDecoded(_service->getKashfHesabReport(accountFrom, accountTo, branch, currencyId, dateFrom, dateTo, withoutIfttahy),
                    [](const json::Value& answer, ResultMap& map) {
                        std::optional<KashfHesabList> lines;
                        answer.forEachField([&](std::string_view key, const json::Value& value) {
                            if (key == "kashf") lines = objects<KashfHesab>(value);
                        });
-                       if (!lines) throw DecodeError("kashf");
+                       if (!lines) throw KashfDecodeError("kashf");
                        map.insert(QStringLiteral("kashfHesabs"), QVariant::fromValue(*lines));
                    });
 }
@@ -96,7 +96,7 @@ QFuture<ResultMap> KashfHesabRepo::printReport(const std::optional<QString>& acc
                                                const std::optional<QString>& accountTo, qint64 branch,
                                                const std::optional<QString>& currencyId, const QString& dateFrom,
                                                const QString& dateTo, qint64 withoutIfttahy) {
-    return decoded(_service->printReport(accountFrom, accountTo, branch, currencyId, dateFrom, dateTo, withoutIfttahy),
+    return kashfDecoded(_service->printReport(accountFrom, accountTo, branch, currencyId, dateFrom, dateTo, withoutIfttahy),
                    [](const json::Value& answer, ResultMap& map) {
                        answer.forEachField([&](std::string_view key, const json::Value& value) {
                            if (key == "url") keepLink(map, "url", value);
@@ -108,7 +108,7 @@ QFuture<ResultMap> KashfHesabRepo::getKashfHesabShareUrl(const std::optional<QSt
                                                          const std::optional<QString>& accountTo, qint64 branch,
                                                          std::optional<qint64> currencyId, const QString& dateFrom,
                                                          const QString& dateTo, qint64 withoutIfttahy) {
-    return decoded(
+    return kashfDecoded(
         _service->getKashfHesabShareUrl(accountFrom, accountTo, branch, currencyId, dateFrom, dateTo, withoutIfttahy),
         [](const json::Value& answer, ResultMap& map) {
             answer.forEachField([&](std::string_view key, const json::Value& value) {

@@ -6,7 +6,7 @@
 
 namespace {
 
-const QString kStatus = QStringLiteral("status");
+const QString kSaleStatus = QStringLiteral("status");
 
 // What an init answer offers, read in one pass.
 struct InitLists {
@@ -193,7 +193,7 @@ QFuture<ResultMap> SaleRepo::printSale(const QString& bondNum, qint64 branchId, 
     return _service->printSale(bondNum, branchId, docType, paymentMethod, paymentType, 0, 0, 0)
         .then([](ResultMap map) {
             // No failure conversion of its own: the service's map goes up as it came.
-            if (map.value(kStatus).typeId() == QMetaType::Bool && map.value(kStatus).toBool()) {
+            if (map.value(kSaleStatus).typeId() == QMetaType::Bool && map.value(kSaleStatus).toBool()) {
                 map.insert(QStringLiteral("printUrl"), map.value(QStringLiteral("url")));
                 map.insert(QStringLiteral("printViewUrl"), map.value(QStringLiteral("view_url")));
             }

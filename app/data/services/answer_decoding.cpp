@@ -9,7 +9,7 @@ namespace answers {
 
 namespace {
 
-const QString kStatus = QStringLiteral("status");
+const QString kAnswerStatus = QStringLiteral("status");
 
 // Reads a 200 answer's body, which must be an object, handing fn each of its fields.
 void readObject(const ResultMap& answer, json::FunctionRef<void(std::string_view, const json::Value&)> fn) {
@@ -27,7 +27,7 @@ void readObject(const ResultMap& answer, json::FunctionRef<void(std::string_view
 ResultMap linkAnswer(const ResultMap& answer, std::initializer_list<const char*> keys) {
     if (!result::ok(answer)) return answer;
     try {
-        ResultMap links{{kStatus, true}};
+        ResultMap links{{kAnswerStatus, true}};
         for (const char* key : keys) links.insert(QString::fromLatin1(key), QString());
         readObject(answer, [&](std::string_view field, const json::Value& value) {
             for (const char* key : keys) {
@@ -69,7 +69,7 @@ ResultMap settingsSavedAnswer(const ResultMap& answer) {
             if (!value.isNull() && !value.isString()) throw json::ReadError("message");
             message = value.isNull() ? std::nullopt : std::optional(value.text());
         });
-        return {{kStatus, true}, {QStringLiteral("msg"), message.value_or(tx(QStringLiteral("message.settings_saved")))}};
+        return {{kAnswerStatus, true}, {QStringLiteral("msg"), message.value_or(tx(QStringLiteral("message.settings_saved")))}};
     } catch (...) {
         return result::failed();
     }

@@ -7,7 +7,7 @@
 namespace {
 QString locksUrl() { return session::baseApiUrl() + QStringLiteral("/default/gold-locks"); }
 // A none date or bond number still sends its key, with an empty value.
-QString orEmpty(const std::optional<QString>& text) { return text.value_or(QString()); }
+QString textOrEmpty(const std::optional<QString>& text) { return text.value_or(QString()); }
 }  // namespace
 
 QFuture<ResultMap> GoldlockService::initGoldlock(qint64 defBranch) {
@@ -45,10 +45,10 @@ QFuture<ResultMap> GoldlockService::printGoldlock(const std::optional<QString>& 
                                                   const QString& kind) {
     ApiUrl url(session::baseApiUrl());
     if (kind == kSingle) {
-        url.path(QStringLiteral("/default/print-gold-locks-print-single-signed-url")).query("bond_num", orEmpty(bondNum));
+        url.path(QStringLiteral("/default/print-gold-locks-print-single-signed-url")).query("bond_num", textOrEmpty(bondNum));
     } else {
         url.path(QStringLiteral("/default/print-gold-locks-print-daily-signed-url"))
-            .query("date", orEmpty(date))
+            .query("date", textOrEmpty(date))
             .query("branch_id", branchId)
             .query("return_json", 1);
     }
@@ -61,8 +61,8 @@ QFuture<ResultMap> GoldlockService::getGoldlockShareUrl(const std::optional<QStr
                                                         const QString& kind) {
     ApiUrl url(session::baseApiUrl());
     url.path(QStringLiteral("/default/get-gold-lock-share-url"));
-    if (kind == kSingle) url.query("bond_num", orEmpty(bondNum));
-    else url.query("date", orEmpty(date));
+    if (kind == kSingle) url.query("bond_num", textOrEmpty(bondNum));
+    else url.query("date", textOrEmpty(date));
     url.query("branch_id", branchId).query("type", kind);
     // Labelled as JSON, right after "Accept", though it carries no body.
     return ServerAccess::instance()

@@ -10,7 +10,7 @@
 
 namespace {
 
-const QString kStatus = QStringLiteral("status");
+const QString kQuickAddStatus = QStringLiteral("status");
 const QString kAccountGuide = QStringLiteral("accountGuide");
 
 using object_answer::answerOf;
@@ -47,7 +47,7 @@ ResultMap accountAnswer(const RawReply& reply) {
         account = wrongShape ? std::nullopt : std::optional(AccountGuide::fromJson(value));
     });
     if (!account || wrongShape) return result::failed();
-    return {{kStatus, true}, {kAccountGuide, QVariant::fromValue(*account)}};
+    return {{kQuickAddStatus, true}, {kAccountGuide, QVariant::fromValue(*account)}};
 }
 
 QString kindWord(bool isSupplier, bool plural) {
@@ -83,7 +83,7 @@ QFuture<ResultMap> QuickAddCustomerService::index(bool isSupplier, const QString
                     currentPosition = countOf(value);
                 }
             });
-            return ResultMap{{kStatus, true},
+            return ResultMap{{kQuickAddStatus, true},
                              {kAccountGuide, account},
                              {QStringLiteral("customerId"), customerId},
                              {QStringLiteral("total_count"), totalCount},
@@ -110,7 +110,7 @@ QFuture<ResultMap> QuickAddCustomerService::search(bool isSupplier, const QStrin
                     results << AccountGuide::fromJson(item);
                 });
             });
-            return ResultMap{{kStatus, true}, {QStringLiteral("results"), QVariant::fromValue(results)}};
+            return ResultMap{{kQuickAddStatus, true}, {QStringLiteral("results"), QVariant::fromValue(results)}};
         });
     });
 }
@@ -122,7 +122,7 @@ QFuture<ResultMap> QuickAddCustomerService::init(qint64 defBranch, bool isSuppli
                                .query("def_branch", defBranch);
     return ServerAccess::instance().sendRaw("GET", target).then([](const RawReply& reply) {
         return answerOf(reply, Refusal::ServerMessage, [](const RawReply& ok) {
-            ResultMap map{{kStatus, true}};
+            ResultMap map{{kQuickAddStatus, true}};
             readObject(ok, [&](std::string_view key, const json::Value& value) {
                 map.insert(QString::fromUtf8(key.data(), qsizetype(key.size())), variantOf(value));
             });
@@ -172,6 +172,6 @@ QFuture<ResultMap> QuickAddCustomerService::update(const QString& id, const Json
 QFuture<ResultMap> QuickAddCustomerService::destroy(const QString& id) {
     const QString target = ApiUrl(session::baseApiUrl()).path(QStringLiteral("/default/customers")).segment(id);
     return ServerAccess::instance().sendRaw("DELETE", target).then([](const RawReply& reply) {
-        return answerOf(reply, Refusal::Fixed, [](const RawReply&) { return ResultMap{{kStatus, true}}; });
+        return answerOf(reply, Refusal::Fixed, [](const RawReply&) { return ResultMap{{kQuickAddStatus, true}}; });
     });
 }

@@ -9,7 +9,7 @@
 
 namespace {
 
-const QString kStatus = QStringLiteral("status");
+const QString kVatStatus = QStringLiteral("status");
 const QString kVat = QStringLiteral("vat");
 
 using object_answer::answerOf;
@@ -27,7 +27,7 @@ ResultMap storedAnswer(const RawReply& reply) {
         vat = ValueAddedTax::fromJson(value);
     });
     if (!vat) throw std::invalid_argument("no added_tax");
-    return {{kStatus, true}, {kVat, QVariant::fromValue(*vat)}};
+    return {{kVatStatus, true}, {kVat, QVariant::fromValue(*vat)}};
 }
 
 QString base() { return session::baseApiUrl() + QStringLiteral("/default/value-added-tax"); }
@@ -58,7 +58,7 @@ QFuture<ResultMap> ValueAddedTaxService::index(qint64 branchId, std::optional<qi
                     position = countOf(value);
                 }
             });
-            return ResultMap{{kStatus, true},
+            return ResultMap{{kVatStatus, true},
                              {kVat, vat},
                              {QStringLiteral("total_count"), total},
                              {QStringLiteral("current_position"), position}};
@@ -74,7 +74,7 @@ QFuture<ResultMap> ValueAddedTaxService::getTaxValue(qint64 branchId, const QStr
         .query("date_to", dateTo);
     return ServerAccess::instance().sendRaw("GET", target).then([](const RawReply& reply) {
         return answerOf(reply, Refusal::Fixed, [](const RawReply& ok) {
-            ResultMap map{{kStatus, true}};
+            ResultMap map{{kVatStatus, true}};
             readObject(ok, [&](std::string_view key, const json::Value& value) {
                 QVariant v;
                 switch (value.kind()) {
@@ -108,6 +108,6 @@ QFuture<ResultMap> ValueAddedTaxService::update(const ValueAddedTax& vat) {
 QFuture<ResultMap> ValueAddedTaxService::destroy(const QString& id) {
     const QString target = ApiUrl(base()).segment(id);
     return ServerAccess::instance().sendRaw("DELETE", target).then([](const RawReply& reply) {
-        return answerOf(reply, Refusal::Fixed, [](const RawReply&) { return ResultMap{{kStatus, true}}; });
+        return answerOf(reply, Refusal::Fixed, [](const RawReply&) { return ResultMap{{kVatStatus, true}}; });
     });
 }

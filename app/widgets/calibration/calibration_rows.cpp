@@ -29,7 +29,7 @@ bool isEnter(const QKeyEvent* key) { return key->key() == Qt::Key_Return || key-
 bool hasCtrlOnly(const QKeyEvent* key) {
     return (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) == Qt::ControlModifier;
 }
-QString keyOf(const std::optional<qint64>& id) { return id ? QString::number(*id) : QString(); }
+QString karatKeyOf(const std::optional<qint64>& id) { return id ? QString::number(*id) : QString(); }
 }  // namespace
 
 // ---- fields --------------------------------------------------------------------------------------
@@ -473,7 +473,7 @@ QWidget* CalibrationRowsSection::_createEditor(int row, CalibrationField field, 
         auto* picker = new SearchableDropdown(_karats, parent);
         picker->setHint(tx(labelKey(field)));
         picker->setClearable(false);
-        picker->setCurrentKey(keyOf((original ? _form.defCurrencyIds : _form.newCurrencyIds).value(row)));
+        picker->setCurrentKey(karatKeyOf((original ? _form.defCurrencyIds : _form.newCurrencyIds).value(row)));
         connect(picker, &SearchableDropdown::picked, this, [this, row, original](const QString& key) {
             _form.chooseKarat(row, original ? CalibrationForm::Karat::Original : CalibrationForm::Karat::New,
                               numfmt::wholeNumber(key));

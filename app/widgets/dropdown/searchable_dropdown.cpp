@@ -19,7 +19,7 @@
 #include "widgets/theme/theme.h"
 
 namespace {
-constexpr int kRadius = 8;
+constexpr int kDropdownRadius = 8;
 constexpr int kPopupMargin = 6;
 constexpr int kMinPopupWidth = 220;
 
@@ -334,7 +334,7 @@ void SearchableDropdown::paintEvent(QPaintEvent*) {
     const bool focused = hasFocus() || isPopupOpen();
     const qreal pen = focused ? 2.0 : 1.0;
     QPainterPath path;
-    path.addRoundedRect(QRectF(rect()).adjusted(pen / 2, pen / 2, -pen / 2, -pen / 2), kRadius, kRadius);
+    path.addRoundedRect(QRectF(rect()).adjusted(pen / 2, pen / 2, -pen / 2, -pen / 2), kDropdownRadius, kDropdownRadius);
     painter.fillPath(path, _readOnly || !isEnabled() ? AppColors::surfaceMuted : AppColors::surface);
     painter.setPen(QPen(focused ? AppColors::primary : AppColors::border, pen));
     painter.drawPath(path);

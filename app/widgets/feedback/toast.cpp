@@ -12,7 +12,7 @@ namespace {
 constexpr int kPaddingH = 18;
 constexpr int kPaddingV = 10;
 constexpr int kEdgeMargin = 16;
-constexpr qreal kRadius = 8;
+constexpr qreal kToastRadius = 8;
 }  // namespace
 
 QColor Toast::colorOf(ToastKind kind) {
@@ -84,7 +84,7 @@ void Toast::paintEvent(QPaintEvent*) {
     QColor background = colorOf(_kind);
     background.setAlpha(240);
     painter.setBrush(background);
-    painter.drawRoundedRect(QRectF(rect()), kRadius, kRadius);
+    painter.drawRoundedRect(QRectF(rect()), kToastRadius, kToastRadius);
     painter.setPen(Qt::white);
     painter.setFont(font());
     painter.drawText(rect().adjusted(kPaddingH, kPaddingV, -kPaddingH, -kPaddingV), Qt::TextWordWrap | Qt::AlignCenter, _text);

@@ -12,7 +12,7 @@
 #include "widgets/theme/theme.h"
 
 namespace {
-constexpr int kRadius = 8;
+constexpr int kInputRadius = 8;
 // The caret is brought into view with this much room below the field.
 constexpr int kCaretScrollPadding = 100;
 }  // namespace
@@ -269,13 +269,13 @@ void CustomFormInput::paintEvent(QPaintEvent*) {
     // A field the trader cannot type into (view mode, a computed figure) looks it: a muted fill, as
     // a locked picker has.
     painter.setBrush(_options.readOnly ? AppColors::surfaceMuted : palette().color(QPalette::Base));
-    painter.drawRoundedRect(box, kRadius, kRadius);
+    painter.drawRoundedRect(box, kInputRadius, kInputRadius);
     const bool outlined = focused || _options.showBorder;
     if (outlined) {
         QPen pen(focused ? AppColors::primary : AppColors::border, focused ? 2.0 : 1.0);
         painter.setPen(pen);
         painter.setBrush(Qt::NoBrush);
-        painter.drawRoundedRect(box.adjusted(0.5, 0.5, -0.5, -0.5), kRadius, kRadius);
+        painter.drawRoundedRect(box.adjusted(0.5, 0.5, -0.5, -0.5), kInputRadius, kInputRadius);
     }
     if (labelH > 0) {
         QFont f = font();

@@ -32,12 +32,12 @@
 
 namespace {
 
-const QColor kOrange(0xFF, 0x95, 0x00);
-const QColor kBlue(0x00, 0x7A, 0xFF);
+const QColor kCardOrange(0xFF, 0x95, 0x00);
+const QColor kCardBlue(0x00, 0x7A, 0xFF);
 const QColor kRed(0xFF, 0x3B, 0x30);
-const QColor kGreen(0x34, 0xC7, 0x59);
+const QColor kCardGreen(0x34, 0xC7, 0x59);
 const QColor kGrey(0x8E, 0x8E, 0x93);
-const QColor kIndigo(0x3F, 0x51, 0xB5);
+const QColor kCardIndigo(0x3F, 0x51, 0xB5);
 
 QColor withAlpha(QColor color, double alpha) {
     color.setAlphaF(alpha);
@@ -191,11 +191,11 @@ GoldLockRowOptions::GoldLockRowOptions(InvoiceMode mode, std::function<void()> e
     layout->addStretch(1);
     switch (mode) {
     case InvoiceMode::View:
-        _buttons << rowAction("rowEdit", "button.edit", "edit", kOrange, edit, this)
+        _buttons << rowAction("rowEdit", "button.edit", "edit", kCardOrange, edit, this)
                  << rowAction("rowDelete", "button.delete", "delete_outline", kRed, remove, this);
         break;
     case InvoiceMode::Edit:
-        _buttons << rowAction("rowSaveEdit", "button.save", "check", kGreen, saveEdit, this, ActionLook::Filled)
+        _buttons << rowAction("rowSaveEdit", "button.save", "check", kCardGreen, saveEdit, this, ActionLook::Filled)
                  << rowAction("rowCancel", "button.cancel", "undo", kGrey, cancel, this, ActionLook::Outlined);
         break;
     case InvoiceMode::Delete:
@@ -203,7 +203,7 @@ GoldLockRowOptions::GoldLockRowOptions(InvoiceMode mode, std::function<void()> e
                  << rowAction("rowCancel", "button.cancel", "undo", kGrey, cancel, this, ActionLook::Outlined);
         break;
     case InvoiceMode::Add:
-        _buttons << rowAction("rowCreate", "button.create", "check", kGreen, saveNew, this, ActionLook::Filled)
+        _buttons << rowAction("rowCreate", "button.create", "check", kCardGreen, saveNew, this, ActionLook::Filled)
                  << rowAction("rowCancel", "button.cancel", "undo", kGrey, cancel, this, ActionLook::Outlined);
         break;
     }
@@ -250,10 +250,10 @@ GoldLockEntryCard::GoldLockEntryCard(const GoldLockCardContext* context, QWidget
     titlesLayout->addWidget(_title);
     titlesLayout->addWidget(_kindPill, 0, Qt::AlignLeading);
     headerLayout->addWidget(titles, 1);
-    _printIcon = quickActionIcon("cardPrint", "print", kIndigo, tx("goldlock.print_document"), [this] {
+    _printIcon = quickActionIcon("cardPrint", "print", kCardIndigo, tx("goldlock.print_document"), [this] {
         if (_handlers.print) _handlers.print(_index);
     }, header);
-    _shareIcon = quickActionIcon("cardShare", "share", kBlue, tx("goldlock.share_document"), [this] {
+    _shareIcon = quickActionIcon("cardShare", "share", kCardBlue, tx("goldlock.share_document"), [this] {
         if (_handlers.share) _handlers.share(_index);
     }, header);
     _chevron = quickActionIcon("cardChevron", "expand_more", kGrey, {}, [this] { toggle(); }, header);
@@ -378,7 +378,7 @@ void GoldLockEntryCard::configure(int index, const GoldLockInvoiceDataPtr& model
     refreshSummary();
     const QColor border = mode == InvoiceMode::Delete ? withAlpha(kRed, 0.32)
                           : mode == InvoiceMode::View ? AppColors::divider
-                                                      : withAlpha(kBlue, 0.22);
+                                                      : withAlpha(kCardBlue, 0.22);
     setStyleSheet(QStringLiteral("#goldLockEntryCard { background: white; border: 1px solid %1; border-radius: 14px; }")
                       .arg(border.name(QColor::HexArgb)));
 }
@@ -413,7 +413,7 @@ void GoldLockEntryCard::refreshHeader() {
     const QString number = bondNum();
     _title->setText(number.isEmpty() ? tx("goldlock.new_taskeer") : tx("goldlock.taskeer_with_number", {{"number", number}}));
     const TaskeerType k = kind();
-    const QColor color = k == TaskeerType::sell ? kOrange : kBlue;
+    const QColor color = k == TaskeerType::sell ? kCardOrange : kCardBlue;
     _kindPill->setText(taskeer::label(k));
     _kindPill->setStyleSheet(QStringLiteral("color: %1; background: %2; border-radius: 9px; padding: 2px 10px;")
                                  .arg(color.name(), withAlpha(color, 0.12).name(QColor::HexArgb)));
@@ -690,13 +690,13 @@ GoldLockContentBuilder::GoldLockContentBuilder(GoldLockSettingCubit* settings, G
     _count->setAlignment(Qt::AlignCenter);
     _count->setMinimumWidth(28);
     _count->setStyleSheet(QStringLiteral("color: white; background: %1; border-radius: 10px; padding: 2px 8px;")
-                              .arg(kBlue.name()));
+                              .arg(kCardBlue.name()));
     _list = new QWidget(this);
     _list->setObjectName(QStringLiteral("locksList"));
     _listLayout = new QVBoxLayout(_list);
     _listLayout->setContentsMargins(0, 0, 0, 0);
     _listLayout->setSpacing(12);
-    _section = new SectionCard(tx(QStringLiteral("goldlock.content_title")), QStringLiteral("list"), kBlue, expandedFlag(),
+    _section = new SectionCard(tx(QStringLiteral("goldlock.content_title")), QStringLiteral("list"), kCardBlue, expandedFlag(),
                                [this] {
                                    if (_context.settings)
                                        _context.settings->setExpanded(GoldLockSettingCubit::keyInvoiceContent, !expandedFlag());

@@ -20,7 +20,7 @@
 
 namespace {
 constexpr qreal kDisabledOpacity = 0.35;
-constexpr int kIconSize = 22;
+constexpr int kBarIconSize = 22;
 
 // Draws a disabled button faded rather than greyed.
 void fadeWhenDisabled(QWidget* widget) {
@@ -99,7 +99,7 @@ void BottomAction::setOnTap(std::function<void()> onTap) {
 
 QSize BottomAction::sizeHint() const {
     const QFontMetrics metrics(Theme::font(Theme::kBaseFontPointSize - 1));
-    return {std::max(64, metrics.horizontalAdvance(label()) + 12), kIconSize + metrics.height() + 14};
+    return {std::max(64, metrics.horizontalAdvance(label()) + 12), kBarIconSize + metrics.height() + 14};
 }
 
 void BottomAction::paintEvent(QPaintEvent*) {
@@ -113,17 +113,17 @@ void BottomAction::paintEvent(QPaintEvent*) {
     }
     const QFont labelFont = Theme::font(Theme::kBaseFontPointSize - 1);
     const QFontMetrics metrics(labelFont);
-    const int top = (height() - kIconSize - 2 - metrics.height()) / 2;
-    const QRect iconRect((width() - kIconSize) / 2, top, kIconSize, kIconSize);
+    const int top = (height() - kBarIconSize - 2 - metrics.height()) / 2;
+    const QRect iconRect((width() - kBarIconSize) / 2, top, kBarIconSize, kBarIconSize);
     if (_busy) {
         painter.setPen(QPen(_color, 2));
         painter.drawArc(iconRect.adjusted(2, 2, -2, -2), -_angle * 16, 270 * 16);
     } else {
-        painter.drawPixmap(iconRect, MaterialIcons::pixmap(_icon, kIconSize * devicePixelRatio(), _color));
+        painter.drawPixmap(iconRect, MaterialIcons::pixmap(_icon, kBarIconSize * devicePixelRatio(), _color));
     }
     painter.setPen(_color);
     painter.setFont(labelFont);
-    painter.drawText(QRect(0, top + kIconSize + 2, width(), metrics.height()), Qt::AlignCenter,
+    painter.drawText(QRect(0, top + kBarIconSize + 2, width(), metrics.height()), Qt::AlignCenter,
                      metrics.elidedText(label(), Qt::ElideRight, width() - 4));
 }
 
@@ -300,7 +300,7 @@ PageShortcut* DocumentBottomBar::_shortcut(const QKeySequence& keys, std::functi
 QToolButton* DocumentBottomBar::_paginationBtn(const QString& icon, std::function<void()> onPressed, QWidget* parent) {
     auto* button = new QToolButton(parent);
     button->setIcon(MaterialIcons::icon(icon, AppColors::primary));
-    button->setIconSize(QSize(kIconSize + 4, kIconSize + 4));
+    button->setIconSize(QSize(kBarIconSize + 4, kBarIconSize + 4));
     button->setAutoRaise(true);
     button->setCursor(Qt::PointingHandCursor);
     button->setFocusPolicy(Qt::NoFocus);
@@ -314,7 +314,7 @@ QToolButton* DocumentBottomBar::_searchBondBtn(std::function<void()> onPressed, 
     auto* button = new QToolButton(parent);
     button->setObjectName(QStringLiteral("searchBondButton"));
     button->setIcon(MaterialIcons::icon(QStringLiteral("search"), AppColors::primary));
-    button->setIconSize(QSize(kIconSize, kIconSize));
+    button->setIconSize(QSize(kBarIconSize, kBarIconSize));
     button->setCursor(Qt::PointingHandCursor);
     button->setFocusPolicy(Qt::NoFocus);
     button->setStyleSheet(QStringLiteral("QToolButton { background: %1; border: 1px solid %2; border-radius: 8px;"

@@ -41,8 +41,8 @@ bool isPicker(int column) {
 int codeColumn() { return SaleItemsModel::columnOf(QStringLiteral("product_code")); }
 int countColumn() { return SaleItemsModel::columnOf(QStringLiteral("quantity_num")); }
 
-bool isEnter(const QKeyEvent* key) { return key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter; }
-bool hasCtrlOnly(const QKeyEvent* key) {
+bool isEnterKey(const QKeyEvent* key) { return key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter; }
+bool ctrlAlone(const QKeyEvent* key) {
     return (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) == Qt::ControlModifier;
 }
 }  // namespace
@@ -520,7 +520,7 @@ bool ProductsInvoiceBuilder::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::ShortcutOverride: {
         // Ctrl+Insert and Ctrl+Delete belong to the rows, also inside a number field.
         auto* key = static_cast<QKeyEvent*>(event);
-        if (hasCtrlOnly(key) && (key->key() == Qt::Key_Insert || key->key() == Qt::Key_Delete)) {
+        if (ctrlAlone(key) && (key->key() == Qt::Key_Insert || key->key() == Qt::Key_Delete)) {
             event->accept();
             return true;
         }
@@ -559,11 +559,11 @@ bool ProductsInvoiceBuilder::eventFilter(QObject* watched, QEvent* event) {
 }
 
 bool ProductsInvoiceBuilder::_handleKey(QKeyEvent* key, bool fromEditor) {
-    if (hasCtrlOnly(key) && key->key() == Qt::Key_Insert) {
+    if (ctrlAlone(key) && key->key() == Qt::Key_Insert) {
         _addRowAndFocus();
         return true;
     }
-    if (hasCtrlOnly(key) && key->key() == Qt::Key_Delete) {
+    if (ctrlAlone(key) && key->key() == Qt::Key_Delete) {
         const int row = _editor ? _editRow : rowsView()->currentIndex().row();
         if (row >= 0) _deleteRow(row);
         return true;
@@ -589,7 +589,7 @@ bool ProductsInvoiceBuilder::_handleKey(QKeyEvent* key, bool fromEditor) {
     }
     if (fromEditor) {
         // Enter in a number field walks on like Tab; a picker opens its list on Enter.
-        if (isEnter(key) && !isPicker(_editColumn) && !(key->modifiers() & Qt::ShiftModifier)) {
+        if (isEnterKey(key) && !isPicker(_editColumn) && !(key->modifiers() & Qt::ShiftModifier)) {
             _move(true);
             return true;
         }
@@ -601,7 +601,7 @@ bool ProductsInvoiceBuilder::_handleKey(QKeyEvent* key, bool fromEditor) {
         return false;
     }
     // The view without an editor: Enter or F2 edits the current cell.
-    if (isEnter(key) || key->key() == Qt::Key_F2) {
+    if (isEnterKey(key) || key->key() == Qt::Key_F2) {
         const QModelIndex current = rowsView()->currentIndex();
         const int column = _options.isWide ? current.column() : codeColumn();
         if (current.isValid()) _openEditor(current.row(), column, OpenReason::Tab);

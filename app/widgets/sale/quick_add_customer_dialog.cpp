@@ -22,7 +22,7 @@
 #include "widgets/theme/theme.h"
 
 namespace {
-enum BodyPage { LoadingPage = 0, FormPage = 1, ErrorPage = 2 };
+enum QuickAddPage { QuickAddLoadingPage = 0, QuickAddFormPage = 1, QuickAddErrorPage = 2 };
 
 // A whole number from an init answer: a JSON whole number, or a text holding one.
 std::optional<qint64> wholeNumber(const QVariant& value) {
@@ -331,15 +331,15 @@ Json QuickAddCustomerDialog::detailsMap() const {
 }
 
 void QuickAddCustomerDialog::_rebuild() {
-    if (_loading) _body->setCurrentIndex(LoadingPage);
-    else if (!_error || _parentId) _body->setCurrentIndex(FormPage);
-    else _body->setCurrentIndex(ErrorPage);
+    if (_loading) _body->setCurrentIndex(QuickAddLoadingPage);
+    else if (!_error || _parentId) _body->setCurrentIndex(QuickAddFormPage);
+    else _body->setCurrentIndex(QuickAddErrorPage);
     _errorText->setText(_error.value_or(QString()));
     _saveButton->setEnabled(!_saving);
     _saveButton->setText(_saving ? QString() : tx(QStringLiteral("button.save")));
     _saveSpinner->setVisible(_saving);
     _idTypePicker->setCurrentKey(_idType.value_or(QString()));
-    if (_body->currentIndex() == FormPage && !_formShown) {
+    if (_body->currentIndex() == QuickAddFormPage && !_formShown) {
         // The Arabic name takes the focus when the form first shows.
         _formShown = true;
         if (CustomFormInput* name = _fields.value(QStringLiteral("name_a"))) name->lineEdit()->setFocus(Qt::OtherFocusReason);

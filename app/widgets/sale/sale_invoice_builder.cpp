@@ -24,20 +24,20 @@
 
 namespace {
 // A whole number from a text ("" and anything else: none).
-std::optional<qint64> wholeNumber(const QString& text) {
+std::optional<qint64> idNumber(const QString& text) {
     bool ok = false;
     const qint64 n = text.toLongLong(&ok);
     return ok ? std::optional<qint64>(n) : std::nullopt;
 }
 
-QString keyOf(std::optional<qint64> id) { return id ? QString::number(*id) : QString(); }
+QString saleKeyOf(std::optional<qint64> id) { return id ? QString::number(*id) : QString(); }
 
 // Items whose key is the object's id read as a whole number; an id that is not one is left out.
 template <class T>
 QList<DropdownItem> itemsById(const QList<T>& list, QString T::*id, const std::function<QString(const T&)>& text) {
     QList<DropdownItem> items;
     for (const T& object : list) {
-        const auto n = wholeNumber(object.*id);
+        const auto n = idNumber(object.*id);
         if (!n) continue;
         items << DropdownItem{QString::number(*n), text(object), {}, QVariant::fromValue(object), {}};
     }
@@ -123,7 +123,7 @@ void SaleInvoiceBuilder::setOptions(const SaleInvoiceBuilderOptions& options) {
 
 std::optional<qint64> SaleInvoiceBuilder::branchId() const {
     if (_form->sales.isEmpty()) return std::nullopt;
-    return wholeNumber(_form->sales.first().branchCodeId);
+    return idNumber(_form->sales.first().branchCodeId);
 }
 
 bool SaleInvoiceBuilder::_isExpanded(const QString& key) const {
@@ -356,7 +356,7 @@ QWidget* SaleInvoiceBuilder::paymentTypesInvoice() {
 QWidget* SaleInvoiceBuilder::salesSettingsInvoice() {
     _salesSettingPicker = picker(_salesSettings, "salesSettingPicker", false, _options.readOnly);
     connect(_salesSettingPicker, &SearchableDropdown::picked, this,
-            [this](const QString& key) { _selection.updatePaymentMethodSales(wholeNumber(key)); });
+            [this](const QString& key) { _selection.updatePaymentMethodSales(idNumber(key)); });
     return labelled(QStringLiteral("field.invoice_status"), _salesSettingPicker);
 }
 
@@ -369,7 +369,7 @@ QWidget* SaleInvoiceBuilder::branchesInvoice() {
 QWidget* SaleInvoiceBuilder::staffInvoice() {
     _staffPicker = picker(_staff, "staffPicker", false, _options.readOnly);
     connect(_staffPicker, &SearchableDropdown::picked, this,
-            [this](const QString& key) { _selection.updateStaffUserId(wholeNumber(key)); });
+            [this](const QString& key) { _selection.updateStaffUserId(idNumber(key)); });
     return labelled(QStringLiteral("field.seller"), _staffPicker);
 }
 
@@ -389,16 +389,16 @@ QWidget* SaleInvoiceBuilder::clientCodeInvoice() {
 
 void SaleInvoiceBuilder::_onPaymentTypePicked(const QString& key) {
     // A new type starts the status again at the first sales setting (none when there is none).
-    _selection.updatePaymentType(paymentTypeFromValue(wholeNumber(key)));
+    _selection.updatePaymentType(paymentTypeFromValue(idNumber(key)));
     std::optional<qint64> first;
-    if (!_init.salesSettings.isEmpty()) first = wholeNumber(_init.salesSettings.first().id);
+    if (!_init.salesSettings.isEmpty()) first = idNumber(_init.salesSettings.first().id);
     _selection.updatePaymentMethodSales(first);
 }
 
 // Picking or quick-adding: the account and its name (the Arabic original, else the Arabic name;
 // when both are empty the typed name stays).
 void SaleInvoiceBuilder::_takeAccount(const AccountGuide& account) {
-    _selection.updateParentAccountGuideId(wholeNumber(account.id));
+    _selection.updateParentAccountGuideId(idNumber(account.id));
     const QString name = account.nameAOriginal.isEmpty() ? account.nameA : account.nameAOriginal;
     if (!name.isEmpty()) _form->clientNameController->setText(name);
 }
@@ -411,11 +411,11 @@ void SaleInvoiceBuilder::_syncSelection() {
         _fillSalesSettings();
     }
     _paymentTypePicker->setCurrentKey(state->paymentType ? QString::number(paymentTypeValue(*state->paymentType)) : QString());
-    _salesSettingPicker->setCurrentKey(keyOf(state->paymentMethodSales));
-    _staffPicker->setCurrentKey(keyOf(state->staffUserId));
-    _clientCodePicker->setCurrentKey(keyOf(state->parentAccountGuideId));
+    _salesSettingPicker->setCurrentKey(saleKeyOf(state->paymentMethodSales));
+    _staffPicker->setCurrentKey(saleKeyOf(state->staffUserId));
+    _clientCodePicker->setCurrentKey(saleKeyOf(state->parentAccountGuideId));
     // The branch of the form on screen, at every rebuild.
-    _branchPicker->setCurrentKey(keyOf(branchId()));
+    _branchPicker->setCurrentKey(saleKeyOf(branchId()));
 }
 
 QFuture<std::optional<AccountGuide>> SaleInvoiceBuilder::onAddCustomer() {

@@ -10,7 +10,7 @@
 #include "widgets/theme/theme.h"
 
 namespace {
-constexpr int kTile = 52;
+constexpr int kBadgeTile = 52;
 constexpr int kDisc = 20;
 
 // What each status shows: its text, accent colour (green, amber, red), the mark on the logo and the end icon.
@@ -33,19 +33,19 @@ const StatusLook& lookOf(ZatcaStatus status) {
 // The white tile with the e-invoicing mark and the status disc at its bottom-left corner.
 QLabel* logoTile(ZatcaStatus status, QWidget* parent) {
     const qreal dpr = parent->devicePixelRatioF();
-    QPixmap tile(QSize(kTile + kDisc / 2, kTile + kDisc / 2) * dpr);
+    QPixmap tile(QSize(kBadgeTile + kDisc / 2, kBadgeTile + kDisc / 2) * dpr);
     tile.setDevicePixelRatio(dpr);
     tile.fill(Qt::transparent);
     QPainter painter(&tile);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    const QRectF box(kDisc / 2.0, 0, kTile, kTile);
+    const QRectF box(kDisc / 2.0, 0, kBadgeTile, kBadgeTile);
     painter.setPen(QPen(AppColors::divider, 1));
     painter.setBrush(Qt::white);
     painter.drawRoundedRect(box.adjusted(0.5, 0.5, -0.5, -0.5), 10, 10);
     static const QPixmap* logo = new QPixmap(QStringLiteral(":/assets/images/fatoora.png"));
     painter.drawPixmap(box.adjusted(6, 6, -6, -6).toRect(), *logo);
-    const QRectF disc(0, kTile + kDisc / 2.0 - kDisc, kDisc, kDisc);
+    const QRectF disc(0, kBadgeTile + kDisc / 2.0 - kDisc, kDisc, kDisc);
     painter.setPen(QPen(Qt::white, 2));
     painter.setBrush(ZatcaStatusBadge::accentOf(status));
     painter.drawEllipse(disc);

@@ -29,7 +29,7 @@
 using namespace sanad;
 
 namespace {
-const QColor kOrange{0xEF, 0x6C, 0x00};
+const QColor kSanadOrange{0xEF, 0x6C, 0x00};
 
 // The row's pickers, found again by object name when the selection changes.
 QString pickerName(const char* what, int row) { return QStringLiteral("%1_%2").arg(QLatin1String(what)).arg(row); }
@@ -74,7 +74,7 @@ SanadContentBuilder::SanadContentBuilder(SanadFormContext context, InitSanadInvo
     bodyLayout->addWidget(_addRow);
 
     _lastExpanded = _isExpanded();
-    _card = new SectionCard(tx(QStringLiteral("sanad.voucher_contents")), QStringLiteral("list"), kOrange, _lastExpanded,
+    _card = new SectionCard(tx(QStringLiteral("sanad.voucher_contents")), QStringLiteral("list"), kSanadOrange, _lastExpanded,
                             [this] { _context.settings.setExpanded(_context.settings.keyInvoiceContent(), !_isExpanded()); },
                             {_body}, _buildToolbarButton(), this);
     _card->setObjectName(QStringLiteral("sanadContentCard"));

@@ -39,7 +39,7 @@
 namespace {
 // The shares of the table's width: code, Arabic name, English name, phone, tax number.
 const QList<int> kColumnWeights{15, 27, 24, 16, 18};
-enum BodyPage { LoadingPage = 0, ContentPage = 1 };
+enum CustomersPage { CustomersLoadingPage = 0, CustomersContentPage = 1 };
 
 // The details keys the cards show, with their labels, in the order of the cards.
 struct DetailKey {
@@ -465,7 +465,7 @@ void CustomerManagementScreen::_buildDetails() {
 }
 
 void CustomerManagementScreen::_rebuild() {
-    _body->setCurrentIndex(_loading ? LoadingPage : ContentPage);
+    _body->setCurrentIndex(_loading ? CustomersLoadingPage : CustomersContentPage);
     _position->setText(QStringLiteral("%1 / %2").arg(_currentPosition).arg(_totalCount));
     _editButton->setVisible(_account.has_value());
     _deleteButton->setVisible(_account.has_value());

@@ -20,7 +20,7 @@
 #include "widgets/theme/theme.h"
 
 namespace {
-constexpr int kContentMaxWidth = 760;
+constexpr int kHomeMaxWidth = 760;
 
 struct RowSpec {
     const char* titleKey;
@@ -80,7 +80,7 @@ HomepageScreen::HomepageScreen(ScaffoldKeyPtr scaffoldKey, QWidget* parent) : Sc
     auto* listLayout = new QHBoxLayout(list);
     listLayout->setContentsMargins(16, 8, 16, 16);
     auto* column = new QWidget(list);
-    column->setMaximumWidth(kContentMaxWidth);
+    column->setMaximumWidth(kHomeMaxWidth);
     auto* columnLayout = new QVBoxLayout(column);
     columnLayout->setContentsMargins(0, 0, 0, 0);
     columnLayout->setSpacing(0);

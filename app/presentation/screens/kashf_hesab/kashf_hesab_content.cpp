@@ -21,8 +21,8 @@
 #include "widgets/theme/theme.h"
 
 namespace {
-constexpr int kRows = 5;
-constexpr int kPadding = report_cells::kCardPadding;
+constexpr int kCardRows = 5;
+constexpr int kContentPadding = report_cells::kCardPadding;
 constexpr int kCellSpacing = report_cells::kCellGap;
 constexpr int kRowSpacing = report_cells::kLineGap;
 int rowHeight() { return report_cells::cellHeight(); }
@@ -130,12 +130,12 @@ QList<QList<KashfHesabCell>> kashfHesabCells(const KashfHesab& line) {
 }
 
 QSize KashfHesabLineDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const {
-    const int height = report_cells::cardHeight(kRows) + kGap;
+    const int height = report_cells::cardHeight(kCardRows) + kGap;
     return {option.rect.width(), height};
 }
 
 QRect KashfHesabLineDelegate::cellRect(const QRect& rect, int row, int column, int columns) {
-    const QRect inner = rect.adjusted(kPadding, kPadding, -kPadding, -kPadding - kGap);
+    const QRect inner = rect.adjusted(kContentPadding, kContentPadding, -kContentPadding, -kContentPadding - kGap);
     const int width = (inner.width() - (columns - 1) * kCellSpacing) / columns;
     const int top = inner.top() + row * (rowHeight() + kRowSpacing);
     return {inner.left() + column * (width + kCellSpacing), top, width, rowHeight()};

@@ -21,7 +21,7 @@
 namespace {
 constexpr int kLogoSize = 96;
 constexpr int kContentSlide = 28;
-constexpr int kContentMaxWidth = 460;
+constexpr int kLanguageMaxWidth = 460;
 const QString kArabic = QStringLiteral("ar");
 const QString kEnglish = QStringLiteral("en");
 
@@ -140,7 +140,7 @@ LanguageSelectionScreen::LanguageSelectionScreen(QWidget* parent) : QWidget(pare
     outer->addStretch(1);
 
     _column = new QWidget(this);
-    _column->setMaximumWidth(kContentMaxWidth);
+    _column->setMaximumWidth(kLanguageMaxWidth);
     auto* column = new QVBoxLayout(_column);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
@@ -207,7 +207,7 @@ LanguageSelectionScreen::LanguageSelectionScreen(QWidget* parent) : QWidget(pare
     _continue->setGraphicsEffect(_buttonOpacity);
     column->addWidget(_continue);
 
-    addCenteredColumn(outer, _column, kContentMaxWidth);
+    addCenteredColumn(outer, _column, kLanguageMaxWidth);
     outer->addStretch(1);
 
     // A language chosen from the keyboard takes it on to "Continue": Enter, then Enter again.

@@ -18,7 +18,7 @@
 #include "widgets/theme/theme.h"
 
 namespace {
-constexpr int kContentMaxWidth = 520;
+constexpr int kOnboardingMaxWidth = 520;
 }
 
 // ---- SlidePager ----
@@ -192,7 +192,7 @@ OnboardingScreen::OnboardingScreen(QWidget* parent) : QWidget(parent) {
     _next->setFont(Theme::font(11.5, true));
     _next->setCursor(Qt::PointingHandCursor);
     _next->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    addCenteredColumn(outer, _next, kContentMaxWidth);
+    addCenteredColumn(outer, _next, kOnboardingMaxWidth);
 
     connect(_skip, &QPushButton::clicked, this, &OnboardingScreen::skip);
     connect(_next, &QPushButton::clicked, this, &OnboardingScreen::nextPage);
@@ -263,7 +263,7 @@ QWidget* OnboardingScreen::buildSlide(const SlideData& slide) {
     column->addWidget(circle, 0, Qt::AlignHCenter);
     column->addSpacing(12);
     column->addWidget(title);
-    addCenteredColumn(column, description, kContentMaxWidth);
+    addCenteredColumn(column, description, kOnboardingMaxWidth);
     _slideTexts.append(qMakePair(title, description));
     return page;
 }

@@ -30,7 +30,7 @@
 #include "widgets/theme/theme.h"
 
 namespace {
-enum BodyPage { LoadingPage = 0, MessagePage = 1, ContentPage = 2 };
+enum VatPage { VatLoadingPage = 0, VatMessagePage = 1, VatContentPage = 2 };
 
 // The wheel passing over the filter scrolls the page and never changes the branch.
 class NoWheel : public QObject {
@@ -491,10 +491,10 @@ QString ValueAddedTaxScreen::shownValue(const QString& key) const {
 void ValueAddedTaxScreen::_rebuild() {
     const ValueAddedTaxScreenState& s = *_state;
     _wide = width() >= kWideWidth;
-    if (s.loading()) _body->setCurrentIndex(LoadingPage);
-    else if (s.message() && !s.shown()) _body->setCurrentIndex(MessagePage);
-    else _body->setCurrentIndex(ContentPage);
-    _bottomBar->setVisible(_body->currentIndex() == ContentPage);
+    if (s.loading()) _body->setCurrentIndex(VatLoadingPage);
+    else if (s.message() && !s.shown()) _body->setCurrentIndex(VatMessagePage);
+    else _body->setCurrentIndex(VatContentPage);
+    _bottomBar->setVisible(_body->currentIndex() == VatContentPage);
     _message->setText(s.message().value_or(QString()));
     _position->setText(QStringLiteral("%1 / %2").arg(s.currentPosition()).arg(s.totalCount()));
     _fillBranchFilter();
