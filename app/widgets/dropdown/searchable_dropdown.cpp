@@ -150,7 +150,8 @@ protected:
 private:
     // Under the field, as wide as it (at least kMinPopupWidth), at most kMaxPopupHeight high; above
     // the field when the window has no room below and more above; within the window where it fits
-    // there (shorter, scrolling, rather than past the window's edge), within the screen always.
+    // there (shorter, scrolling, rather than past the window's edge), else on the side of the screen
+    // with more room, its list shortened to stay on the screen. Never over the field.
     void place() {
         const int rowHeight = std::max(_list->sizeHintForRow(0), fontMetrics().height() + 8);
         const int rows = std::max(1, _proxy->rowCount());
@@ -158,18 +159,26 @@ private:
         const int wanted = std::min(SearchableDropdown::kMaxPopupHeight, chrome + rows * rowHeight);
         const int width = std::max(_owner->width(), kMinPopupWidth);
         const QRect field(_owner->mapToGlobal(QPoint(0, 0)), _owner->size());
-        QRect area = _owner->window()->geometry();
-        if (const QScreen* screen = _owner->screen()) area = area.intersected(screen->availableGeometry());
+        const QScreen* screen = _owner->screen();
+        const QRect screenArea = screen ? screen->availableGeometry() : _owner->window()->geometry();
+        QRect area = _owner->window()->geometry().intersected(screenArea);
         if (!area.contains(field)) area = area.united(field);
-        const int below = area.bottom() + 1 - (field.bottom() + 1);
-        const int above = field.top() - area.top();
+        const auto room = [&field](const QRect& in, bool up) {
+            return up ? field.top() - in.top() : in.bottom() + 1 - (field.bottom() + 1);
+        };
         const int least = std::min(wanted, chrome + 3 * rowHeight);
-        const bool up = below < wanted && above > below;
-        const int height = std::max(std::min(wanted, up ? above : below), least);
+        bool up = room(area, false) < wanted && room(area, true) > room(area, false);
+        int height = std::min(wanted, room(area, up));
+        if (height < least) {
+            // The window has too little room on both sides: the screen's room decides.
+            area = screenArea;
+            up = room(area, false) < wanted && room(area, true) > room(area, false);
+            height = std::max(std::min(wanted, room(area, up)), std::min(wanted, chrome + rowHeight));
+        }
         const int x = _owner->isRightToLeft() ? field.right() + 1 - width : field.left();
         const int y = up ? field.top() - height : field.bottom() + 1;
-        QPoint topLeft(std::clamp(x, area.left(), std::max(area.left(), area.right() + 1 - width)),
-                       std::clamp(y, area.top(), std::max(area.top(), area.bottom() + 1 - height)));
+        const QPoint topLeft(std::clamp(x, screenArea.left(), std::max(screenArea.left(), screenArea.right() + 1 - width)),
+                             std::clamp(y, screenArea.top(), std::max(screenArea.top(), screenArea.bottom() + 1 - height)));
         setGeometry(QRect(topLeft, QSize(width, height)));
     }
 
