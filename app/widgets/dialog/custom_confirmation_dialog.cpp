@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "platform/localization.h"
 #include "widgets/dialog/modal_overlay.h"
 #include "widgets/theme/plain_text.h"
 
@@ -83,4 +84,9 @@ QFuture<bool> CustomConfirmationDialog::show(QWidget* context, const QString& ti
     });
     overlay->open();
     return future;
+}
+
+QFuture<bool> CustomConfirmationDialog::askDiscardEdits(QWidget* context) {
+    return show(context, tx(QStringLiteral("dialog.discard_edits")), tx(QStringLiteral("message.discard_edits")),
+                tx(QStringLiteral("button.confirm")), tx(QStringLiteral("button.cancel_action")));
 }

@@ -20,4 +20,7 @@ public:
     // Opens the dialog over the window of context. The callers translate their texts first.
     static QFuture<bool> show(QWidget* context, const QString& title, const QString& message,
                               const QString& confirmText, const QString& cancelText);
+    // Asks whether typed edits may go ("dialog.discard_edits"): the one question of every screen
+    // that holds edits before it leaves them.
+    static QFuture<bool> askDiscardEdits(QWidget* context);
 };

@@ -262,10 +262,7 @@ void EditCustomerScreen::leave() {
     // What was typed goes only when the user says so, as on the other screens that hold edits.
     _asking = true;
     thenWhileAlive(this,
-                   CustomConfirmationDialog::show(this, tx(QStringLiteral("dialog.discard_edits")),
-                                                  tx(QStringLiteral("message.discard_edits")),
-                                                  tx(QStringLiteral("button.confirm")),
-                                                  tx(QStringLiteral("button.cancel_action"))),
+                   CustomConfirmationDialog::askDiscardEdits(this),
                    [this](bool yes) {
                        _asking = false;
                        if (yes) _close(std::nullopt);

@@ -524,10 +524,7 @@ void ValueAddedTaxScreen::_whenEditsMayGo(std::function<void()> proceed, std::fu
     }
     _asking = true;
     thenWhileAlive(this,
-                   CustomConfirmationDialog::show(this, tx(QStringLiteral("dialog.discard_edits")),
-                                                  tx(QStringLiteral("message.discard_edits")),
-                                                  tx(QStringLiteral("button.confirm")),
-                                                  tx(QStringLiteral("button.cancel_action"))),
+                   CustomConfirmationDialog::askDiscardEdits(this),
                    [this, proceed = std::move(proceed), stay = std::move(stay)](bool yes) {
                        _asking = false;
                        if (yes) proceed();
