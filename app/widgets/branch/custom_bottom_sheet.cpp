@@ -11,18 +11,11 @@
 #include "widgets/feedback/snack_bar.h"
 #include "widgets/dropdown/dropdown_model.h"
 #include "widgets/dropdown/searchable_dropdown.h"
+#include "widgets/branch/branch_items.h"
 #include "widgets/feedback/toast.h"
 #include "widgets/loading/shimmer_loading.h"
 #include "widgets/theme/theme.h"
 
-namespace {
-// The id of a branch as a whole number; a branch whose id is not one cannot be chosen.
-std::optional<qint64> branchId(const Branch& branch) {
-    bool ok = false;
-    const qint64 id = branch.id.trimmed().toLongLong(&ok);
-    return ok ? std::optional<qint64>(id) : std::nullopt;
-}
-}  // namespace
 
 CustomBottomSheet::CustomBottomSheet(QWidget* parent) : QWidget(parent), _branchCubit(di::sl().get<BranchCubit>()) {
     setObjectName(QStringLiteral("CustomBottomSheet"));
@@ -86,16 +79,7 @@ QWidget* CustomBottomSheet::branchDropdown() {
     label->setStyleSheet(QStringLiteral("color: %1;").arg(AppColors::textMuted.name()));
     // The one picker of the application; its list opens above the field when there is no room below.
     auto* model = new DropdownModel(box);
-    QList<DropdownItem> items;
-    for (const Branch& branch : _branches) {
-        const auto id = branchId(branch);
-        if (!id) continue;
-        DropdownItem item;
-        item.key = QString::number(*id);
-        item.text = branch.nameAOriginal;
-        items << item;
-    }
-    model->setItems(items);
+    model->setItems(branch_items::of(_branches));
     auto* picker = new SearchableDropdown(model, box);
     picker->setObjectName(QStringLiteral("branchPicker"));
     picker->setFont(Theme::font(11));

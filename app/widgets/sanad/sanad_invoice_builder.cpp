@@ -9,6 +9,7 @@
 #include "business_logic/cubit/section_flag/sanad_setting_cubit.h"
 #include "core/number_format.h"
 #include "platform/localization.h"
+#include "widgets/branch/branch_items.h"
 #include "widgets/card/section_card.h"
 #include "widgets/date/custom_date_picker.h"
 #include "widgets/dropdown/dropdown_model.h"
@@ -116,16 +117,7 @@ void SanadInvoiceBuilder::_build() {
 
     // The branch shows as every picker does, locked: a voucher keeps its branch.
     auto* branches = new DropdownModel(_inner);
-    QList<DropdownItem> branchItems;
-    for (const Branch& b : _inputs.initSanadInvoiceData.branches) {
-        const std::optional<qint64> id = numfmt::wholeNumber(b.id);
-        if (!id) continue;
-        DropdownItem item;
-        item.key = QString::number(*id);
-        item.text = b.nameAOriginal;
-        branchItems << item;
-    }
-    branches->setItems(branchItems);
+    branches->setItems(branch_items::of(_inputs.initSanadInvoiceData.branches));
     auto* branch = new SearchableDropdown(branches, _inner);
     branch->setObjectName(QStringLiteral("branchPicker"));
     branch->setCurrentKey(sanad_form::keyOf(_branchId));
