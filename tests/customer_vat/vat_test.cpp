@@ -573,7 +573,8 @@ TEST_F(VatScreenTest, NoKeyReachesThePageUnderTheDrawerOrTheBranchChooser) {
 }
 
 // While an update is on its way nothing pages: no key, no arrow, no question about the edits and
-// no load; the filter and the actions wait too. Once it is answered the keys page again.
+// no load; the filter and the actions wait too. Once it is answered (refused, or stored) the keys
+// work again.
 TEST_F(VatScreenTest, WhileASaveIsUnderWayNothingPages) {
     answer(200, indexAnswer(declaration("7"), 2, 2));
     ASSERT_TRUE(show());
@@ -583,6 +584,11 @@ TEST_F(VatScreenTest, WhileASaveIsUnderWayNothingPages) {
     ASSERT_TRUE(cell);
     cell->lineEdit()->setFocus();
     QTest::keyClicks(cell->lineEdit(), "3");
+    // A refused save keeps the edits; Ctrl+S saves again (below, held on its way).
+    answer(422, R"({"message":"locked"})");
+    press(QKeySequence(Qt::CTRL | Qt::Key_S));
+    ASSERT_TRUE(waitUntil([&] { return vatRequests().size() == 2 && !screen->state().saving(); }));
+    ASSERT_TRUE(screen->state().editMode());
     server.holdAnswers(true);
     const int sent = int(vatRequests().size());
     press(QKeySequence(Qt::CTRL | Qt::Key_S));
