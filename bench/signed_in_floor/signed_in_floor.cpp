@@ -2,7 +2,8 @@
 // bare window with one label of Arabic text that, once painted, has made one HTTPS request through
 // Qt's network module (the tenant lookup at the directory, NUVAREL_DIRECTORY_URL, trusting
 // NUVAREL_CA_FILE) and one read of the keyring through QtKeychain, then prints its peak resident
-// memory ("VmHWM <kB>"). It fails when either did not work.
+// memory ("VmHWM <kB>"). It fails when either did not work. With the argument --timed (the floor of
+// the returning start-up) it ends as soon as the keyring has answered.
 #include <qt6keychain/keychain.h>
 
 #include <QApplication>
@@ -21,6 +22,8 @@
 
 namespace {
 
+bool g_timed = false;
+
 void finish(int code, const char* why = nullptr) {
     if (why) std::fprintf(stderr, "signed_in_floor: %s\n", why);
     std::printf("VmHWM %ld\n", bench::peakResidentKb());
@@ -37,7 +40,7 @@ void readKeyring() {
         // An entry that is not there is an answer of the keyring too.
         const bool answered = done->error() == QKeychain::NoError || done->error() == QKeychain::EntryNotFound;
         // Once the answer has been handled, as a client goes on from it.
-        QTimer::singleShot(500, qApp, [answered] { finish(answered ? 0 : 1, answered ? nullptr : "the keyring did not answer"); });
+        QTimer::singleShot(g_timed ? 0 : 500, qApp, [answered] { finish(answered ? 0 : 1, answered ? nullptr : "the keyring did not answer"); });
     });
     job->start();
 }
@@ -61,6 +64,7 @@ void requestOverHttps(QNetworkAccessManager* network) {
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
+    g_timed = QCoreApplication::arguments().contains(QStringLiteral("--timed"));
     QWidget window;
     window.resize(1100, 760);
     auto* layout = new QVBoxLayout(&window);
