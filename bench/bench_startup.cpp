@@ -47,12 +47,15 @@ struct Program {
     QByteArray failure;
 
     // One run, timed from its start to its end; -1 when it failed.
+    QStringList wrap;  // a tool the program runs under, when NUVAREL_BENCH_WRAP names one
+
     double runOnce() {
         QProcess process;
         process.setProcessEnvironment(env);
         QElapsedTimer timer;
         timer.start();
-        process.start(path, arguments);
+        if (wrap.isEmpty()) process.start(path, arguments);
+        else process.start(wrap.first(), wrap.mid(1) + QStringList{path} + arguments);
         process.waitForFinished(60000);
         const double ms = timer.nsecsElapsed() / 1e6;
         const QByteArray out = process.readAllStandardOutput();
@@ -131,6 +134,8 @@ int measureInsideBus() {
     Program app{bench::buildDir() + QStringLiteral("/nuvarel"), {}, quitWhenShown, {}, {}, {}};
     Program bare{bench::besideMe(QStringLiteral("bare_window")), {}, env, {}, {}, {}};
     Program* programs[] = {&returning, &floor, &app, &bare};
+    // NUVAREL_BENCH_WRAP runs the returning probe under a tool (e.g. "strace -f -o <file>").
+    returning.wrap = qEnvironmentVariable("NUVAREL_BENCH_WRAP").split(QLatin1Char(' '), Qt::SkipEmptyParts);
 
     for (int i = 0; i < 3; ++i)  // warm the page cache
         for (Program* p : programs) p->runOnce();

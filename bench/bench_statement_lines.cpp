@@ -80,7 +80,8 @@ int main(int argc, char** argv) {
         content = new KashfHesabContentBuilder(std::move(data), settings, &window, KashfHesabContentBuilder::Layout::Table);
         layout->addWidget(content);
         content->show();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        // The window's layout, then the card's and the table's within it.
+        for (int pass = 0; pass < 3; ++pass) QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
         window.repaint();
     };
     const auto hide = [&] {
@@ -90,12 +91,21 @@ int main(int argc, char** argv) {
     };
     const auto checkShown = [&](int count) {
         QAbstractScrollArea* rows = content->scrollingView();
+        const QRect firstRow = static_cast<QAbstractItemView*>(rows)->visualRect(content->model()->index(0, 0));
         if (content->layout() != KashfHesabContentBuilder::Layout::Table || content->model()->rowCount() != count ||
-            !rows->isVisible() || rows->viewport()->height() < kHeight / 2) {
-            std::fprintf(stderr, "the statement's table does not show its %d lines\n", count);
+            !rows->isVisible() || rows->viewport()->height() <= 0 ||
+            (count > 0 && !rows->viewport()->rect().intersects(firstRow))) {
+            std::fprintf(stderr, "the statement's table does not show its %d lines (%d rows, shown %d, %d px high)\n",
+                         count, content->model()->rowCount(), rows->isVisible(), rows->viewport()->height());
             std::exit(2);
         }
     };
+    if (qEnvironmentVariableIsSet("NUVAREL_BENCH_HEIGHTS"))
+        for (size_t at = 0; at < std::size(kSizes); ++at) {
+            show(answers[at]);
+            std::fprintf(stderr, "%d lines: table %d px high\n", kSizes[at], content->scrollingView()->viewport()->height());
+            hide();
+        }
     const auto timedShow = [&](size_t at) {
         QElapsedTimer t;
         t.start();

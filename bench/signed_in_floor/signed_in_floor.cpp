@@ -3,7 +3,8 @@
 // Qt's network module (the tenant lookup at the directory, NUVAREL_DIRECTORY_URL, trusting
 // NUVAREL_CA_FILE) and one read of the keyring through QtKeychain, then prints its peak resident
 // memory ("VmHWM <kB>"). It fails when either did not work. With the argument --timed (the floor of
-// the returning start-up) it ends as soon as the keyring has answered.
+// the returning start-up) it trusts the extra CA besides the platform's roots, as the program must,
+// and ends as soon as the keyring has answered.
 #include <qt6keychain/keychain.h>
 
 #include <QApplication>
@@ -13,6 +14,7 @@
 #include <QNetworkReply>
 #include <QSslCertificate>
 #include <QSslConfiguration>
+#include <QSet>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QWidget>
@@ -47,7 +49,22 @@ void readKeyring() {
 
 void requestOverHttps(QNetworkAccessManager* network) {
     QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
-    tls.addCaCertificates(QSslCertificate::fromPath(qEnvironmentVariable("NUVAREL_CA_FILE")));
+    const QList<QSslCertificate> extra = QSslCertificate::fromPath(qEnvironmentVariable("NUVAREL_CA_FILE"));
+    if (g_timed) {
+        // As any client that trusts an extra CA besides the platform's roots: naming the extra one
+        // ends Qt's on-demand loading of the roots, so they are all named too (each once), as the
+        // program does. Without it the test setting would charge the program alone for them.
+        QList<QSslCertificate> trusted;
+        QSet<QSslCertificate> seen;
+        for (const QSslCertificate& certificate : QSslConfiguration::systemCaCertificates() + extra)
+            if (!seen.contains(certificate)) {
+                seen.insert(certificate);
+                trusted.append(certificate);
+            }
+        tls.setCaCertificates(trusted);
+    } else {
+        tls.addCaCertificates(extra);
+    }
     QNetworkRequest request(QUrl(qEnvironmentVariable("NUVAREL_DIRECTORY_URL") + QStringLiteral("/v1/default/tenants/demo")));
     request.setSslConfiguration(tls);
     request.setRawHeader("Accept", "application/json");
