@@ -136,7 +136,7 @@ QString breakDown(bench::Figures& figures, const QHash<QString, long>& floor, co
     for (const Group* group : groups)
         if (group->home - group->floor >= 256) {
             QString item = QStringLiteral("%1 %2 MB").arg(QLatin1String(group->name)).arg((group->home - group->floor) / 1024.0, 0, 'f', 1);
-            if (!group->members.isEmpty() && group->members.first().first >= 256)
+            if (group->members.size() > 1 && group->members.first().first >= 256)
                 item += QStringLiteral(" (most %1)").arg(group->members.first().second);
             where << item;
         }

@@ -12,7 +12,8 @@
 // The stored session is a signed-in user in the keyring (stored through KeychainSecureStore, with a
 // token the stand-in knows; nothing in the preferences, so the home page is reached only through
 // the keyring), onboarding done and the stand-in stored as the tenant. The four programs run in
-// turn, round by round, 15 rounds; each figure is a ratio of medians, printed with its spread.
+// turn, round by round, 25 rounds; each figure is the median of the round-by-round ratios, printed
+// with its spread; under the returning figure, where its time goes.
 // Everything runs on the one processor the benchmark starts on: the processors of a virtual machine
 // can differ in speed by a fifth, and a run's median would otherwise depend on where each run landed.
 #include <sched.h>
@@ -140,10 +141,13 @@ int measureInsideBus() {
     for (int i = 0; i < 3; ++i)  // warm the page cache
         for (Program* p : programs) p->runOnce();
     for (Program* p : programs) p->milestones[0].clear(), p->milestones[1].clear(), p->milestones[2].clear();
-    for (int i = 0; i < 15; ++i)
+    for (int i = 0; i < 25; ++i)
         for (Program* p : programs) p->times.push_back(p->runOnce());
 
-    const auto judge = [&figures](const char* name, const Program& a, const Program& b, const char* aName, const char* bName) {
+    // The figure is the median of the ratios of the runs side by side in each round: a run's
+    // neighbour saw the same machine, where the medians of two whole series would pick up its drift.
+    const auto judge = [&figures](const char* name, const Program& a, const Program& b, const char* aName,
+                                  const char* bName, const QString& where = {}) {
         if (*std::min_element(a.times.begin(), a.times.end()) < 0 || *std::min_element(b.times.begin(), b.times.end()) < 0) {
             std::fprintf(stderr, "a run failed: %s%s\n", a.failure.constData(), b.failure.constData());
             figures.notMeasured(name, "a run failed");
@@ -151,17 +155,26 @@ int measureInsideBus() {
         }
         figures.note("  %-15s ms: %s", bName, bench::spread(b.times, 1).constData());
         figures.note("  %-15s ms: %s", aName, bench::spread(a.times, 1).constData());
-        std::vector<double> ratios;  // round by round, for the spread
+        figures.note("  ratio of the two medians: %.3f", bench::median(a.times) / bench::median(b.times));
+        std::vector<double> ratios;
         for (size_t i = 0; i < a.times.size(); ++i) ratios.push_back(a.times[i] / b.times[i]);
+        figures.atMost(name, bench::median(ratios), 1.3, where);
         figures.note("  ratio round by round: %s", bench::spread(ratios, 3).constData());
-        figures.atMost(name, bench::median(a.times) / bench::median(b.times), 1.3);
     };
-    judge(home, returning, floor, "nuvarel, home", "floor");
-    if (returning.milestones[2].size() == returning.times.size())
-        figures.note("  nuvarel's own clock (from its application object): first paint %.1f ms, home painted %.1f ms, "
-                     "answered %.1f ms (medians)",
-                     bench::median(returning.milestones[0]), bench::median(returning.milestones[1]),
-                     bench::median(returning.milestones[2]));
+    QString where;
+    if (returning.milestones[2].size() == returning.times.size()) {
+        const double painted = bench::median(returning.milestones[0]), homeAt = bench::median(returning.milestones[1]),
+                     answered = bench::median(returning.milestones[2]);
+        where = QStringLiteral("by nuvarel's own clock from its application object: the first paint at %1 ms, the session "
+                               "restored from the keyring and the home page painted %2 ms later, the first request "
+                               "(the network library loaded, the roots parsed, the connection, the answer) %3 ms after "
+                               "that; the floor's whole run %4 ms")
+                    .arg(painted, 0, 'f', 0)
+                    .arg(homeAt - painted, 0, 'f', 0)
+                    .arg(answered - homeAt, 0, 'f', 0)
+                    .arg(bench::median(floor.times), 0, 'f', 0);
+    }
+    judge(home, returning, floor, "nuvarel, home", "floor", where);
     judge(firstPaint, app, bare, "nuvarel, shown", "bare window");
     return figures.exitCode();
 }
