@@ -7,6 +7,7 @@
 #include <functional>
 
 class QLabel;
+class QSpacerItem;
 class QToolButton;
 class QVBoxLayout;
 class QVariantAnimation;
@@ -37,6 +38,7 @@ private:
     void elideTitle();
     void animateBody(bool expanded);
     void fitHeight();
+    void fitRoom();
 
     bool _expanded;
     QString _fullTitle;
@@ -46,6 +48,8 @@ private:
     QToolButton* _chevron = nullptr;
     QWidget* _body = nullptr;
     QVBoxLayout* _bodyLayout = nullptr;
+    QSpacerItem* _room = nullptr;  // under the body: the height a body that does not grow leaves
+    bool _bodyGrows = false;
     QVariantAnimation* _bodyAnimation = nullptr;
     QVariantAnimation* _chevronAnimation = nullptr;
     qreal _chevronAngle = 0;
