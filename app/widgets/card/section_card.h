@@ -1,7 +1,8 @@
 #pragma once
 // A collapsible section of a form: a heading (icon tile, title, optional trailing widget, chevron)
 // and a body. The caller owns the expanded flag: a tap on the heading or the chevron calls onToggle
-// and nothing changes until the caller calls setExpanded with its new flag.
+// and nothing changes until the caller calls setExpanded with its new flag. A body that grows (a
+// table) takes all the height the card is given; any other stays at the top, the room under it.
 #include <QFrame>
 #include <QList>
 #include <functional>
