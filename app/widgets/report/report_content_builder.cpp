@@ -177,7 +177,7 @@ void ReportActionChip::paintEvent(QPaintEvent*) {
     painter.setRenderHint(QPainter::Antialiasing);
     QColor tint = _color;
     tint.setAlphaF(0.10);
-    painter.setPen(hasFocus() ? QPen(_color, 1.5) : Qt::NoPen);
+    painter.setPen(Qt::NoPen);  // the focus ring shows the focus
     painter.setBrush(tint);
     painter.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 10, 10);
     const QFont font = Theme::font(10.5, true);
