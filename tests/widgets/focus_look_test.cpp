@@ -29,10 +29,15 @@
 // The folder's files are compiled together: the helpers have a namespace of their own.
 namespace focus_look {
 
+// Runs the test in a language and puts the previous language and reading direction back.
 struct InLanguage {
     QString before = Localization::instance().locale();
+    Qt::LayoutDirection direction = QGuiApplication::layoutDirection();
     explicit InLanguage(const QString& code) { Localization::instance().setLocale(code); }
-    ~InLanguage() { Localization::instance().setLocale(before); }
+    ~InLanguage() {
+        Localization::instance().setLocale(before);
+        QGuiApplication::setLayoutDirection(direction);
+    }
 };
 
 // One kind of control: built into `row` (a container without margins, as rows of segments and
