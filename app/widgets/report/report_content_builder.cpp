@@ -11,6 +11,7 @@
 #include "platform/localization.h"
 #include "widgets/card/section_card.h"
 #include "widgets/report/ledger_table.h"
+#include "widgets/theme/focus_ring.h"
 #include "widgets/theme/material_icons.h"
 #include "widgets/theme/theme.h"
 
@@ -165,6 +166,7 @@ ReportActionChip::ReportActionChip(const QString& label, const QString& icon, co
     setText(label);
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::StrongFocus);
+    setProperty(focus_ring::kRadiusProperty, 10);
     setMinimumHeight(40);
 }
 

@@ -29,6 +29,7 @@ constexpr int kClimb = 3;
 // The corners of a control: round for a small square button (the app bar's, the paging arrows),
 // none for a page area, the buttons' 8 px otherwise.
 qreal cornerOf(const QWidget* target) {
+    if (const QVariant own = target->property(kRadiusProperty); own.isValid()) return own.toReal();
     if (qobject_cast<const QAbstractScrollArea*>(target)) return 0;
     const QSize size = target->size();
     if (std::abs(size.width() - size.height()) <= 2 && size.height() <= 56) return size.height() / 2.0;

@@ -21,6 +21,9 @@ namespace focus_ring {
 // A widget sets this property to true to take the ring (a focusable widget that paints itself and
 // is no button), or to false to refuse it (a widget that shows its focus otherwise).
 inline constexpr const char* kProperty = "focusRing";
+// The corner radius of a control whose corners are not the buttons' 8 px (a number), so that the ring
+// follows them.
+inline constexpr const char* kRadiusProperty = "focusRingRadius";
 
 // Installs the ring's follower of the focus once (Theme::install calls it).
 void install(QApplication& app);

@@ -16,6 +16,7 @@
 #include "presentation/screens/centered_column.h"
 #include "presentation/screens/splash/animation_interval.h"
 #include "widgets/form/focus_node.h"
+#include "widgets/theme/focus_ring.h"
 #include "widgets/theme/material_icons.h"
 #include "widgets/theme/theme.h"
 
@@ -39,6 +40,7 @@ LanguageOptionCard::LanguageOptionCard(const QString& flag, const QString& ownNa
     : QAbstractButton(parent) {
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::StrongFocus);
+    setProperty(focus_ring::kRadiusProperty, 14);
     setAccessibleName(ownName);
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(18, 12, 18, 12);
