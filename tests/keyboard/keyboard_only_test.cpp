@@ -19,6 +19,7 @@
 #include "presentation/screens/kashf_hesab/kashf_hesab_screen.h"
 #include "presentation/screens/sale/sales_screen.h"
 #include "presentation/screens/sanad/sanad_screen.h"
+#include "focus_name.h"
 #include "support/await.h"
 #include "support/real_window.h"
 #include "widgets/dropdown/searchable_dropdown.h"
@@ -79,14 +80,7 @@ protected:
         qApp->installEventFilter(&_mice);
     }
     QWidget* focused() const { return QApplication::focusWidget(); }
-    std::string focusName() const {
-        QWidget* w = focused();
-        if (!w) return "no focus";
-        QString name = QString::fromLatin1(w->metaObject()->className()) + " " + w->objectName();
-        for (QWidget* p = w->parentWidget(); p && name.size() < 120; p = p->parentWidget())
-            if (!p->objectName().isEmpty()) name += " < " + p->objectName();
-        return name.toStdString();
-    }
+    std::string focusName() const { return keyboard_test::focusName(); }
     void press(int k, Qt::KeyboardModifiers modifiers = {}) {
         ++_keys;
         key(k, modifiers);

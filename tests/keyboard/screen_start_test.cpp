@@ -15,6 +15,7 @@
 
 #include "presentation/screens/onboarding/onboarding_screen.h"
 #include "presentation/screens/sale/sales_screen.h"
+#include "focus_name.h"
 #include "support/await.h"
 #include "support/real_window.h"
 #include "widgets/branch/custom_bottom_sheet.h"
@@ -42,14 +43,7 @@ protected:
         root->activateWindow();
     }
     static QWidget* focused() { return QApplication::focusWidget(); }
-    static std::string focusName() {
-        QWidget* w = focused();
-        if (!w) return "no focus";
-        QString name = QString::fromLatin1(w->metaObject()->className()) + " " + w->objectName();
-        for (QWidget* p = w->parentWidget(); p && name.size() < 120; p = p->parentWidget())
-            if (!p->objectName().isEmpty()) name += " < " + p->objectName();
-        return name.toStdString();
-    }
+    static std::string focusName() { return keyboard_test::focusName(); }
     // The focus stands on the widget named `name`, with no key pressed.
     static bool startsOn(const QString& name) {
         return waitUntil([&] { return focused() && focused()->objectName() == name; }, 5000);
