@@ -9,6 +9,7 @@
 #include "kashf_hesab/screen_helpers.h"
 #include "support/table_in_card.h"
 #include "platform/localization.h"
+#include "presentation/screens/kashf_hesab/kashf_hesab_content.h"
 #include "presentation/screens/kashf_hesab/kashf_hesab_screen.h"
 #include "widgets/card/section_card.h"
 #include "widgets/invoice/document_bars.h"
@@ -144,11 +145,12 @@ TEST_F(StatementScreenTest, TheTableCarriesTheDebitAndCreditTotalsAsItsFooter) {
     QStringList headers;
     for (int c = 0; c < lines->columnCount(); ++c) headers << lines->headerData(c, Qt::Horizontal).toString();
     ASSERT_EQ(shown.size(), headers.size()) << "one footer cell under each column";
-    // Exact sums with the most precise line's decimals; what is not a number adds nothing; the
+    // Exact sums with the most precise line's decimals, an empty side adding nothing; a column with
+    // a text that is not a number has no total (a sum without that line would not be exact); the
     // balance, per line or running as the server keeps it, gets no sum.
     EXPECT_EQ(shown.at(0), tx("report.totals"));
     EXPECT_EQ(shown.at(headers.indexOf(tx("kashf_hesab.debit"))), "1600.5");
-    EXPECT_EQ(shown.at(headers.indexOf(tx("kashf_hesab.credit"))), "2750.375");
+    EXPECT_EQ(shown.at(headers.indexOf(tx("kashf_hesab.credit"))), "");
     EXPECT_EQ(shown.at(headers.indexOf(tx("kashf_hesab.balance"))), "");
 }
 
@@ -176,5 +178,31 @@ TEST_F(StatementScreenTest, AtDesktopSizeTheTableFillsItsCard) {
         EXPECT_LE(shown.emptyBelow, 14) << "the card's body margin, no more";
         EXPECT_EQ(shown.wholeRows, shown.rowsRoom);
         EXPECT_GE(shown.wholeRows, 5) << "rows " << shown.wholeRows;
+    }
+}
+
+// A total is exact or absent: one line whose text is not a number leaves its column without a total.
+TEST(StatementTotals, AColumnWithALineThatIsNotANumberHasNoTotal) {
+    const struct {
+        QStringList debits;
+        const char* total;
+    } cases[] = {
+        {{"1500.5", "0", "100"}, "1600.5"},
+        {{"1500.5", "", "  ", "0.125"}, "1500.625"},  // an empty side adds nothing
+        {{"", ""}, ""},
+        {{"1500.5", "—", "100"}, ""},
+        {{"1500.5", "1,000"}, ""},
+        {{"x"}, ""},
+        {{"10", "Infinity"}, ""},
+        {{"12345678901234.0005", "0.0005"}, "12345678901234.0010"},
+    };
+    for (const auto& c : cases) {
+        KashfHesabData data;
+        for (const QString& debit : c.debits) {
+            KashfHesab line;
+            line.debit = debit;
+            data.kashfHesabs << line;
+        }
+        EXPECT_EQ(KashfHesabTotalsModel::sumOf(&data, &KashfHesab::debit), QString::fromLatin1(c.total)) << c.debits.join('|').toStdString();
     }
 }
