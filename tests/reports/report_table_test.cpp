@@ -17,7 +17,7 @@
 #include "widgets/report/ledger_table.h"
 #include "widgets/report/report_cells.h"
 #include "widgets/report/report_content_builder.h"
-#include "widgets/theme/number_direction.h"
+#include "widgets/theme/text_direction.h"
 
 namespace {
 
@@ -104,7 +104,7 @@ TEST(NumberDirection, ANumberReadsLeftToRightInARightToLeftPage) {
         bool number;
     } cases[] = {{"-150", true}, {" 2750.250 ", true}, {"+3", true}, {"1e3", true}, {"", false}, {"—", false},
                  {"150 g", false}, {"-", false}, {"Infinity", false}, {"عيار 21", false}};
-    for (const auto& c : cases) EXPECT_EQ(number_direction::isNumber(QString::fromUtf8(c.text)), c.number) << c.text;
+    for (const auto& c : cases) EXPECT_EQ(text_direction::isNumber(QString::fromUtf8(c.text)), c.number) << c.text;
 }
 
 class ReportTableTest : public ::testing::Test {

@@ -13,7 +13,7 @@
 #include <algorithm>
 
 #include "widgets/responsive/column_widths.h"
-#include "widgets/theme/number_direction.h"
+#include "widgets/theme/text_direction.h"
 #include "widgets/theme/theme.h"
 
 namespace {
@@ -67,7 +67,7 @@ public:
 protected:
     void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
         QStyledItemDelegate::initStyleOption(option, index);
-        number_direction::adjust(option);
+        text_direction::adjust(option);
     }
 };
 }  // namespace

@@ -3,7 +3,7 @@
 #include <QFontMetrics>
 #include <QPainter>
 
-#include "widgets/theme/number_direction.h"
+#include "widgets/theme/text_direction.h"
 #include "widgets/theme/theme.h"
 
 namespace report_cells {
@@ -56,7 +56,7 @@ void paintInfoCell(QPainter* painter, const QRect& rect, const Cell& cell, Qt::L
     painter->setPen(AppColors::text);
     const QRect valueRect(inner.left(), labelRect.bottom() + 1 + 4, inner.width(), vm.height());
     const QString value = shownValue(cell.second);
-    painter->drawText(valueRect, number_direction::drawFlags(value, start, direction) | Qt::TextSingleLine,
+    painter->drawText(valueRect, text_direction::drawFlags(value, start, direction) | Qt::TextSingleLine,
                       vm.elidedText(value, Qt::ElideRight, inner.width()));
     painter->restore();
 }

@@ -1,11 +1,11 @@
-#include "widgets/theme/number_direction.h"
+#include "widgets/theme/text_direction.h"
 
 #include <QStyle>
 #include <QStyleOptionViewItem>
 
 #include "core/decimal.h"
 
-namespace number_direction {
+namespace text_direction {
 
 bool isNumber(const QString& text) {
     const QString t = text.trimmed();
@@ -24,4 +24,4 @@ void adjust(QStyleOptionViewItem* option) {
     option->direction = Qt::LeftToRight;
 }
 
-}  // namespace number_direction
+}  // namespace text_direction

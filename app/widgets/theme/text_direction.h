@@ -9,7 +9,7 @@
 
 class QStyleOptionViewItem;
 
-namespace number_direction {
+namespace text_direction {
 
 // Whether the text, blanks around it aside, is one number: an optional sign, digits with an
 // optional decimal point, an optional exponent.
@@ -22,4 +22,4 @@ int drawFlags(const QString& text, Qt::Alignment alignment, Qt::LayoutDirection 
 // An item view's cell that shows a number is laid out left to right where it stood.
 void adjust(QStyleOptionViewItem* option);
 
-}  // namespace number_direction
+}  // namespace text_direction
