@@ -16,6 +16,7 @@
 
 #include "platform/localization.h"
 #include "widgets/theme/material_icons.h"
+#include "widgets/theme/text_direction.h"
 #include "widgets/theme/theme.h"
 
 namespace {
@@ -50,6 +51,7 @@ public:
         _list = new QListView(this);
         _list->setObjectName(QStringLiteral("dropdownList"));
         _list->setModel(_proxy);
+        _list->setItemDelegate(new text_direction::ItemDelegate(_list));  // a row in its own direction, unless the picker draws its own
         _list->setUniformItemSizes(true);
         _list->setEditTriggers(QAbstractItemView::NoEditTriggers);
         _list->setSelectionMode(QAbstractItemView::SingleSelection);

@@ -3,10 +3,11 @@
 #include <QApplication>
 #include <QPainter>
 
+#include "widgets/theme/text_direction.h"
 #include "widgets/theme/theme.h"
 
-TwoTextDelegate::TwoTextDelegate(TextFn first, TextFn second, SecondText secondText, QObject* parent)
-    : QStyledItemDelegate(parent), _first(std::move(first)), _second(std::move(second)), _secondText(secondText) {}
+TwoTextDelegate::TwoTextDelegate(TextFn first, TextFn second, QObject* parent)
+    : QStyledItemDelegate(parent), _first(std::move(first)), _second(std::move(second)) {}
 
 QSize TwoTextDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const {
     return {std::max(200, option.rect.width()), QFontMetrics(Theme::font(0, true)).height() + 16};
@@ -33,14 +34,13 @@ void TwoTextDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
     painter->setFont(Theme::font(0, true));
     painter->setPen(selected ? option.palette.color(QPalette::HighlightedText) : AppColors::text);
     const QRect firstRect = QStyle::visualRect(option.direction, option.rect, firstLogical);
-    painter->drawText(firstRect, int(Qt::AlignVCenter | QStyle::visualAlignment(option.direction, Qt::AlignLeading)),
+    painter->drawText(firstRect, text_direction::drawFlags(first, Qt::AlignLeading | Qt::AlignVCenter, option.direction),
                       painter->fontMetrics().elidedText(first, Qt::ElideRight, firstRect.width()));
     if (secondWidth > 0) {
         painter->setFont(secondFont);
         painter->setPen(selected ? option.palette.color(QPalette::HighlightedText) : AppColors::textMuted);
-        if (_secondText == SecondText::LeftToRight) painter->setLayoutDirection(Qt::LeftToRight);
         painter->drawText(QStyle::visualRect(option.direction, option.rect, secondLogical),
-                          int(Qt::AlignVCenter | QStyle::visualAlignment(option.direction, Qt::AlignTrailing)), second);
+                          text_direction::drawFlags(second, Qt::AlignTrailing | Qt::AlignVCenter, option.direction), second);
     }
     painter->restore();
 }

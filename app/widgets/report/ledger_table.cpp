@@ -8,7 +8,6 @@
 #include <QKeyEvent>
 #include <QScrollBar>
 #include <QSet>
-#include <QStyledItemDelegate>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -58,23 +57,9 @@ QString tabSeparated(const QAbstractItemModel* model, QModelIndexList selected) 
 
 }  // namespace ledger_table
 
-namespace {
-// A cell that holds a number reads left to right, in its place, whatever the page's direction.
-class LedgerCellDelegate : public QStyledItemDelegate {
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-
-protected:
-    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
-        QStyledItemDelegate::initStyleOption(option, index);
-        text_direction::adjust(option);
-    }
-};
-}  // namespace
-
 LedgerTableView::LedgerTableView(QWidget* parent) : QTableView(parent) {
     setObjectName(QStringLiteral("ledgerTable"));
-    setItemDelegate(new LedgerCellDelegate(this));
+    setItemDelegate(new text_direction::ItemDelegate(this));  // each cell in its own direction
     verticalHeader()->hide();
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     verticalHeader()->setDefaultSectionSize(kRowHeight);

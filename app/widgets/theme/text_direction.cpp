@@ -3,25 +3,27 @@
 #include <QStyle>
 #include <QStyleOptionViewItem>
 
-#include "core/decimal.h"
-
 namespace text_direction {
 
-bool isNumber(const QString& text) {
-    const QString t = text.trimmed();
-    if (t.isEmpty() || t.contains(QLatin1String("Infinity"))) return false;
-    return !Decimal::parse(QStringView(t)).isNaN();
-}
+Qt::LayoutDirection of(const QString& text) { return text.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight; }
 
 int drawFlags(const QString& text, Qt::Alignment alignment, Qt::LayoutDirection direction) {
     const Qt::Alignment placed = QStyle::visualAlignment(direction, alignment);
-    return int(placed) | (isNumber(text) ? int(Qt::TextForceLeftToRight) : 0);
+    return int(placed) | (of(text) == Qt::RightToLeft ? Qt::TextForceRightToLeft : Qt::TextForceLeftToRight);
 }
 
 void adjust(QStyleOptionViewItem* option) {
-    if (option->direction != Qt::RightToLeft || !isNumber(option->text)) return;
-    option->displayAlignment = QStyle::visualAlignment(option->direction, option->displayAlignment);
-    option->direction = Qt::LeftToRight;
+    const Qt::LayoutDirection own = of(option->text);
+    if (option->text.isEmpty() || own == option->direction) return;
+    // Held in an isolate of its own direction: the style still lays the cell out (alignment, icon,
+    // check box) by the page's direction.
+    const QChar isolate(own == Qt::RightToLeft ? 0x2067 : 0x2066);  // RIGHT-TO-LEFT / LEFT-TO-RIGHT ISOLATE
+    option->text = isolate + option->text + QChar(0x2069);          // POP DIRECTIONAL ISOLATE
+}
+
+void ItemDelegate::initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const {
+    QStyledItemDelegate::initStyleOption(option, index);
+    adjust(option);
 }
 
 }  // namespace text_direction
