@@ -114,6 +114,19 @@ QList<Surface> surfaces() {
              picker->closePopup();
              return image;
          }},
+        {"picker field",
+         [](const QString& text, Qt::LayoutDirection page) {
+             DropdownModel model;
+             model.setItems({DropdownItem{QStringLiteral("1"), text}});
+             QWidget window;
+             window.setLayoutDirection(page);
+             auto* picker = new SearchableDropdown(&model, &window);
+             picker->setReadOnly(true);  // no chevron beside the choice
+             picker->setCurrentKey(QStringLiteral("1"));
+             picker->resize(kWidth, 44);
+             window.show();
+             return picker->grab().toImage();
+         }},
         {"customer search result",
          [](const QString& text, Qt::LayoutDirection page) {
              QWidget host;

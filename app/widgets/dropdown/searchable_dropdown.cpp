@@ -15,6 +15,7 @@
 #include <QVBoxLayout>
 
 #include "platform/localization.h"
+#include "widgets/form/line_edit_direction.h"
 #include "widgets/theme/material_icons.h"
 #include "widgets/theme/text_direction.h"
 #include "widgets/theme/theme.h"
@@ -203,6 +204,7 @@ SearchableDropdown::SearchableDropdown(DropdownModel* model, QWidget* parent) : 
     _text->setObjectName(QStringLiteral("dropdownText"));
     _text->setFont(Theme::font());
     _text->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    followLayoutDirection(_text);  // the choice at the page's start side, in its own direction
     layout->addWidget(_text, 1);
     _clear = new QToolButton(this);
     _clear->setObjectName(QStringLiteral("dropdownClear"));
