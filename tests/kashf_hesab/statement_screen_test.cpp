@@ -7,11 +7,13 @@
 #include "business_logic/cubit/section_flag/section_flag_cubit.h"
 #include "invoice_services/service_fixture.h"
 #include "kashf_hesab/screen_helpers.h"
+#include "support/table_in_card.h"
 #include "platform/localization.h"
 #include "presentation/screens/kashf_hesab/kashf_hesab_screen.h"
 #include "widgets/card/section_card.h"
 #include "widgets/invoice/document_bars.h"
 #include "widgets/report/ledger_table.h"
+#include "widgets/theme/theme.h"
 
 using namespace kashf_test;
 
@@ -148,4 +150,31 @@ TEST_F(StatementScreenTest, TheTableCarriesTheDebitAndCreditTotalsAsItsFooter) {
     EXPECT_EQ(shown.at(headers.indexOf(tx("kashf_hesab.debit"))), "1600.5");
     EXPECT_EQ(shown.at(headers.indexOf(tx("kashf_hesab.credit"))), "2750.375");
     EXPECT_EQ(shown.at(headers.indexOf(tx("kashf_hesab.balance"))), "");
+}
+
+// In a window of 1440 x 900 the table takes all the height its card has under the filter: it shows
+// as many whole rows as that height holds, and no empty card is left under it, for a hundred lines
+// and for ten thousand alike.
+TEST_F(StatementScreenTest, AtDesktopSizeTheTableFillsItsCard) {
+    Theme::install();
+    screen->resize(1440, 900);
+    for (const int count : {100, 10000}) {
+        SCOPED_TRACE(count);
+        QByteArray lines;
+        for (int i = 1; i <= count; ++i)
+            lines += (i > 1 ? "," : "") + QByteArray(R"({"kayed_date":"2024/01/02","kayed_num":")") + QByteArray::number(i) +
+                     R"(","debit":"15.5","credit":"0","debit_minus_credit":")" + QByteArray::number(i * 15.5) + "\"}";
+        server.enqueue(ScriptedAnswer::json(200, R"({"kashf":[)" + lines + "]}"));
+        press("viewAction");
+        ASSERT_TRUE(waitUntil([&] {
+            return screen->content() && screen->content()->table() && screen->content()->table()->table()->model()->rowCount() == count;
+        }));
+        LedgerTable* box = screen->content()->table();
+        ASSERT_TRUE(waitUntil([&] { return box->isVisible(); }));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        const TableInCard shown = tableInCard(box->table(), box, screen->content()->card());
+        EXPECT_LE(shown.emptyBelow, 14) << "the card's body margin, no more";
+        EXPECT_EQ(shown.wholeRows, shown.rowsRoom);
+        EXPECT_GE(shown.wholeRows, 5) << "rows " << shown.wholeRows;
+    }
 }

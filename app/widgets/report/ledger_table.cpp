@@ -6,12 +6,14 @@
 #include <QFrame>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QPainter>
 #include <QScrollBar>
 #include <QSet>
 #include <QVBoxLayout>
 #include <algorithm>
 
 #include "widgets/responsive/column_widths.h"
+#include "widgets/theme/focus_ring.h"
 #include "widgets/theme/text_direction.h"
 #include "widgets/theme/theme.h"
 
@@ -57,9 +59,25 @@ QString tabSeparated(const QAbstractItemModel* model, QModelIndexList selected) 
 
 }  // namespace ledger_table
 
+namespace {
+// Each cell reads in its own direction (text_direction::ItemDelegate). The current cell of a table
+// that has the keyboard wears the focus ring.
+class LedgerCellDelegate : public text_direction::ItemDelegate {
+public:
+    using text_direction::ItemDelegate::ItemDelegate;
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        QStyleOptionViewItem cell = option;
+        cell.state &= ~QStyle::State_HasFocus;
+        text_direction::ItemDelegate::paint(painter, cell, index);
+        if (option.state & QStyle::State_HasFocus) focus_ring::paintInside(*painter, QRectF(option.rect));
+    }
+};
+}  // namespace
+
 LedgerTableView::LedgerTableView(QWidget* parent) : QTableView(parent) {
     setObjectName(QStringLiteral("ledgerTable"));
-    setItemDelegate(new text_direction::ItemDelegate(this));  // each cell in its own direction
+    setItemDelegate(new LedgerCellDelegate(this));
     verticalHeader()->hide();
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     verticalHeader()->setDefaultSectionSize(kRowHeight);
