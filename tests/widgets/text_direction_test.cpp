@@ -61,6 +61,19 @@ std::pair<int, int> inkColumns(const QImage& image) {
     return {left, right};
 }
 
+// A picker of one entry, shown in a window of the page's direction.
+struct Picker {
+    DropdownModel model;
+    QWidget window;
+    SearchableDropdown* field;
+    Picker(const QString& text, Qt::LayoutDirection page) {
+        model.setItems({DropdownItem{QStringLiteral("1"), text}});
+        window.setLayoutDirection(page);
+        field = new SearchableDropdown(&model, &window);
+        window.show();
+    }
+};
+
 struct Surface {
     const char* what;
     std::function<QImage(const QString& text, Qt::LayoutDirection page)> paint;
@@ -102,30 +115,20 @@ QList<Surface> surfaces() {
          }},
         {"picker row",
          [](const QString& text, Qt::LayoutDirection page) {
-             DropdownModel model;
-             model.setItems({DropdownItem{QStringLiteral("1"), text}});
-             QWidget window;
-             window.setLayoutDirection(page);
-             auto* picker = new SearchableDropdown(&model, &window);
-             window.show();
-             picker->openPopup();
-             QListView* list = picker->listView();
+             Picker picker(text, page);
+             picker.field->openPopup();
+             QListView* list = picker.field->listView();
              const QImage image = row(list->itemDelegate(), list->model()->index(0, 0), page, 40);
-             picker->closePopup();
+             picker.field->closePopup();
              return image;
          }},
         {"picker field",
          [](const QString& text, Qt::LayoutDirection page) {
-             DropdownModel model;
-             model.setItems({DropdownItem{QStringLiteral("1"), text}});
-             QWidget window;
-             window.setLayoutDirection(page);
-             auto* picker = new SearchableDropdown(&model, &window);
-             picker->setReadOnly(true);  // no chevron beside the choice
-             picker->setCurrentKey(QStringLiteral("1"));
-             picker->resize(kWidth, 44);
-             window.show();
-             return picker->grab().toImage();
+             Picker picker(text, page);
+             picker.field->setReadOnly(true);  // no chevron beside the choice
+             picker.field->setCurrentKey(QStringLiteral("1"));
+             picker.field->resize(kWidth, 44);
+             return picker.field->grab().toImage();
          }},
         {"customer search result",
          [](const QString& text, Qt::LayoutDirection page) {
