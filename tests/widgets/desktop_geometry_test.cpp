@@ -267,8 +267,7 @@ TEST(Popups, AreAsWideAsTheirLongestEntryUpToTheWindow) {
         auto* field = new SearchableDropdown(model, &window);
         if (c.twoTexts)
             field->setItemDelegate(new TwoTextDelegate([](const QModelIndex& i) { return i.data().toString(); },
-                                                       [](const QModelIndex& i) { return i.data(DropdownModel::ValueRole).toString(); },
-                                                       TwoTextDelegate::SecondText::LeftToRight));
+                                                       [](const QModelIndex& i) { return i.data(DropdownModel::ValueRole).toString(); }));
         field->setGeometry(window.isRightToLeft() ? c.windowWidth - 20 - 220 : 20, 20, std::min(220, c.windowWidth - 40), 40);
         ASSERT_GT(QFontMetrics(field->font()).horizontalAdvance(longest), 300) << "longer than the field";
         window.show();

@@ -16,7 +16,9 @@
 #include <QVBoxLayout>
 
 #include "platform/localization.h"
+#include "widgets/form/line_edit_direction.h"
 #include "widgets/theme/material_icons.h"
+#include "widgets/theme/text_direction.h"
 #include "widgets/theme/theme.h"
 
 namespace {
@@ -51,6 +53,7 @@ public:
         _list = new QListView(this);
         _list->setObjectName(QStringLiteral("dropdownList"));
         _list->setModel(_proxy);
+        _list->setItemDelegate(new text_direction::ItemDelegate(_list));  // a row in its own direction, unless the picker draws its own
         _list->setUniformItemSizes(true);
         _list->setEditTriggers(QAbstractItemView::NoEditTriggers);
         _list->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -243,6 +246,7 @@ SearchableDropdown::SearchableDropdown(DropdownModel* model, QWidget* parent) : 
     _text->setObjectName(QStringLiteral("dropdownText"));
     _text->setFont(Theme::font());
     _text->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    followLayoutDirection(_text);  // the choice at the page's start side, in its own direction
     layout->addWidget(_text, 1);
     _clear = new QToolButton(this);
     _clear->setObjectName(QStringLiteral("dropdownClear"));

@@ -500,7 +500,7 @@ void GoldLockEntryCard::buildDetails() {
         // Popup rows: the name in bold at the start, the code in grey at the end.
         picker->setItemDelegate(new TwoTextDelegate([](const QModelIndex& i) { return i.data().toString(); },
                                                     [](const QModelIndex& i) { return i.data(DropdownModel::ValueRole).toString(); },
-                                                    TwoTextDelegate::SecondText::LeftToRight, picker));
+                                                    picker));
         boxLayout->addWidget(label);
         boxLayout->addWidget(picker);
         _pickersLayout->addWidget(box, 1);

@@ -424,6 +424,7 @@ QWidget* CustomerManagementScreen::_detailRow(const QString& labelKey, const QSt
     shown->setWordWrap(true);
     shown->setTextInteractionFlags(Qt::TextSelectableByMouse);
     shown->setFont(Theme::font(Theme::kBaseFontPointSize, true));
+    followLayoutDirection(shown);  // an Arabic name on an English page stays at the start side
     layout->addWidget(shown, 1);
     return row;
 }
