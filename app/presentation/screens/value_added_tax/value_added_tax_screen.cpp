@@ -138,6 +138,9 @@ ValueAddedTaxScreen::ValueAddedTaxScreen(QWidget* parent, BranchCubit* branchCub
              [this] { _state->_save(); });
 
     connect(_state, &ValueAddedTaxScreenState::changed, this, &ValueAddedTaxScreen::_rebuild);
+    connect(_state, &ValueAddedTaxScreenState::dateRefused, this, [this] {
+        if (_sanadDatePicker) _sanadDatePicker->settleForWrite();
+    });
     connect(_state, &ValueAddedTaxScreenState::notify, this, [this](const QString& text, bool error) {
         SnackBar::show(this, text, error ? ToastKind::Error : ToastKind::Success);
     });
