@@ -17,6 +17,7 @@
 #include "widgets/date/custom_date_picker.h"
 #include "widgets/dialog/custom_confirmation_dialog.h"
 #include "widgets/drawer/feature_row.h"
+#include "widgets/dropdown/searchable_dropdown.h"
 #include "widgets/form/custom_form_input.h"
 #include "widgets/invoice/document_bars.h"
 #include "widgets/sale/sale_invoice_builder.h"
@@ -42,30 +43,36 @@ protected:
         return builder ? builder->datePicker() : nullptr;
     }
 
-    // A new invoice on the sales screen opened from home, its date field focused and holding `date`.
-    void typeDateOfNewInvoice(const QString& date) {
+    // On the sales screen opened from home, a new invoice (or the one shown, edited), its date field
+    // focused and holding `date`.
+    void typeDate(const QString& date, bool edit) {
         if (names() != QStringList{"/", "/sales-screen"}) {
             ASSERT_TRUE(reaches({"/"}));
             click(on<FeatureRow>("homepage.sales_invoice"));
             ASSERT_TRUE(reaches({"/", "/sales-screen"}));
         }
         ASSERT_TRUE(waitUntil([&] { return sales() && sales()->controller().loaded() && !sales()->controller().busy(); }));
-        key(Qt::Key_N, Qt::ControlModifier);
-        ASSERT_EQ(sales()->controller().mode(), InvoiceMode::Add);
-        ASSERT_TRUE(waitUntil([&] { return datePicker() && datePicker()->isVisible() && !datePicker()->isDisabled(); }, 3000));
-        QLineEdit* edit = datePicker()->input()->lineEdit();
-        click(edit);
-        ASSERT_TRUE(waitUntil([&] { return edit->hasFocus(); }, 3000));
+        if (edit) click(on<BottomAction>("editAction"));
+        else key(Qt::Key_N, Qt::ControlModifier);
+        ASSERT_EQ(sales()->controller().mode(), edit ? InvoiceMode::Edit : InvoiceMode::Add);
+        // The new form takes the focus where the trader types first (the customer code), then the
+        // trader clicks into the date.
+        ASSERT_TRUE(waitUntil([&] { QWidget* f = QApplication::focusWidget(); return f && sales()->isAncestorOf(f); }));
+        QTest::qWait(300);
+        ASSERT_TRUE(waitUntil([&] { return datePicker() && datePicker()->isVisible() && !datePicker()->isDisabled(); }));
+        QLineEdit* field = datePicker()->input()->lineEdit();
+        click(field);
+        ASSERT_TRUE(waitUntil([&] { return field->hasFocus(); }));
         key(Qt::Key_A, Qt::ControlModifier);
         if (date.isEmpty()) key(Qt::Key_Backspace);
         // Key by key, as a keyboard layout of any script delivers them.
         for (const QChar ch : date) {
-            QTest::sendKeyEvent(QTest::Press, edit, Qt::Key_unknown, QString(ch), Qt::NoModifier);
-            QTest::sendKeyEvent(QTest::Release, edit, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+            QTest::sendKeyEvent(QTest::Press, field, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+            QTest::sendKeyEvent(QTest::Release, field, Qt::Key_unknown, QString(ch), Qt::NoModifier);
         }
         QTest::qWait(30);
-        ASSERT_EQ(edit->text(), ArabicToEnglishNumberFormatter::convert(date));
-        ASSERT_TRUE(edit->hasFocus());
+        ASSERT_EQ(field->text(), ArabicToEnglishNumberFormatter::convert(date));
+        ASSERT_TRUE(field->hasFocus());
     }
 
     // Answers a question about leaving typed work, should one be asked, with "yes".
@@ -91,7 +98,7 @@ TEST_P(DateFieldWindow, TheFocusedDateFieldGoesWithItsFormAndNoUndatedInvoiceIsS
 
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed.toStdString());
-        typeDateOfNewInvoice(c.typed);
+        typeDate(c.typed, false);
         if (HasFatalFailure()) return;
         switch (GetParam()) {
         case Way::Store: {
@@ -128,6 +135,8 @@ TEST_P(DateFieldWindow, TheFocusedDateFieldGoesWithItsFormAndNoUndatedInvoiceIsS
             ASSERT_TRUE(reaches({"/"}));
             break;
         case Way::OtherDocument: {
+            // Paging keeps a form being typed; another document kind comes from the drawer, which
+            // gives the focus back to the date field as it closes, before the page is replaced.
             FeatureRow* purchases = drawerRow("drawer.purchase_invoice");
             ASSERT_NE(purchases, nullptr);
             click(purchases);
@@ -139,9 +148,11 @@ TEST_P(DateFieldWindow, TheFocusedDateFieldGoesWithItsFormAndNoUndatedInvoiceIsS
             break;
         }
         }
-        // Whatever came, the window lives on and shows its page.
+        // Whatever came, the window lives on and shows its page; a field that went with its page
+        // said nothing about its date.
         ASSERT_NE(top(), nullptr);
         QTest::qWait(50);
+        if (GetParam() == Way::Close) EXPECT_EQ(snackText(), "") << snackText().toStdString();
     }
 }
 
