@@ -1,6 +1,7 @@
 // The customer and supplier browser, its search panel and the edit page against the loopback test
 // server: what they send, what they show, what a refusal leaves on screen.
 #include <QAbstractButton>
+#include <QApplication>
 #include <QLabel>
 #include <QRegularExpression>
 #include <QLineEdit>
@@ -17,6 +18,8 @@
 #include "presentation/screens/customers/customer_management_screen.h"
 #include "presentation/screens/customers/customer_search_sheet.h"
 #include "presentation/screens/customers/edit_customer_screen.h"
+#include "widgets/dialog/overlay_layers.h"
+#include "widgets/drawer/custom_drawer.h"
 #include "widgets/feedback/snack_bar.h"
 #include "widgets/form/custom_form_input.h"
 #include "widgets/typing.h"
@@ -215,6 +218,82 @@ TEST_F(CustomerScreensTest, DeleteAsksFirstThenReloadsFromTheStart) {
     EXPECT_EQ(server.requests[1].target, "/api/v1/default/customers/7");
     EXPECT_EQ(server.requests[2].target, "/api/v1/default/customers?ordering=first");
     EXPECT_EQ(lastSnack(), tx("message.delete_success"));
+}
+
+namespace {
+const QKeySequence kBrowserKeys[] = {QKeySequence(Qt::Key_PageDown), QKeySequence(Qt::Key_PageUp),
+                                     QKeySequence(Qt::CTRL | Qt::Key_Home), QKeySequence(Qt::CTRL | Qt::Key_End),
+                                     QKeySequence(Qt::CTRL | Qt::Key_N), QKeySequence(Qt::CTRL | Qt::Key_F)};
+void pressAll(QWidget* fallback) {
+    for (const QKeySequence& k : kBrowserKeys) {
+        QTest::keySequence(QApplication::focusWidget() ? QApplication::focusWidget() : fallback, k);
+        QCoreApplication::processEvents();
+    }
+}
+}  // namespace
+
+// Under the drawer or the branch chooser no key of the browser acts on the accounts behind them;
+// with the layer closed they act again.
+TEST_F(CustomerScreensTest, NoKeyReachesTheBrowserUnderTheDrawerOrTheBranchChooser) {
+    open(kRich);
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    const struct {
+        const char* name;
+        std::function<void()> open;
+    } layers[] = {
+        {"drawer", [&] { click("menuButton"); }},
+        {"branch chooser", [&] { CustomDrawer::openBottomSheet(screen); }},
+    };
+    for (const auto& layer : layers) {
+        SCOPED_TRACE(layer.name);
+        layer.open();
+        ASSERT_TRUE(waitUntil([&] { return overlay_layers::top(screen) != nullptr; }));
+        QWidget* top = overlay_layers::top(screen);
+        QTest::qWait(300);
+        const qsizetype sent = server.requests.size();
+        pressAll(top);
+        QTest::qWait(200);
+        EXPECT_EQ(server.requests.size(), sent) << server.requests.last().target.toStdString();
+        EXPECT_EQ(overlay_layers::top(screen), top) << "no search panel, no quick add";
+        EXPECT_FALSE(screen->searchSheet());
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : top, Qt::Key_Escape);
+        ASSERT_TRUE(waitUntil([&] { return overlay_layers::top(screen) == nullptr; }));
+    }
+    server.enqueue(ScriptedAnswer::json(200, kRich));
+    const qsizetype sent = server.requests.size();
+    QTest::keySequence(QApplication::focusWidget() ? QApplication::focusWidget() : screen, QKeySequence(Qt::Key_PageDown));
+    waitLoaded(int(sent) + 1);
+    EXPECT_EQ(server.requests.last().target, "/api/v1/default/customers?ordering=next&customer_id=7");
+}
+
+// While a delete is on its way nothing else acts: no key, no arrow, no action sends a request.
+TEST_F(CustomerScreensTest, WhileADeleteIsUnderWayNothingElseActs) {
+    open(kRich);
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    click("button.delete");
+    QPushButton* confirm = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (confirm = window.findChild<QPushButton*>("confirmButton")) != nullptr && confirm->isVisible(); }));
+    server.holdAnswers(true);
+    QTest::mouseClick(confirm, Qt::LeftButton);
+    ASSERT_TRUE(server.waitForRequests(2));
+    EXPECT_EQ(server.requests[1].method, "DELETE");
+    ASSERT_TRUE(waitUntil([&] { return overlay_layers::top(screen) == nullptr; }));
+    pressAll(screen);
+    for (const char* name : {"navFirst", "navPrevious", "navNext", "navLast", "navSearch", "button.new", "button.edit", "button.delete"}) {
+        auto* button = screen->findChild<QAbstractButton*>(name);
+        ASSERT_TRUE(button) << name;
+        QTest::mouseClick(button, Qt::LeftButton);
+    }
+    QTest::qWait(200);
+    EXPECT_EQ(server.requests.size(), 2);
+    EXPECT_EQ(overlay_layers::top(screen), nullptr) << "no panel, page or dialog over a delete under way";
+    server.enqueue(ScriptedAnswer::json(200, R"({"message":"ok"})"));
+    server.enqueue(ScriptedAnswer::json(200, kNone));
+    server.holdAnswers(false);
+    waitLoaded(3);
+    EXPECT_EQ(server.requests[2].target, "/api/v1/default/customers?ordering=first");
 }
 
 namespace {

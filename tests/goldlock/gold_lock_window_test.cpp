@@ -377,3 +377,31 @@ TEST_F(GoldLockWindowTest, AnUnreachableServerSaysSo) {
     // The frame goes back to the page that showed a day.
     EXPECT_EQ(screen()->page(), 1);
 }
+
+// After a print and a share the day's keys still work: Page Down and Page Up step a day, Ctrl+P
+// prints again and Ctrl+N opens a new lock.
+TEST_F(GoldLockWindowTest, TheKeysWorkAfterAPrintAndAShare) {
+    ASSERT_TRUE(showsDay("2024-05-05", 3));
+    auto press = [&](Qt::Key k, Qt::KeyboardModifiers m = {}) {
+        QApplication::setActiveWindow(root);
+        key(focused() ? focused() : screen(), k, m);
+    };
+    auto preview = [&] { return root->findChild<QWidget*>("webViewDialog"); };
+    press(Qt::Key_P, Qt::ControlModifier);
+    ASSERT_TRUE(waitUntil([&] { return preview() != nullptr; }));
+    key(focused() ? focused() : preview(), Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil([&] { return !preview() && !screen()->guard().linking(); }));
+    click(named("shareDayButton"));
+    ASSERT_TRUE(waitUntil([&] { return !screen()->guard().linking(); }));
+
+    press(Qt::Key_PageDown);
+    EXPECT_TRUE(showsDay("2024-05-06", 2)) << "Page Down";
+    press(Qt::Key_PageUp);
+    EXPECT_TRUE(showsDay("2024-05-05", 3)) << "Page Up";
+    press(Qt::Key_P, Qt::ControlModifier);
+    EXPECT_TRUE(waitUntil([&] { return preview() != nullptr; }, 3000)) << "Ctrl+P";
+    key(focused() ? focused() : preview(), Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil([&] { return !preview() && !screen()->guard().linking(); }));
+    press(Qt::Key_N, Qt::ControlModifier);
+    EXPECT_TRUE(waitUntil([&] { return screen() && screen()->isStandaloneCreate(); }, 3000)) << "Ctrl+N";
+}

@@ -431,6 +431,75 @@ TEST_F(ScreenTest, TheBarsKeysDoNothingUnderAnOverlay) {
     }
 }
 
+// A print, a share and a store each leave the bar disabled while under way. Once each is over, every
+// key of the bar works again: Page Down and Page Up step, Ctrl+P prints, Ctrl+F searches and Ctrl+N
+// starts a new invoice; after a refused store Ctrl+S stores again.
+TEST_F(ScreenTest, EveryKeyWorksAgainAfterAPrintAShareAndARefusedStore) {
+    auto layerOpens = [&] { return waitUntil([&] { return overlay_layers::top(screen) != nullptr; }, 2000); };
+    auto closeLayer = [&] {
+        QWidget* layer = overlay_layers::top(screen);
+        if (!layer) return;
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : layer, Qt::Key_Escape);
+        EXPECT_TRUE(waitUntil([&] { return overlay_layers::top(screen) == nullptr; }, 2000));
+    };
+    struct Before {
+        const char* name;
+        std::function<void()> act;
+    };
+    const Before befores[] = {
+        {"print", [&] {
+             click(find<BottomAction>("printAction"));
+             ASSERT_TRUE(layerOpens());
+             ASSERT_TRUE(settled());
+             closeLayer();
+         }},
+        {"share", [&] {
+             const int before = requestCount();
+             click(find<BottomAction>("shareAction"));
+             ASSERT_TRUE(waitForRequests(before + 1));
+             ASSERT_TRUE(settled());
+         }},
+        {"refused store", [&] {
+             click(find<BottomAction>("newAction"));
+             ASSERT_TRUE(waitUntil([&] { return screen->controller().mode() == InvoiceMode::Add && !screen->controller().readOnly(); }));
+             script.refuseWrite = QStringLiteral("refused");
+             click(find<QPushButton>("confirmButton"));
+             ASSERT_TRUE(waitUntil([&] { return snack() == "refused"; }));
+             ASSERT_TRUE(settled());
+             const int before = requestCount();
+             press(QKeySequence(Qt::CTRL | Qt::Key_S));
+             EXPECT_TRUE(waitForRequests(before + 1)) << "Ctrl+S stores again";
+             EXPECT_EQ(targets(before).value(0), "POST /default/sales");
+             ASSERT_TRUE(settled());
+             script.refuseWrite.reset();
+             click(find<QPushButton>("cancelButton"));
+             ASSERT_TRUE(waitUntil([&] { return screen->controller().mode() == InvoiceMode::View && badge() == "#1001"; }));
+             ASSERT_TRUE(settled());
+         }},
+    };
+    for (const Before& b : befores) {
+        SCOPED_TRACE(b.name);
+        ASSERT_TRUE(openShown());
+        b.act();
+        ASSERT_EQ(badge(), "#1001");
+        press(QKeySequence(Qt::Key_PageDown));
+        EXPECT_TRUE(waitUntil([&] { return badge() == "#1002"; }, 2000)) << "Page Down";
+        ASSERT_TRUE(settled());
+        press(QKeySequence(Qt::Key_PageUp));
+        EXPECT_TRUE(waitUntil([&] { return badge() == "#1001"; }, 2000)) << "Page Up";
+        ASSERT_TRUE(settled());
+        press(QKeySequence(Qt::CTRL | Qt::Key_P));
+        EXPECT_TRUE(layerOpens()) << "Ctrl+P";
+        ASSERT_TRUE(settled());
+        closeLayer();
+        press(QKeySequence(Qt::CTRL | Qt::Key_F));
+        EXPECT_TRUE(layerOpens()) << "Ctrl+F";
+        closeLayer();
+        press(QKeySequence(Qt::CTRL | Qt::Key_N));
+        EXPECT_TRUE(waitUntil([&] { return screen->controller().mode() == InvoiceMode::Add; }, 2000)) << "Ctrl+N";
+    }
+}
+
 namespace {
 // The screen with a new invoice open for typing, its first row's code cell focused.
 class TypedRowTest : public ScreenTest {

@@ -368,3 +368,41 @@ TEST_F(SanadScreenTest, TheBarsKeysDoNothingUnderAnOverlay) {
         }
     }
 }
+
+// The bar is disabled while a write is under way and its keys follow it back: after a refused store
+// Ctrl+S stores, after a print and a share Page Up steps and Ctrl+N starts a voucher.
+TEST_F(SanadScreenTest, TheKeysWorkAgainAfterARefusedStoreAPrintAndAShare) {
+    root->navigator().pushNamed("/sanad-kabd-screen");
+    ASSERT_TRUE(waitUntil([&] { return screen() != nullptr; }));
+    ASSERT_TRUE(shows("1001"));
+    auto key = [&](QKeySequence k) {
+        QApplication::setActiveWindow(root);  // a picker's list took it
+        QTest::keySequence(QApplication::focusWidget() ? QApplication::focusWidget() : root, k);
+        QCoreApplication::processEvents();
+    };
+    press("newAction");
+    ASSERT_TRUE(waitUntil([&] { return find<CustomFormInput>("moneyField_0") && !screen()->readOnly(); }));
+    pick("accountNamePicker_0", "الندى");
+    key(QKeySequence(Qt::CTRL | Qt::Key_S));
+    ASSERT_TRUE(waitUntil([&] { return snack() == "المبلغ مطلوب في السطر 1"; })) << snack().toStdString();
+    ASSERT_TRUE(waitUntil([&] { return screen()->mode() == InvoiceMode::Add && !screen()->readOnly() && !screen()->isWriting(); }));
+    type(find<CustomFormInput>("moneyField_0")->lineEdit(), "10");
+    key(QKeySequence(Qt::CTRL | Qt::Key_S));
+    ASSERT_TRUE(shows("1006")) << "Ctrl+S after a refused store";
+
+    key(QKeySequence(Qt::CTRL | Qt::Key_P));
+    ASSERT_TRUE(waitUntil([&] { return root->findChild<WebViewDialog*>() != nullptr; })) << "Ctrl+P after a store";
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : root, Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil([&] { return overlay_layers::top(screen()) == nullptr && !screen()->guard().busy() && !screen()->guard().linking(); }));
+    key(QKeySequence(Qt::Key_PageUp));
+    ASSERT_TRUE(waitUntil([&] {
+        return find<CustomFormInput>("bondNumField")->text() != "1006" && !screen()->guard().busy();
+    }, 3000)) << "Page Up after a print";
+
+    press("shareAction");
+    ASSERT_TRUE(waitUntil([&] { return !screen()->guard().linking(); }));
+    key(QKeySequence(Qt::Key_PageDown));
+    ASSERT_TRUE(shows("1006")) << "Page Down after a share";
+    key(QKeySequence(Qt::CTRL | Qt::Key_N));
+    EXPECT_TRUE(waitUntil([&] { return screen()->mode() == InvoiceMode::Add; }, 3000)) << "Ctrl+N after a share";
+}
