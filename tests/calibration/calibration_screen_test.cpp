@@ -30,6 +30,7 @@
 #include "widgets/calibration/calibration_form_view.h"
 #include "widgets/dropdown/searchable_dropdown.h"
 #include "widgets/feedback/snack_bar.h"
+#include "widgets/date/custom_date_picker.h"
 #include "widgets/form/custom_form_input.h"
 #include "widgets/invoice/document_bars.h"
 #include "widgets/dialog/overlay_layers.h"
@@ -616,4 +617,30 @@ TEST_F(CalibrationScreenTest, TheKeysWorkAgainAfterAPrintAndARefusedStore) {
     press(Qt::Key_S);
     EXPECT_TRUE(waitUntil([&] { return sent("POST") == 2; }, 2000)) << "Ctrl+S after a refused store";
     ASSERT_TRUE(waitUntil([&] { return !screen->isWriting(); }));
+}
+
+// An invoice without a readable date is never sent: the date field says why.
+TEST_F(CalibrationScreenTest, AStoreWithoutADateSendsNothingAndSaysSoAtTheField) {
+    signIn(1);
+    open();
+    click(find<QWidget>("newAction"));
+    ASSERT_EQ(screen->mode(), InvoiceMode::Add);
+    for (const char* date : {"", "2024/02/30", "24/2/3"}) {
+        SCOPED_TRACE(date);
+        auto* picker = find<CustomDatePicker>("bondDatePicker");
+        picker->input()->setText(date);
+        server.requests.clear();
+        click(find<QWidget>("confirmButton"));
+        QTest::qWait(200);
+        EXPECT_TRUE(server.requests.isEmpty());
+        EXPECT_EQ(screen->mode(), InvoiceMode::Add);
+        EXPECT_FALSE(screen->isWriting());
+        EXPECT_TRUE(picker->input()->errorShown());
+    }
+    find<CustomDatePicker>("bondDatePicker")->input()->setText("2024-2-3");
+    server.requests.clear();
+    click(find<QWidget>("confirmButton"));
+    ASSERT_TRUE(waitUntil([&] { return !server.requests.isEmpty(); }));
+    EXPECT_EQ(server.requests.first().method, "POST");
+    EXPECT_TRUE(server.requests.first().body.contains(R"("bond_date":"2024/02/03")")) << server.requests.first().body.toStdString();
 }

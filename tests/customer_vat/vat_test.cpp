@@ -21,6 +21,7 @@
 #include <QTest>
 #include <QToolButton>
 
+#include "widgets/date/custom_date_picker.h"
 #include "widgets/dialog/overlay_layers.h"
 #include "widgets/drawer/custom_drawer.h"
 #include "widgets/form/custom_form_input.h"
@@ -622,4 +623,34 @@ TEST_F(VatScreenTest, WhileASaveIsUnderWayNothingPages) {
     press(QKeySequence(Qt::Key_PageUp));
     ASSERT_TRUE(waitUntil([&] { return vatRequests().size() == sent + 3 && !screen->state().loading(); }));
     EXPECT_TRUE(vatRequests().last().target.contains("ordering_direction=previous"));
+}
+
+// A declaration without a readable date is never sent: the date field says why; a date typed in
+// another form goes in its written form.
+TEST_F(VatScreenTest, ASaveWithoutADateSendsNothingAndSaysSoAtTheField) {
+    answer(200, indexAnswer(declaration("7"), 1, 1));
+    ASSERT_TRUE(show());
+    ASSERT_TRUE(screen->state().hasStoredDeclaration());
+    screen->state().edit();
+    ASSERT_TRUE(screen->state().editMode());
+    for (const char* date : {"", "2024/02/30", "2024"}) {
+        SCOPED_TRACE(date);
+        auto* picker = find<CustomDatePicker>("sanadDate");
+        ASSERT_NE(picker, nullptr);
+        screen->state().sanadDate()->setText(date);
+        const qsizetype before = vatRequests().size();
+        press(QKeySequence(Qt::CTRL | Qt::Key_S));
+        QTest::qWait(200);
+        EXPECT_EQ(vatRequests().size(), before);
+        EXPECT_TRUE(screen->state().editMode());
+        EXPECT_TRUE(find<CustomDatePicker>("sanadDate")->input()->errorShown());
+    }
+    screen->state().sanadDate()->setText(QString::fromUtf8("٢٠٢٤-٤-٢"));
+    answer(200, QStringLiteral(R"({"added_tax":%1})").arg(declaration("7")).toUtf8());
+    answer(200, indexAnswer(declaration("7"), 1, 1));
+    const qsizetype before = vatRequests().size();
+    press(QKeySequence(Qt::CTRL | Qt::Key_S));
+    ASSERT_TRUE(waitUntil([&] { return vatRequests().size() > before; }));
+    EXPECT_EQ(vatRequests()[before].method, "PATCH");
+    EXPECT_EQ(json::textAt(json::parse(vatRequests()[before].body), "sanad_date"), "2024/04/02");
 }

@@ -162,7 +162,9 @@ TEST_F(ItemsSectionTest, ARowTypedByKeyboardIsComputedAndTabLeavesForTheTotals) 
 
     EXPECT_EQ(form->quantityNumControllers[0]->text(), "1");
     EXPECT_EQ(form->quantityControllers[0]->text(), "5");
-    EXPECT_EQ(form->sellingPriceControllers[0]->text(), "200.000");  // worked back from the total when it was left
+    // Total fees, VAT % and total were walked through untouched: nothing was worked back from them.
+    EXPECT_EQ(form->sellingPriceControllers[0]->text(), "200");
+    EXPECT_EQ(form->salaryControllers[0]->text(), "10");
     EXPECT_EQ(form->totalControllers[0]->text(), "1207.500");
     EXPECT_EQ(form->invoiceTotalController->text(), "1050.000");
     EXPECT_EQ(form->totalSellingPriceController->text(), "1207.500");

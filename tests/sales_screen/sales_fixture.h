@@ -95,7 +95,7 @@ protected:
 
     static QByteArray row(const QString& number, const char* productCode = "2",
                           const std::pair<QByteArray, QByteArray>& discount = {"0", "0"}) {
-        return QStringLiteral(R"({"bond_num":"%1","branch_code_id":"5","payment_type":"1","payment_method_sales":"3",)"
+        return QStringLiteral(R"({"bond_num":"%1","bond_date":"2024/05/07","branch_code_id":"5","payment_type":"1","payment_method_sales":"3",)"
                               R"("staff_user_id":"7","parent_account_guide_id":"","client_name":"Walk-in",)"
                               R"("product_code":"%2","quantity":"10","quantity_num":"1","selling_price":"200",)"
                               R"("salary":"5","vat":"15","total":"2357.5","invoice_total":"2357.5",)"
@@ -160,7 +160,7 @@ private:
             const QString number = path.value(3);
             if (!script.sources.contains(number)) return message(404, QStringLiteral("الفاتورة غير موجودة"));
             // A source invoice of another period.
-            auto dated = [](QByteArray r) { return r.replace("{", R"({"bond_date":"2025/01/12",)"); };
+            auto dated = [](QByteArray r) { return r.replace("2024/05/07", "2025/01/12"); };
             return json(200, "{\"" + QString(head).replace(QLatin1Char('-'), QLatin1Char('_')).toUtf8() + "\":[" +
                                  dated(row(QString())) + "," + dated(row(QString(), "5")) + "]}");
         }

@@ -18,6 +18,7 @@
 #include "widgets/date/custom_date_picker.h"
 #include "widgets/dialog/custom_confirmation_dialog.h"
 #include "widgets/dialog/overlay_layers.h"
+#include "widgets/dropdown/searchable_dropdown.h"
 #include "widgets/drawer/custom_drawer.h"
 #include "widgets/feedback/snack_bar.h"
 #include "widgets/form/custom_form_input.h"
@@ -498,5 +499,144 @@ TEST_F(ScreenTest, EveryKeyWorksAgainAfterAPrintAShareAndARefusedStore) {
         closeLayer();
         press(QKeySequence(Qt::CTRL | Qt::Key_N));
         EXPECT_TRUE(waitUntil([&] { return screen->controller().mode() == InvoiceMode::Add; }, 2000)) << "Ctrl+N";
+    }
+}
+
+namespace {
+// The screen with a new invoice open for typing, its first row's code cell focused.
+class TypedRowTest : public ScreenTest {
+protected:
+    ProductsInvoiceBuilder* items() const { return screen->products(); }
+    CustomFormInput* cell() const { return qobject_cast<CustomFormInput*>(items()->currentEditor()); }
+    void key(int k, Qt::KeyboardModifiers m = {}) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key(k), m);
+        QCoreApplication::processEvents();
+    }
+    void type(const QString& text) { QTest::keyClicks(QApplication::focusWidget(), text); }
+    void newInvoice() {
+        ASSERT_TRUE(openShown());
+        press(QKeySequence(Qt::CTRL | Qt::Key_N));
+        ASSERT_TRUE(waitUntil([&] { return screen->controller().mode() == InvoiceMode::Add && !screen->controller().busy() && items(); }));
+    }
+    // The item 3101002 (VAT 15 %) on the first row, then the count, weight, price and fees typed,
+    // each cell left by Tab; the focus ends in the fees cell with `fees` typed.
+    void typeRow(const QString& weight, const QString& price, const QString& fees) {
+        ASSERT_TRUE(items()->focusCell(0, "product_code"));
+        auto* picker = qobject_cast<SearchableDropdown*>(items()->currentEditor());
+        ASSERT_NE(picker, nullptr);
+        QTest::keyClicks(picker, "3");
+        QTest::qWait(100);
+        ASSERT_NE(picker->searchBox(), nullptr);
+        QTest::keyClicks(picker->searchBox(), "101002");
+        QTest::keyClick(picker->searchBox(), Qt::Key_Return);
+        ASSERT_TRUE(waitUntil([&] { return items()->editingKey() == "quantity_num" && cell() && cell()->lineEdit()->hasFocus(); }));
+        for (auto [column, text] : {std::pair{"quantity_num", QString("1")}, {"quantity", weight}, {"selling_price", price}, {"salary", fees}}) {
+            ASSERT_EQ(items()->editingKey(), column);
+            key(Qt::Key_A, Qt::ControlModifier);
+            type(text);
+            if (QString(column) != "salary") key(Qt::Key_Tab);
+        }
+    }
+    // The first row of the last store or update body.
+    Json sentRow(int from) const {
+        for (int i = int(server.requests.size()) - 1; i >= from; --i) {
+            const RecordedRequest& r = server.requests[i];
+            if (r.method == "POST" || r.method == "PATCH") return Json::parse(r.body.toStdString()).at("val").at(0);
+        }
+        return Json();
+    }
+};
+}  // namespace
+
+TEST_F(TypedRowTest, ARowWalkedByTabToTheDiscountIsStoredAsTyped) {
+    newInvoice();
+    typeRow("0.1", "250.5", "8");
+    // On through total fees, VAT % and total, touching none, to the discount.
+    for (const char* column : {"total_salaries", "vat", "total"}) {
+        key(Qt::Key_Tab);
+        ASSERT_EQ(items()->editingKey(), column);
+    }
+    key(Qt::Key_Tab);
+    ASSERT_TRUE(waitUntil([&] { return QApplication::focusWidget() == find<CustomFormInput>("discountPercentField")->lineEdit(); }));
+    const int before = requestCount();
+    press(QKeySequence(Qt::CTRL | Qt::Key_S));
+    ASSERT_TRUE(waitForRequests(before + 1));
+    const Json row = sentRow(before);
+    ASSERT_TRUE(row.is_object()) << targets(before).join(", ");
+    EXPECT_EQ(row.at("quantity"), "0.1");
+    EXPECT_EQ(row.at("selling_price"), "250.5");
+    EXPECT_EQ(row.at("salary"), "8");
+    EXPECT_EQ(row.at("vat"), "15");
+    // What leaving the typed cells computed: 0.1 x (250.5 + 8) x 1.15 = 29.7275.
+    EXPECT_EQ(row.at("total_salaries"), "0.800");
+    EXPECT_EQ(row.at("total"), "29.728");
+}
+
+TEST_F(TypedRowTest, ATotalOrTotalFeesTypedIsWorkedBackWhenLeft) {
+    newInvoice();
+    typeRow("0.1", "250.5", "8");
+    key(Qt::Key_Tab);
+    ASSERT_EQ(items()->editingKey(), "total_salaries");
+    key(Qt::Key_A, Qt::ControlModifier);
+    type("1.5");
+    key(Qt::Key_Tab);  // fees per gram from the total fees: 1.5 / 0.1
+    const SaleInvoiceData& form = *screen->controller().form();
+    EXPECT_EQ(form.salaryControllers[0]->text(), "15.000");
+    ASSERT_EQ(items()->editingKey(), "vat");
+    key(Qt::Key_Tab);
+    ASSERT_EQ(items()->editingKey(), "total");
+    key(Qt::Key_A, Qt::ControlModifier);
+    type("34.5");
+    key(Qt::Key_Tab);  // the price from the total: 34.5 / (1.15 x 0.1) - 15
+    EXPECT_EQ(form.sellingPriceControllers[0]->text(), "285.000");
+    EXPECT_EQ(form.totalControllers[0]->text(), "34.5");
+
+    // A discount amount typed sets the percentage; walking back through the percentage keeps both.
+    auto* percent = find<CustomFormInput>("discountPercentField");
+    auto* amount = find<CustomFormInput>("discountValueField");
+    ASSERT_EQ(QApplication::focusWidget(), percent->lineEdit());
+    key(Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), amount->lineEdit());
+    type("1");
+    key(Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget(), percent->lineEdit());
+    const QString percentage = form.discountTotalController->text();
+    EXPECT_EQ(percentage, "3.33");  // of the 30.000 before VAT
+    key(Qt::Key_Tab);
+    EXPECT_EQ(form.discountTotalValueController->text(), "1");
+    EXPECT_EQ(form.discountTotalController->text(), percentage);
+}
+
+TEST_F(TypedRowTest, AStoreOrUpdateWithoutADateSendsNothingAndSaysSoAtTheField) {
+    for (bool update : {false, true}) {
+        for (const char* date : {"", "2024/02/31", "24/02/03"}) {
+            SCOPED_TRACE(std::string(update ? "update " : "store ") + date);
+            if (update) {
+                ASSERT_TRUE(openShown());
+                click(find<BottomAction>("editAction"));
+                ASSERT_EQ(screen->controller().mode(), InvoiceMode::Edit);
+            } else {
+                newInvoice();
+            }
+            // The form takes the focus where the trader types first (the customer code).
+            ASSERT_TRUE(waitUntil([&] { return qobject_cast<SearchableDropdown*>(QApplication::focusWidget()); }, 3000));
+            CustomDatePicker* picker = screen->invoiceBuilder()->datePicker();
+            screen->controller().form()->bondDateController->setText(date);
+            const int before = requestCount();
+            press(QKeySequence(Qt::CTRL | Qt::Key_S));
+            EXPECT_TRUE(staysAt(before)) << targets(before).join(", ");
+            EXPECT_EQ(screen->controller().mode(), update ? InvoiceMode::Edit : InvoiceMode::Add);
+            EXPECT_TRUE(picker->input()->errorShown());
+            EXPECT_TRUE(picker->input()->lineEdit()->hasFocus());
+            EXPECT_EQ(snack(), *date ? "Invalid date, type it as year/month/day" : "Enter the date as year/month/day");
+            // A date in any typed form goes in its written form.
+            picker->input()->lineEdit()->selectAll();
+            QTest::keyClicks(picker->input()->lineEdit(), "20240203");
+            EXPECT_FALSE(picker->input()->errorShown());
+            press(QKeySequence(Qt::CTRL | Qt::Key_S));
+            ASSERT_TRUE(waitForRequests(before + 1));
+            EXPECT_EQ(sentRow(before).at("bond_date"), "2024/02/03");
+            ASSERT_TRUE(settled());
+        }
     }
 }

@@ -417,6 +417,32 @@ TEST_F(SanadScreenTest, TheKeysWorkAgainAfterARefusedStoreAPrintAndAShare) {
     EXPECT_TRUE(waitUntil([&] { return screen()->mode() == InvoiceMode::Add; }, 3000)) << "Ctrl+N after a share";
 }
 
+// A voucher without a readable date is never sent: the date field says why.
+TEST_F(SanadScreenTest, AStoreWithoutADateSendsNothingAndSaysSoAtTheField) {
+    root->navigator().pushNamed("/sanad-kabd-screen");
+    ASSERT_TRUE(waitUntil([&] { return screen() != nullptr; }));
+    ASSERT_TRUE(shows("1001"));
+    press("newAction");
+    ASSERT_TRUE(waitUntil([&] { return find<CustomFormInput>("moneyField_0") && !screen()->readOnly(); }));
+    pick("accountNamePicker_0", "الندى");
+    type(find<CustomFormInput>("moneyField_0")->lineEdit(), "10");
+    for (const char* date : {"", "2024/13/01"}) {
+        SCOPED_TRACE(date);
+        auto* picker = find<CustomDatePicker>("bondDateField");
+        ASSERT_NE(picker, nullptr);
+        picker->input()->setText(date);
+        press("confirmButton");
+        QTest::qWait(200);
+        EXPECT_EQ(screen()->mode(), InvoiceMode::Add);
+        EXPECT_FALSE(screen()->isWriting());
+        EXPECT_TRUE(picker->input()->errorShown());
+        EXPECT_EQ(snack(), *date ? "التاريخ غير صحيح، اكتبه بالشكل سنة/شهر/يوم" : "أدخل التاريخ بالشكل سنة/شهر/يوم");
+    }
+    find<CustomDatePicker>("bondDateField")->input()->setText("20240203");
+    press("confirmButton");
+    ASSERT_TRUE(shows("1006"));
+}
+
 // Right after a store, in English, the stored voucher holds the payment methods it was typed with,
 // each row's its own (the method a currency brings included), as when it is opened again.
 TEST_F(SanadScreenInEnglish, AStoredVoucherKeepsItsPaymentMethods) {

@@ -179,6 +179,19 @@ GALLERY_ENTRY_SIZED("widgets_date_picker_dialog", 620, [] {
     return w;
 });
 
+// A store refused for its date: the field outlined in red, the message, the focus on the field.
+GALLERY_ENTRY_SIZED("widgets_date_refused", 420, [] {
+    auto* w = page();
+    auto* layout = new QVBoxLayout(w);
+    layout->setContentsMargins(16, 16, 16, 16);
+    auto* controller = new TextController(QStringLiteral("2024/02/31"), w);
+    auto* picker = new CustomDatePicker(controller, false, std::nullopt, w);
+    layout->addWidget(picker);
+    layout->addStretch(1);
+    QTimer::singleShot(0, picker, [picker] { picker->settleForWrite(); });
+    return w;
+});
+
 GALLERY_ENTRY_SIZED("widgets_toast_snackbar", 420, [] {
     auto* w = page();
     auto* layout = new QVBoxLayout(w);

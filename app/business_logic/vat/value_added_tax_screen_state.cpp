@@ -172,6 +172,13 @@ void ValueAddedTaxScreenState::_save() {
         emit notify(tx(QStringLiteral("vat.choose_branch_first")), true);  // edit mode stays, nothing is lost
         return;
     }
+    // An undated declaration is never sent; a readable date goes in its written form.
+    const std::optional<QDate> date = date_text::read(_sanadDate->text());
+    if (!date) {
+        emit dateRefused();
+        return;
+    }
+    if (date_text::format(*date) != _sanadDate->text()) _sanadDate->setText(date_text::format(*date));
     _saving = true;
     emit changed();
     const ValueAddedTax vat = _buildVat();

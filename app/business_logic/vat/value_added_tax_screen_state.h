@@ -74,6 +74,8 @@ signals:
     void changed();
     // A message for a snack bar.
     void notify(const QString& text, bool error);
+    // A save was refused: the declaration's date is empty or not a date (the screen shows why at it).
+    void dateRefused();
 
 private:
     void _populateFromVat(const std::optional<ValueAddedTax>& vat);

@@ -9,7 +9,6 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QPainter>
-#include <QRegularExpression>
 #include <QTableView>
 #include <QTextCharFormat>
 #include <QToolButton>
@@ -108,6 +107,11 @@ CustomDatePicker::CustomDatePicker(TextController* controller, bool disabled, co
     });
 }
 
+CustomDatePicker::~CustomDatePicker() {
+    // The field outlives this object's own part by a moment: it must not check a half-gone picker.
+    _input->setOnFocusLost({});
+}
+
 void CustomDatePicker::setDisabled(bool disabled) {
     _disabled = disabled;
     _input->setReadOnly(disabled);
@@ -124,17 +128,7 @@ void CustomDatePicker::_write(const QString& text) {
     _lastGood = text;
 }
 
-std::optional<QDate> CustomDatePicker::parseTyped(const QString& text) {
-    const QString ascii = ArabicToEnglishNumberFormatter::convert(text.trimmed());
-    static const QRegularExpression separated(QStringLiteral("^(\\d{4})[/.-](\\d{1,2})[/.-](\\d{1,2})$"));
-    static const QRegularExpression compact(QStringLiteral("^(\\d{4})(\\d{2})(\\d{2})$"));
-    auto match = separated.match(ascii);
-    if (!match.hasMatch()) match = compact.match(ascii);
-    if (!match.hasMatch()) return std::nullopt;
-    const QDate date(match.captured(1).toInt(), match.captured(2).toInt(), match.captured(3).toInt());
-    if (!date.isValid() || date < kFirstDate || date > kLastDate) return std::nullopt;
-    return date;
-}
+std::optional<QDate> CustomDatePicker::parseTyped(const QString& text) { return date_text::read(text); }
 
 QDate CustomDatePicker::startDateFor(const QString& text) {
     return parseTyped(text).value_or(QDate::currentDate());
@@ -160,6 +154,32 @@ void CustomDatePicker::_check() {
     // Not a date: the last good text comes back, and the trader is told why.
     _write(_lastGood);
     SnackBar::show(this, tx(QStringLiteral("date.invalid")), ToastKind::Warning);
+}
+
+bool CustomDatePicker::settleForWrite() {
+    const QString text = _text();
+    if (const std::optional<QDate> date = parseTyped(text)) {
+        // A locked date is the document's own (the day of the gold locks): checked, never rewritten.
+        const QString written = format(*date);
+        if (written != text && !_disabled) _write(written);
+        _input->setErrorShown(false);
+        return true;
+    }
+    _input->setErrorShown(true);
+    if (!_disabled && isVisible()) _input->lineEdit()->setFocus(Qt::OtherFocusReason);
+    SnackBar::show(this, tx(text.trimmed().isEmpty() ? QStringLiteral("date.required") : QStringLiteral("date.invalid")),
+                   ToastKind::Error);
+    return false;
+}
+
+bool CustomDatePicker::settleForWrite(const QWidget* root, const QString& name, const QString& text) {
+    // A rebuilt form may still hold its old, hidden field of that name: the one shown counts.
+    const QList<CustomDatePicker*> pickers = root ? root->findChildren<CustomDatePicker*>(name) : QList<CustomDatePicker*>{};
+    CustomDatePicker* picker = nullptr;
+    for (CustomDatePicker* p : pickers)
+        if (!picker || (p->isVisible() && !picker->isVisible())) picker = p;
+    if (picker) return picker->settleForWrite();
+    return date_text::read(text).has_value();
 }
 
 bool CustomDatePicker::eventFilter(QObject* watched, QEvent* event) {

@@ -11,6 +11,7 @@
 #include <QWidget>
 #include <optional>
 
+#include "core/date_text.h"
 #include "platform/text_controller.h"
 #include "widgets/dialog/modal_overlay.h"
 
@@ -20,11 +21,12 @@ class QToolButton;
 class CustomDatePicker : public QWidget {
     Q_OBJECT
 public:
-    static inline const QDate kFirstDate{2020, 1, 1};
-    static inline const QDate kLastDate{2100, 1, 1};
+    static inline const QDate kFirstDate = date_text::kFirstDate;
+    static inline const QDate kLastDate = date_text::kLastDate;
 
     explicit CustomDatePicker(TextController* controller, bool disabled = false,
                               const std::optional<QString>& label = std::nullopt, QWidget* parent = nullptr);
+    ~CustomDatePicker() override;
 
     bool isDisabled() const { return _disabled; }
     // A disabled field shows its date; nothing can be typed or picked.
@@ -35,10 +37,18 @@ public:
     ModalOverlay* openCalendar() const { return _overlay; }
     // Opens the calendar (nothing while disabled or open).
     void showCalendar();
+    // Before a document is stored or updated: a readable date is written in the field's form and
+    // true is returned; an empty or unreadable one is shown at the field (red outline, a message,
+    // the focus on it, what was typed kept) and false is returned: nothing is to be sent.
+    bool settleForWrite();
+    // The same for the date field named `name` under `root` (the one shown, where a rebuilt form
+    // still holds an old one); without such a field, whether `text` is a date.
+    static bool settleForWrite(const QWidget* root, const QString& name, const QString& text);
 
     // The date the calendar opens at for a field text: the typed date, else today.
     static QDate startDateFor(const QString& text);
-    // The date a typed text stands for, or none (no date of the calendar's range, or not a date).
+    // The date a typed text stands for, or none (no date of the calendar's range, or not a date):
+    // date_text::read.
     static std::optional<QDate> parseTyped(const QString& text);
     // "yyyy/MM/dd" with ASCII digits.
     static QString format(const QDate& date);

@@ -92,7 +92,7 @@ CustomFormInput::CustomFormInput(CustomFormInputOptions options, QWidget* parent
     } else if (_options.initialValue) {
         _edit->setText(*_options.initialValue);
     }
-    _lastText = _edit->text();
+    _lastText = _enteredText = _edit->text();
 }
 
 CustomFormInput::~CustomFormInput() {
@@ -107,8 +107,20 @@ QString CustomFormInput::text() const { return _edit->text(); }
 
 void CustomFormInput::setText(const QString& text) {
     _edit->setText(text);
-    _lastText = text;
+    _programChanged(text);
     if (_controller) _controller->setText(text);
+}
+
+void CustomFormInput::_programChanged(const QString& text) {
+    _lastText = text;
+    if (!_edit->hasFocus()) _enteredText = text;
+    if (!_typedSinceFocus) _focusText = text;
+}
+
+bool CustomFormInput::restoreEnteredText() {
+    if (_typedSinceFocus || !_edit->text().isEmpty() || _enteredText.isEmpty()) return false;
+    setText(_enteredText);
+    return true;
 }
 
 bool CustomFormInput::_isNumericOrPhoneKeyboard() const {
@@ -142,6 +154,8 @@ void CustomFormInput::_onTextEdited(const QString& text) {
     _lastText = result;
     _lastCursor = _edit->cursorPosition();
     if (!changed) return;
+    _typedSinceFocus = true;
+    setErrorShown(false);
     if (_controller) _controller->setText(result);
     if (_options.onChanged) _options.onChanged(result);
 }
@@ -155,11 +169,11 @@ void CustomFormInput::_bindController(TextController* controller) {
         return;
     }
     if (_edit->text() != controller->text()) _edit->setText(controller->text());
-    _lastText = _edit->text();
+    _programChanged(_edit->text());
     _controllerConnections << connect(controller, &TextController::textChanged, this, [this](const QString& text) {
         if (_edit->text() == text) return;
         _edit->setText(text);
-        _lastText = text;
+        _programChanged(text);
     });
     // A released controller belongs to a replaced form: stop using it, keep what is shown.
     _controllerConnections << connect(controller, &TextController::released, this, [this] { _bindController(nullptr); });
@@ -195,11 +209,27 @@ void CustomFormInput::setFocusOrder(std::optional<double> order) {
     _edit->setProperty(FocusTraversalGroup::kOrderProperty, order ? QVariant(*order) : QVariant());
 }
 
+void CustomFormInput::setErrorShown(bool shown) {
+    if (_errorShown == shown) return;
+    _errorShown = shown;
+    update();
+}
+
 void CustomFormInput::_handleFocusChange(bool hasFocus) {
     // On a desktop window no on-screen keyboard covers the field, so there is nothing to lift
     // above it; caret scrolling (on focus in) keeps the field in view.
-    if (!hasFocus && _options.onFocusLost)
+    if (hasFocus) {
+        _focusText = _edit->text();
+        _typedSinceFocus = false;
+        return;
+    }
+    // A field being destroyed or hidden with its form (a store or a language switch rebuilds the
+    // form, a closed page deletes it) is not left by the trader: what its work would reach may be
+    // half gone.
+    if (keyboard::isGoing(_edit)) return;
+    if (_options.onFocusLost)
         _options.onFocusLost(_controller ? std::optional<QString>(_controller->text()) : std::nullopt);
+    _enteredText = _edit->text();
 }
 
 void CustomFormInput::_handleEditingComplete() {
@@ -270,9 +300,10 @@ void CustomFormInput::paintEvent(QPaintEvent*) {
     // a locked picker has.
     painter.setBrush(_options.readOnly ? AppColors::surfaceMuted : palette().color(QPalette::Base));
     painter.drawRoundedRect(box, kInputRadius, kInputRadius);
-    const bool outlined = focused || _options.showBorder;
+    const bool outlined = focused || _options.showBorder || _errorShown;
     if (outlined) {
-        QPen pen(focused ? AppColors::primary : AppColors::border, focused ? 2.0 : 1.0);
+        const QColor color = _errorShown ? AppColors::danger : focused ? AppColors::primary : AppColors::border;
+        QPen pen(color, focused || _errorShown ? 2.0 : 1.0);
         painter.setPen(pen);
         painter.setBrush(Qt::NoBrush);
         painter.drawRoundedRect(box.adjusted(0.5, 0.5, -0.5, -0.5), kInputRadius, kInputRadius);
@@ -291,7 +322,7 @@ void CustomFormInput::paintEvent(QPaintEvent*) {
         painter.setPen(Qt::NoPen);
         painter.setBrush(palette().color(QPalette::Window));
         if (outlined) painter.fillRect(notch, palette().color(QPalette::Base));
-        painter.setPen(focused ? AppColors::primary : AppColors::textMuted);
+        painter.setPen(_errorShown ? AppColors::danger : focused ? AppColors::primary : AppColors::textMuted);
         painter.drawText(notch, Qt::AlignCenter, shown);
     }
 }

@@ -3,7 +3,8 @@
 // otherwise when showBorder), a floating label, digit normalisation and a character filter for
 // number and phone fields (which are laid out left to right), Enter moving through the form in
 // its numeric focus order, read-only fields that are clickable but skipped by traversal, and a
-// report each time the field is left.
+// report each time the field is left (never while the field or a widget holding it is being
+// destroyed or hidden: see keyboard::isGoing).
 #include <QFrame>
 #include <QLineEdit>
 #include <QPointer>
@@ -29,6 +30,7 @@ struct CustomFormInputOptions {
     std::function<void()> onTap;
     std::function<void(const QString&)> onChanged;                  // each edit that changes the text, after the formatters
     std::function<void(const std::optional<QString>&)> onFocusLost;  // controller's text, none without one
+                                                                      // (editedWhileFocused() tells whether it was typed)
     FocusNode* focusNode = nullptr;           // the caller's; else the field makes its own
     std::optional<double> focusOrder;
     TextInputAction textInputAction = TextInputAction::Next;
@@ -74,11 +76,22 @@ public:
     void setLabel(const std::optional<QString>& label);
     void setShowBorder(bool showBorder);
     void setFocusOrder(std::optional<double> order);
+    // A field whose text was refused shows it (a red outline) until the trader changes the text.
+    void setErrorShown(bool shown);
+    bool errorShown() const { return _errorShown; }
     // Binds another controller (or none); the previous one is left as it is.
     void setController(TextController* controller);
     void setOnTap(std::function<void()> onTap) { _options.onTap = std::move(onTap); }
     void setOnChanged(std::function<void(const QString&)> fn) { _options.onChanged = std::move(fn); }
     void setOnFocusLost(std::function<void(const std::optional<QString>&)> fn) { _options.onFocusLost = std::move(fn); }
+
+    // Whether the trader changed the text since the field last took the focus (a change the program
+    // made meanwhile, such as a zero emptied for typing, does not count). Read it in onFocusLost:
+    // work that rewrites other fields from this one is for a text the trader typed.
+    bool editedWhileFocused() const { return _typedSinceFocus && _edit->text() != _focusText; }
+    // A field left without an edit gets back the text it had when it took the focus, where the
+    // program emptied it meanwhile (a zero emptied for typing); true when it did.
+    bool restoreEnteredText();
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -101,6 +114,8 @@ private:
     void _scrollFocusedFieldIntoView();
     void _onTextEdited(const QString& text);
     void _bindController(TextController* controller);
+    // The text was set by the program (not typed).
+    void _programChanged(const QString& text);
     void _updateMargins();
     int _labelHeight() const;
 
@@ -111,4 +126,8 @@ private:
     QList<QMetaObject::Connection> _controllerConnections;
     QString _lastText;
     int _lastCursor = 0;
+    QString _enteredText;  // the text before the field took the focus
+    QString _focusText;    // that text as the program changed it since, before any keystroke
+    bool _typedSinceFocus = false;
+    bool _errorShown = false;
 };

@@ -240,6 +240,18 @@ bool isStop(const QWidget* w) {
     return true;
 }
 
+bool isGoing(const QWidget* widget) {
+    if (!widget || !widget->isVisible()) return true;
+    // A widget's destructor takes the focus away before it deletes its children: a field whose
+    // holder is being destroyed still looks whole. Qt marks the widget being destroyed in the data
+    // it hands out through qt_qwidget_data (exported for Qt's own modules, found through QWidget).
+    for (const QWidget* w = widget; w; w = w->parentWidget()) {
+        if (qt_qwidget_data(const_cast<QWidget*>(w))->in_destructor) return true;
+        if (w->isWindow()) break;
+    }
+    return false;
+}
+
 bool focusNamed(const QWidget* root, const QString& name) {
     if (!root) return false;
     for (QWidget* w : root->findChildren<QWidget*>(name)) {

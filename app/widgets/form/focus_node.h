@@ -91,6 +91,10 @@ bool isEnter(const class QKeyEvent* event, bool shiftToo = false);
 bool moveFocus(QWidget* from, bool forward);
 // Whether Tab may stop at the widget now.
 bool isStop(const QWidget* widget);
+// Whether the widget is going away: it or a widget holding it is being destroyed, or it is hidden
+// (a form rebuilt or a page left deletes or hides its old fields while one of them still holds the
+// focus). No focus-out work runs on such a widget: what it would reach may be half destroyed.
+bool isGoing(const QWidget* widget);
 // Focuses the first widget under root named `name` that Tab may stop at now (a form rebuilt under
 // the same names may still hold its old, hidden widgets); false when there is none.
 bool focusNamed(const QWidget* root, const QString& name);

@@ -425,11 +425,18 @@ QWidget* ProductsInvoiceBuilder::_createEditor(int row, int column, QWidget* par
         options.onTap = [this, guarded] {
             if (guarded) _setEmptyTextIfZero(guarded);
         };
-        const ProductColumnOperation operation = c->onFocusLost;
-        options.onFocusLost = [this, row, operation, guarded](const std::optional<QString>&) {
-            if (guarded) _runColumnOperation(row, operation, guarded);
-        };
         auto* input = new CustomFormInput(options, parent);
+        // A cell walked through keeps its text: the column's work (a total or the fees worked back
+        // into the price, the row's figures from a price) is for a text typed while it had the focus.
+        const ProductColumnOperation operation = c->onFocusLost;
+        input->setOnFocusLost([this, row, operation, guarded, input](const std::optional<QString>&) {
+            if (!guarded) return;
+            if (!input->editedWhileFocused()) {
+                input->restoreEnteredText();
+                return;
+            }
+            _runColumnOperation(row, operation, guarded);
+        });
         editor = input;
         focusTaker = input->lineEdit();
     }

@@ -275,16 +275,22 @@ CustomFormInput* TotalsInvoiceBuilder::_discountField(bool percent, bool dense) 
     options.onTap = [this, controller] {
         if (!_inputs.readOnly) _setEmptyTextIfZero(controller);
     };
-    options.onFocusLost = [this, percent](const std::optional<QString>&) {
+    auto* field = new CustomFormInput(options);
+    // Each discount field works the other out from itself, for a text typed while it had the focus:
+    // walking through keeps both as they are.
+    field->setOnFocusLost([this, percent, field](const std::optional<QString>&) {
         if (_inputs.readOnly) return;
+        if (!field->editedWhileFocused()) {
+            field->restoreEnteredText();
+            return;
+        }
         SaleInvoiceData& form = *_inputs.saleInvoiceData;
         if (percent) {
             _cubits.calculation.updateDiscountTotalPercentage(form);
         } else {
             _cubits.calculation.updateDiscountTotalValue(form);
         }
-    };
-    auto* field = new CustomFormInput(options);
+    });
     field->setObjectName(percent ? QStringLiteral("discountPercentField") : QStringLiteral("discountValueField"));
     new TabArrival(field->lineEdit(), [this, controller] {
         if (!_inputs.readOnly) _setEmptyTextIfZero(controller);

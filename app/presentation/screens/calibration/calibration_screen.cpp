@@ -20,6 +20,7 @@
 #include "platform/navigator.h"
 #include "platform/result_map.h"
 #include "widgets/calibration/calibration_form_view.h"
+#include "widgets/date/custom_date_picker.h"
 #include "widgets/drawer/custom_drawer.h"
 #include "widgets/feedback/snack_bar.h"
 #include "widgets/frame/app_bar.h"
@@ -308,6 +309,8 @@ void CalibrationScreen::_onConfirmDeletePressed() {
 void CalibrationScreen::_onSavePressed() {
     if (_writing || guard().busy() || !_hasInit) return;
     if (_mode != InvoiceMode::Add && (_mode != InvoiceMode::Edit || _shownNumber().isEmpty())) return;
+    // An undated invoice is never sent: the date field shows why.
+    if (!CustomDatePicker::settleForWrite(this, QStringLiteral("bondDatePicker"), _form.bondDateController->text())) return;
     const Json body = _form.buildPayload();
     _setWriting(true);
     if (_mode == InvoiceMode::Add) {

@@ -584,9 +584,14 @@ void GoldLockScreen::_onConfirmDeleteRowPressed(int i) {
     _rows->deleteRow(prompt, _goldLockInvoiceData, i);
 }
 
+// A lock carries the day shown; without one (not a date) nothing is sent and the date field shows why.
+bool GoldLockScreen::_dated() {
+    return CustomDatePicker::settleForWrite(this, QStringLiteral("goldlockDate"), _goldLockInvoiceData->dateController->text());
+}
+
 void GoldLockScreen::_onSaveEditPressed(int i) {
     // One write at a time: a second press in the same event pass finds the first under way.
-    if (!_settled() || !_validateRowSelections(i)) return;
+    if (!_settled() || !_validateRowSelections(i) || !_dated()) return;
     _writtenModel = _goldLockInvoiceData;
     const Json body = _goldLockInvoiceData->toGoldLocks(_defBranch, *_selection->state(), i);
     _rowModes[i] = InvoiceMode::View;
@@ -595,7 +600,7 @@ void GoldLockScreen::_onSaveEditPressed(int i) {
 }
 
 void GoldLockScreen::_onSaveNewPressed(int i) {
-    if (!_settled() || !_validateRowSelections(i)) return;
+    if (!_settled() || !_validateRowSelections(i) || !_dated()) return;
     _writtenModel = _goldLockInvoiceData;
     const Json body = _goldLockInvoiceData->toGoldLocks(_defBranch, *_selection->state(), i);
     _rowModes[i] = InvoiceMode::View;

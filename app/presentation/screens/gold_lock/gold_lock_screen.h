@@ -128,6 +128,7 @@ private:
     std::weak_ptr<GoldLockInvoiceData> _writtenModel;
     // Whether the rows on screen may be acted on: nothing arriving, nothing being written.
     bool _settled() const;
+    bool _dated();
     QList<bool> _readOnlyRows;
     QHash<int, InvoiceMode> _rowModes;
     GoldPrices _prices;

@@ -27,6 +27,7 @@
 #include "widgets/frame/app_bar.h"
 #include "widgets/frame/scroll_to_top_button.h"
 #include "widgets/card/def_card.h"
+#include "widgets/date/custom_date_picker.h"
 #include "widgets/drawer/custom_drawer.h"
 #include "widgets/dropdown/searchable_dropdown.h"
 #include "widgets/form/custom_form_input.h"
@@ -433,6 +434,15 @@ void SalesScreen::openPrint(const QString& url, const QString& viewUrl) { openPr
 void SalesScreen::share(const QString& url, const QString& failureMessage) { shareInvoice(this, url, failureMessage); }
 
 void SalesScreen::clearSourceLookup() { _lookupField->clear(); }
+
+bool SalesScreen::readyToWrite() {
+    CustomDatePicker* date = _builder ? _builder->datePicker() : nullptr;
+    if (date && !date->settleForWrite()) return false;
+    // The field being typed in (Ctrl+S leaves the focus there) is left as the trader leaves it, so
+    // that its work (a row's figures, the discount) is done before the form is read and rebuilt.
+    if (QWidget* focused = QApplication::focusWidget(); focused && isAncestorOf(focused)) focused->clearFocus();
+    return true;
+}
 
 // ---- handlers of the screen's own controls
 

@@ -93,6 +93,7 @@ private:
     void openPrint(const QString& url, const QString& viewUrl) override;
     void share(const QString& url, const QString& failureMessage) override;
     void clearSourceLookup() override;
+    bool readyToWrite() override;
 
     QWidget* _buildAppBar();
     QWidget* _buildEmptyCard();

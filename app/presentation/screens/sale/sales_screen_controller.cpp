@@ -7,6 +7,7 @@
 #include "business_logic/cubit/sale_setting/sale_setting_cubit.h"
 #include "business_logic/cubit/user/user_cubit.h"
 #include "core/arabic_to_english_number_formatter.h"
+#include "core/date_text.h"
 #include "business_logic/helper/di.h"
 #include "core/number_format.h"
 #include "platform/localization.h"
@@ -327,8 +328,14 @@ void SalesScreenController::onConfirmDeletePressed() {
     _sale.deleteSale(number);
 }
 
+bool SalesScreenController::dated() {
+    // The view marks a refused date at its field; a form whose date is still not one is never sent.
+    return _view.readyToWrite() && date_text::read(_form->bondDateController->text());
+}
+
 void SalesScreenController::onSaveNewPressed() {
     if (_busy || guard().busy() || _mode != InvoiceMode::Add || !_form || !_init) return;
+    if (!dated()) return;
     _busy = true;  // until the answer
     _mode = InvoiceMode::View;
     _view.render();
@@ -339,6 +346,7 @@ void SalesScreenController::onSaveNewPressed() {
 
 void SalesScreenController::onSaveEditPressed() {
     if (_busy || guard().busy() || _mode != InvoiceMode::Edit || !_form || !_init || invoiceNumber().isEmpty()) return;
+    if (!dated()) return;
     _busy = true;  // until the answer
     _mode = InvoiceMode::View;
     _view.render();

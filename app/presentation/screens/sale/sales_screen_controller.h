@@ -15,6 +15,7 @@
 //  - A change of branch while a form is open for typing (add, edit) or while a write is under way
 //    waits until the form is saved or cancelled; the form is saved to its own branch.
 //  - Update, delete, print and share send nothing while the invoice number is empty.
+//  - Store and update send nothing while the date is empty or not a date (the view shows why).
 //  - The invoice shown after a store or update must carry the discount amount that was sent;
 //    otherwise a message says the service did not keep the discount.
 //  - The frame's guard (DocumentGuard) follows every request: while an init, page, show or new form
@@ -45,6 +46,10 @@ public:
     virtual void share(const QString& url, const QString& failureMessage) = 0;
     // The source-invoice lookup field is emptied after a lookup that filled the form.
     virtual void clearSourceLookup() = 0;
+    // Before a store or update: whether the form's date is a date (then written in its field's
+    // form, and the field being typed in is left, so that its work is done before the form is read);
+    // otherwise the date field shows why and the write is refused.
+    virtual bool readyToWrite() { return true; }
 };
 
 struct SalesScreenFlags {
@@ -127,6 +132,8 @@ protected:
     void sliderModeChanged() override;
 
 private:
+    // Whether the form is dated for a store or update (the view shows a refused date).
+    bool dated();
     void setBody(Body body, const QString& message = {});
     // Back to what the body showed before a load started.
     void restoreBody();

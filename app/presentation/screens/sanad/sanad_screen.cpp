@@ -25,6 +25,7 @@
 #include "platform/navigator.h"
 #include "widgets/frame/app_bar.h"
 #include "widgets/frame/scroll_to_top_button.h"
+#include "widgets/date/custom_date_picker.h"
 #include "widgets/drawer/custom_drawer.h"
 #include "widgets/dropdown/dropdown_model.h"
 #include "widgets/feedback/snack_bar.h"
@@ -514,8 +515,14 @@ void SanadScreen::onDeletePressed() {
     _setMode(InvoiceMode::Delete);
 }
 
+// An undated voucher is never sent: the date field shows why.
+bool SanadScreen::_dated() {
+    return CustomDatePicker::settleForWrite(this, QStringLiteral("bondDateField"), _model()->bondDateController->text());
+}
+
 void SanadScreen::onSaveNewPressed() {
     if (_writing || guard().busy() || _mode != InvoiceMode::Add || !_model() || !_initSanadInvoiceData) return;
+    if (!_dated()) return;
     _setWriting(true);
     _setMode(InvoiceMode::View);
     _cubits.sanad.toggleReadOnly(true);
@@ -525,6 +532,7 @@ void SanadScreen::onSaveNewPressed() {
 void SanadScreen::onSaveEditPressed() {
     if (_writing || guard().busy() || _mode != InvoiceMode::Edit || !_model() || _cubits.sanad.loadedBondNum().isEmpty())
         return;
+    if (!_dated()) return;
     _setWriting(true);
     _setMode(InvoiceMode::View);
     _cubits.sanad.toggleReadOnly(true);

@@ -83,6 +83,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    bool _dated();
     enum class Content { Nothing, Loading, Form, Empty };
 
     void _initSanads();
