@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "platform/localization.h"
+#include "widgets/dialog/overlay_layers.h"
 #include "widgets/drawer/scaffold.h"
 #include "widgets/frame/frame_edges.h"
 #include "widgets/theme/material_icons.h"
@@ -24,8 +25,16 @@ QToolButton* barButton(QWidget* bar, const char* name) {
     button->setIconSize(QSize(24, 24));
     button->setFixedSize(kButtonSize, kButtonSize);
     button->setCursor(Qt::PointingHandCursor);
-    button->setFocusPolicy(Qt::NoFocus);
+    // A Tab stop (before the page's first field), never taken by a click.
+    button->setFocusPolicy(Qt::TabFocus);
     return button;
+}
+
+// The button's key: a key of the page the bar heads, never acting under an overlay layer.
+void pressedBy(QToolButton* button, const QKeySequence& keys) {
+    new PageShortcut(keys, button, [button] {
+        if (button->isVisible() && button->isEnabled()) button->click();
+    });
 }
 
 QWidget* blank(QWidget* bar) {
@@ -34,6 +43,11 @@ QWidget* blank(QWidget* bar) {
     return space;
 }
 }  // namespace
+
+QKeySequence AppBar::menuKey() { return QKeySequence(Qt::Key_F10); }
+
+// Back is Alt+Left in both reading directions, as browsers have it.
+QKeySequence AppBar::backKey() { return QKeySequence(Qt::ALT | Qt::Key_Left); }
 
 QString AppBar::backArrowIcon(Qt::LayoutDirection direction) {
     // Back is where reading starts: the right in Arabic, the left in English.
@@ -45,8 +59,9 @@ AppBar::AppBar(const QString& title, Options options, QWidget* parent) : QWidget
     setFixedHeight(kBarHeight + 1);
     Theme::fillBackground(this, AppColors::page);
     setStyleSheet(QStringLiteral("#appBar QToolButton { border: none; border-radius: 22px; }"
-                                 "#appBar QToolButton:hover { background: %1; }")
-                      .arg(AppColors::surfaceMuted.name()));
+                                 "#appBar QToolButton:hover { background: %1; }"
+                                 "#appBar QToolButton:focus { background: %1; border: 2px solid %2; }")
+                      .arg(AppColors::surfaceMuted.name(), AppColors::primary.name()));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
@@ -58,6 +73,7 @@ AppBar::AppBar(const QString& title, Options options, QWidget* parent) : QWidget
         _menu->setIcon(MaterialIcons::icon(QStringLiteral("menu"), AppColors::text));
         connect(_menu, &QToolButton::clicked, this, options.onMenu);
         row->addWidget(_menu);
+        pressedBy(_menu, menuKey());
     } else {
         row->addWidget(blank(this));
     }
@@ -74,6 +90,7 @@ AppBar::AppBar(const QString& title, Options options, QWidget* parent) : QWidget
         _back = barButton(this, "backButton");
         connect(_back, &QToolButton::clicked, this, options.onBack);
         row->addWidget(_back);
+        pressedBy(_back, backKey());
     } else {
         row->addWidget(blank(this));
     }
@@ -107,9 +124,9 @@ void AppBar::changeEvent(QEvent* event) {
 
 void AppBar::_retranslate() {
     if (!_titleKey.isEmpty()) _title->setText(tx(_titleKey));
-    if (_menu) _menu->setToolTip(tx(QStringLiteral("drawer.navigation")));
+    if (_menu) _menu->setToolTip(overlay_layers::keyTip(tx(QStringLiteral("drawer.navigation")), menuKey()));
     if (_back) {
-        _back->setToolTip(tx(QStringLiteral("button.back")));
+        _back->setToolTip(overlay_layers::keyTip(tx(QStringLiteral("button.back")), backKey()));
         _back->setIcon(MaterialIcons::icon(backArrowIcon(layoutDirection()), AppColors::text));
     }
 }
@@ -119,7 +136,11 @@ AppBar* drawerAppBar(Scaffold* screen, const QString& title, std::function<void(
     options.onMenu = [key = screen->key()] {
         if (Scaffold* scaffold = key->currentState()) scaffold->openDrawer();
     };
-    options.onBack = std::move(onBack);
+    // Back leaves the page through its leave guard: typed edits are asked about first.
+    if (onBack)
+        options.onBack = [key = screen->key(), onBack = std::move(onBack)] {
+            if (Scaffold* scaffold = key->currentState()) scaffold->whenMayLeave(onBack);
+        };
     options.titleName = titleName;
     return new AppBar(title, std::move(options), screen);
 }

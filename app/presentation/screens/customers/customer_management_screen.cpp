@@ -85,6 +85,14 @@ CustomerManagementScreen::CustomerManagementScreen(bool isSupplier, QWidget* par
     setObjectName(QStringLiteral("CustomerManagementScreen"));
     Theme::fillBackground(this, AppColors::page);
     setDrawerBuilder([](const ScaffoldKeyPtr& key) { return new CustomDrawer(key); });
+    // The page's typed work is on its full pages over the window: an account being edited or added.
+    setTypedEdits([this] {
+        for (auto* page : window()->findChildren<EditCustomerScreen*>())
+            if (page->isVisible() && page->isEdited()) return true;
+        for (auto* page : window()->findChildren<QuickAddCustomerDialog*>())
+            if (page->isVisible() && !page->isUntouched()) return true;
+        return false;
+    });
 
     auto* page = new QWidget(this);
     auto* layout = new QVBoxLayout(page);

@@ -98,4 +98,5 @@ private:
     QPushButton* _saveButton = nullptr;
     QWidget* _saveSpinner = nullptr;
     bool _asking = false;
+    EditBaseline _typed;  // the declaration's typed fields when it opened for editing
 };
