@@ -136,6 +136,11 @@ void nameKeyInTip(QWidget* button, const QKeySequence& keys, std::function<QStri
     QObject::connect(&Localization::instance(), &Localization::localeChanged, button, name);
 }
 
+void nameKeyInTip(QWidget* root, const char* name, const QKeySequence& keys, const char* labelKey) {
+    if (!root) return;
+    nameKeyInTip(root->findChild<QWidget*>(QString::fromLatin1(name)), keys, [labelKey] { return tx(QString::fromLatin1(labelKey)); });
+}
+
 Notifier& Notifier::instance() {
     static auto* notifier = new Notifier;
     return *notifier;

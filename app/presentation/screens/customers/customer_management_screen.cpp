@@ -24,6 +24,7 @@
 #include "presentation/screens/customers/customer_table.h"
 #include "presentation/screens/customers/edit_customer_screen.h"
 #include "widgets/dialog/custom_confirmation_dialog.h"
+#include "widgets/dialog/overlay_layers.h"
 #include "widgets/frame/app_bar.h"
 #include "widgets/drawer/custom_drawer.h"
 #include "widgets/feedback/snack_bar.h"
@@ -376,6 +377,12 @@ QWidget* CustomerManagementScreen::_buildNavBar() {
     layout->addWidget(arrow(_navButton(QStringLiteral("last_page"), "navLast", [this] { _navigate(QStringLiteral("last")); }),
                             "last_page", "first_page"));
     layout->addStretch(1);
+    // The paging buttons and the search name their keys.
+    overlay_layers::nameKeyInTip(bar, "navFirst", QKeySequence(Qt::CTRL | Qt::Key_Home), "button.first");
+    overlay_layers::nameKeyInTip(bar, "navPrevious", QKeySequence(Qt::Key_PageUp), "button.previous");
+    overlay_layers::nameKeyInTip(bar, "navSearch", QKeySequence(Qt::CTRL | Qt::Key_F), "button.search");
+    overlay_layers::nameKeyInTip(bar, "navNext", QKeySequence(Qt::Key_PageDown), "button.next");
+    overlay_layers::nameKeyInTip(bar, "navLast", QKeySequence(Qt::CTRL | Qt::Key_End), "button.last");
     return bar;
 }
 
@@ -400,6 +407,7 @@ QWidget* CustomerManagementScreen::_buildActionBar() {
     _deleteButton = _actionBtn(QStringLiteral("delete"), QStringLiteral("button.delete"), AppColors::danger,
                                &CustomerManagementScreen::_onDelete);
     for (QPushButton* button : {_newButton, _editButton, _deleteButton}) layout->addWidget(button, 1);
+    overlay_layers::nameKeyInTip(_newButton, QKeySequence(Qt::CTRL | Qt::Key_N), [] { return tx(QStringLiteral("button.new")); });
     return bar;
 }
 

@@ -181,6 +181,14 @@ GoldLockScreen::GoldLockScreen(RouteScope& scope, std::optional<TaskeerType> tas
         pageShortcut(this, QKeySequence(Qt::CTRL | Qt::Key_N), [this] { _onNewRowPressed(TaskeerType::sell); });
         pageShortcut(this, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_N), [this] { _onNewRowPressed(TaskeerType::buy); });
         pageShortcut(this, QKeySequence(Qt::CTRL | Qt::Key_P), [this] { _onPrintPressed(); });
+        // The bar's buttons name their keys.
+        overlay_layers::nameKeyInTip(this, "newSellButton", QKeySequence(Qt::CTRL | Qt::Key_N), "goldlock.sell");
+        overlay_layers::nameKeyInTip(this, "newBuyButton", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_N), "goldlock.buy");
+        overlay_layers::nameKeyInTip(this, "printDayButton", QKeySequence(Qt::CTRL | Qt::Key_P), "button.print");
+        overlay_layers::nameKeyInTip(_paging->previous(), QKeySequence(Qt::Key_PageUp), [] { return tx(QStringLiteral("button.previous")); });
+        overlay_layers::nameKeyInTip(_paging->next(), QKeySequence(Qt::Key_PageDown), [] { return tx(QStringLiteral("button.next")); });
+        overlay_layers::nameKeyInTip(_paging->first(), QKeySequence(Qt::CTRL | Qt::Key_Home), [] { return tx(QStringLiteral("button.first")); });
+        overlay_layers::nameKeyInTip(_paging->last(), QKeySequence(Qt::CTRL | Qt::Key_End), [] { return tx(QStringLiteral("button.last")); });
     }
     setBody(body);
 

@@ -17,6 +17,7 @@
 #include "platform/retranslator.h"
 #include "widgets/date/custom_date_picker.h"
 #include "widgets/dialog/custom_confirmation_dialog.h"
+#include "widgets/dialog/overlay_layers.h"
 #include "widgets/frame/app_bar.h"
 #include "widgets/invoice/document_bars.h"
 #include "widgets/drawer/custom_drawer.h"
@@ -336,6 +337,11 @@ QWidget* ValueAddedTaxScreen::_buildBottomBar() {
     edit->addWidget(_cancelButton, 1);
     edit->addWidget(_saveButton, 2);
     layout->addWidget(_editActions);
+    // The bar's buttons name their keys.
+    overlay_layers::nameKeyInTip(_bottomBar, "button.new", QKeySequence(Qt::CTRL | Qt::Key_N), "button.new");
+    overlay_layers::nameKeyInTip(_bottomBar, "button.save", QKeySequence(Qt::CTRL | Qt::Key_S), "button.save");
+    overlay_layers::nameKeyInTip(_bottomBar, "navPrevious", QKeySequence(Qt::Key_PageUp), "button.previous");
+    overlay_layers::nameKeyInTip(_bottomBar, "navNext", QKeySequence(Qt::Key_PageDown), "button.next");
     return _bottomBar;
 }
 
