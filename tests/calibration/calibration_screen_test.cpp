@@ -599,3 +599,34 @@ TEST_F(CalibrationScreenTest, NoUnnumberedFormAndCancelBringsBackTheLoadedInvoic
     EXPECT_NE(typed, loaded);
     EXPECT_EQ(shown(0, CalibrationField::Weight), loaded) << "the typed weight is not shown as stored";
 }
+
+// The bar is disabled while a write is under way and its keys follow it back: after a print Ctrl+P
+// prints again and Ctrl+N starts an invoice; after a refused store Ctrl+S stores again.
+TEST_F(CalibrationScreenTest, TheKeysWorkAgainAfterAPrintAndARefusedStore) {
+    signIn(1);
+    open();
+    auto press = [&](Qt::Key key) { QTest::keyClick(screen->window(), key, Qt::ControlModifier); };
+    auto sent = [&](const QByteArray& method) {
+        int n = 0;
+        for (const RecordedRequest& r : server.requests) n += r.method == method;
+        return n;
+    };
+    server.requests.clear();
+    press(Qt::Key_P);
+    ASSERT_TRUE(server.waitForRequests(1));
+    ASSERT_TRUE(waitUntil([&] { return !screen->guard().linking(); }));
+    press(Qt::Key_P);
+    EXPECT_TRUE(server.waitForRequests(2, 2000)) << "Ctrl+P after a print";
+    ASSERT_TRUE(waitUntil([&] { return !screen->guard().linking(); }));
+    press(Qt::Key_N);
+    ASSERT_TRUE(waitUntil([&] { return screen->mode() == InvoiceMode::Add; }, 2000)) << "Ctrl+N after a print";
+
+    QTest::keyClicks(cell(0, CalibrationField::Weight), "10");
+    refuseStore = true;
+    press(Qt::Key_S);
+    ASSERT_TRUE(waitUntil([&] { return sent("POST") == 1 && !screen->isWriting(); }));
+    EXPECT_EQ(screen->mode(), InvoiceMode::Add);
+    press(Qt::Key_S);
+    EXPECT_TRUE(waitUntil([&] { return sent("POST") == 2; }, 2000)) << "Ctrl+S after a refused store";
+    ASSERT_TRUE(waitUntil([&] { return !screen->isWriting(); }));
+}

@@ -14,9 +14,16 @@
 #include "presentation/screens/value_added_tax/value_added_tax_screen.h"
 #include "support/await.h"
 
+#include <QApplication>
+#include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
+#include <QToolButton>
+
+#include "widgets/dialog/overlay_layers.h"
+#include "widgets/drawer/custom_drawer.h"
+#include "widgets/form/custom_form_input.h"
 
 namespace {
 QStringList keysOf(const Json& object) {
@@ -368,14 +375,17 @@ TEST_F(VatStateTest, AnUpdateKeepsTheDeclarationsOwnBranchWhateverTheFilterShows
     answer(200, indexAnswer(declaration("7"), 1, 1));
     state->initState();
     ASSERT_TRUE(settle());
+    // The branch as the server may write it: a text or a number, with a fraction or without.
+    for (const char* branch : {R"("2")", "2", "2.0", R"("2.0")"})
     for (const std::optional<qint64> filter : {std::optional<qint64>(), std::optional<qint64>(1)}) {
-        SCOPED_TRACE(filter.value_or(0));
-        answer(200, indexAnswer(declaration("7"), 1, 1));  // a declaration of branch 2
+        SCOPED_TRACE(QStringLiteral("%1 filter %2").arg(branch).arg(filter.value_or(0)).toStdString());
+        const QString own = declaration("7").replace(R"("branch_id":"2")", QStringLiteral(R"("branch_id":)") + branch);
+        answer(200, indexAnswer(own, 1, 1));  // a declaration of branch 2
         state->chooseBranch(filter);
         ASSERT_TRUE(settle());
         state->edit();
-        answer(200, QStringLiteral(R"({"added_tax":%1})").arg(declaration("7")).toUtf8());
-        answer(200, indexAnswer(declaration("7"), 1, 1));
+        answer(200, QStringLiteral(R"({"added_tax":%1})").arg(own).toUtf8());
+        answer(200, indexAnswer(own, 1, 1));
         const int sent = int(vatRequests().size());
         state->_save();
         ASSERT_TRUE(waitUntil([&] { return vatRequests().size() == sent + 2 && !state->loading(); }));
@@ -426,4 +436,190 @@ TEST_F(VatStateTest, TheScreenOffersARetryAfterAFailedFirstLoad) {
     EXPECT_FALSE(message->isVisible());
     EXPECT_EQ(screen.findChild<QLabel*>("sanadNum")->text(), "4");
     EXPECT_TRUE(screen.findChild<QAbstractButton*>("button.new")->isEnabled());
+}
+
+// While a load, a save or a delete is under way the state starts nothing else: no new declaration,
+// edit, cancel, other save or delete, no branch choice and no load.
+TEST_F(VatStateTest, NothingStartsWhileALoadASaveOrADeleteIsUnderWay) {
+    // A failed first load: no new declaration is started and nothing is saved (the retry comes first).
+    answer(500, "{}");
+    state->initState();
+    ASSERT_TRUE(settle());
+    ASSERT_FALSE(state->shown());
+    state->_onNew();
+    state->_save();
+    EXPECT_FALSE(state->editMode());
+    QTest::qWait(100);
+    EXPECT_EQ(vatRequests().size(), 1);
+
+    answer(200, indexAnswer(declaration("7"), 2, 2));
+    state->_loadData("last");
+    ASSERT_TRUE(settle());
+    struct Write {
+        const char* name;
+        std::function<void()> start;
+        const char* method;
+    } writes[] = {
+        {"update", [&] { state->edit(); state->_save(); }, "PATCH"},
+        {"delete", [&] { state->_delete(); }, "DELETE"},
+    };
+    for (const Write& w : writes) {
+        SCOPED_TRACE(w.name);
+        server.holdAnswers(true);
+        const int sent = int(vatRequests().size());
+        w.start();
+        ASSERT_TRUE(waitUntil([&] { return vatRequests().size() == sent + 1; }));
+        EXPECT_EQ(vatRequests().last().method, w.method);
+        const bool editing = state->editMode();
+        state->_loadData("next");
+        state->chooseBranch(1);
+        state->_onNew();
+        state->edit();
+        state->cancel();
+        state->_save();
+        state->_delete();
+        EXPECT_EQ(state->editMode(), editing);
+        EXPECT_EQ(state->selectedBranchId(), 2);
+        QTest::qWait(100);
+        EXPECT_EQ(vatRequests().size(), sent + 1) << vatRequests().last().target.toStdString();
+        answer(200, w.method == QByteArray("PATCH") ? QStringLiteral(R"({"added_tax":%1})").arg(declaration("7")).toUtf8()
+                                                    : QByteArray(R"({"message":"ok"})"));
+        answer(200, indexAnswer(declaration("7"), 2, 2));
+        server.holdAnswers(false);
+        ASSERT_TRUE(waitUntil([&] { return vatRequests().size() == sent + 2 && !state->loading() && !state->saving(); }));
+        EXPECT_FALSE(state->editMode());
+    }
+}
+
+namespace {
+// The screen in a window of its own against the loopback server, its keys pressed as a trader would.
+class VatScreenTest : public VatStateTest {
+protected:
+    void SetUp() override {
+        VatStateTest::SetUp();
+        screen = std::make_unique<ValueAddedTaxScreen>(nullptr, &di::sl().get<BranchCubit>());
+        screen->resize(1000, 800);
+    }
+    void TearDown() override {
+        screen.reset();
+        VatStateTest::TearDown();
+    }
+    bool show() {
+        screen->show();
+        QApplication::setActiveWindow(screen.get());
+        return QTest::qWaitForWindowActive(screen.get()) &&
+               waitUntil([&] { return !screen->state().loading(); });
+    }
+    void press(QKeySequence keys) {
+        QTest::keySequence(QApplication::focusWidget() ? QApplication::focusWidget() : screen.get(), keys);
+        QCoreApplication::processEvents();
+    }
+    template <class T = QWidget>
+    T* find(const char* name) const { return screen->findChild<T*>(QString::fromLatin1(name)); }
+    std::unique_ptr<ValueAddedTaxScreen> screen;
+};
+}  // namespace
+
+// After a failed first load the keys follow the buttons: Tab to the retry, then Ctrl+N and Ctrl+S
+// start and send nothing.
+TEST_F(VatScreenTest, AfterAFailedFirstLoadTheKeysStartNothing) {
+    answer(500, "{}");
+    ASSERT_TRUE(show());
+    ASSERT_TRUE(screen->state().message());
+    auto* retry = find<QPushButton>("button.retry");
+    ASSERT_TRUE(retry->isVisible());
+    for (int i = 0; i < 12 && QApplication::focusWidget() != retry; ++i) press(QKeySequence(Qt::Key_Tab));
+    EXPECT_EQ(QApplication::focusWidget(), retry);
+    press(QKeySequence(Qt::CTRL | Qt::Key_N));
+    press(QKeySequence(Qt::CTRL | Qt::Key_S));
+    press(QKeySequence(Qt::Key_PageDown));
+    QTest::qWait(200);
+    EXPECT_FALSE(screen->state().editMode());
+    EXPECT_EQ(vatRequests().size(), 1);
+}
+
+// Under the drawer or the branch chooser no key of the page acts on the declaration behind them.
+TEST_F(VatScreenTest, NoKeyReachesThePageUnderTheDrawerOrTheBranchChooser) {
+    answer(200, indexAnswer(declaration("7"), 2, 2));
+    ASSERT_TRUE(show());
+    ASSERT_TRUE(screen->state().shown());
+    const struct {
+        const char* name;
+        std::function<void()> open;
+    } layers[] = {
+        {"drawer", [&] { QTest::mouseClick(find("menuButton"), Qt::LeftButton); }},
+        {"branch chooser", [&] { CustomDrawer::openBottomSheet(screen.get()); }},
+    };
+    for (const auto& layer : layers) {
+        SCOPED_TRACE(layer.name);
+        layer.open();
+        ASSERT_TRUE(waitUntil([&] { return overlay_layers::top(screen.get()) != nullptr; }));
+        QWidget* top = overlay_layers::top(screen.get());
+        QTest::qWait(300);
+        const int sent = int(vatRequests().size());
+        for (const QKeySequence& k : {QKeySequence(Qt::Key_PageDown), QKeySequence(Qt::Key_PageUp),
+                                      QKeySequence(Qt::CTRL | Qt::Key_N), QKeySequence(Qt::CTRL | Qt::Key_S)})
+            press(k);
+        QTest::qWait(200);
+        EXPECT_EQ(vatRequests().size(), sent);
+        EXPECT_FALSE(screen->state().editMode());
+        EXPECT_EQ(overlay_layers::top(screen.get()), top);
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : top, Qt::Key_Escape);
+        ASSERT_TRUE(waitUntil([&] { return overlay_layers::top(screen.get()) == nullptr; }));
+    }
+    // With the layers gone the keys act again.
+    answer(200, indexAnswer(declaration("6"), 2, 1));
+    const int sent = int(vatRequests().size());
+    press(QKeySequence(Qt::Key_PageUp));
+    ASSERT_TRUE(waitUntil([&] { return vatRequests().size() == sent + 1 && !screen->state().loading(); }));
+    EXPECT_TRUE(vatRequests().last().target.contains("ordering_direction=previous"));
+}
+
+// While an update is on its way nothing pages: no key, no arrow, no question about the edits and
+// no load; the filter and the actions wait too. Once it is answered (refused, or stored) the keys
+// work again.
+TEST_F(VatScreenTest, WhileASaveIsUnderWayNothingPages) {
+    answer(200, indexAnswer(declaration("7"), 2, 2));
+    ASSERT_TRUE(show());
+    QTest::mouseClick(find("button.edit"), Qt::LeftButton);
+    ASSERT_TRUE(screen->state().editMode());
+    CustomFormInput* cell = screen->editableCell("exports_ta3dil");
+    ASSERT_TRUE(cell);
+    cell->lineEdit()->setFocus();
+    QTest::keyClicks(cell->lineEdit(), "3");
+    // A refused save keeps the edits; Ctrl+S saves again (below, held on its way).
+    answer(422, R"({"message":"locked"})");
+    press(QKeySequence(Qt::CTRL | Qt::Key_S));
+    ASSERT_TRUE(waitUntil([&] { return vatRequests().size() == 2 && !screen->state().saving(); }));
+    ASSERT_TRUE(screen->state().editMode());
+    server.holdAnswers(true);
+    const int sent = int(vatRequests().size());
+    press(QKeySequence(Qt::CTRL | Qt::Key_S));
+    ASSERT_TRUE(waitUntil([&] { return vatRequests().size() == sent + 1; }));
+    EXPECT_EQ(vatRequests().last().method, "PATCH");
+    ASSERT_TRUE(screen->state().saving());
+
+    for (const QKeySequence& k : {QKeySequence(Qt::Key_PageDown), QKeySequence(Qt::Key_PageUp),
+                                  QKeySequence(Qt::CTRL | Qt::Key_S), QKeySequence(Qt::CTRL | Qt::Key_N)})
+        press(k);
+    for (const char* arrow : {"navFirst", "navPrevious", "navNext", "navLast"}) {
+        auto* button = find<QToolButton>(arrow);
+        EXPECT_FALSE(button->isEnabled()) << arrow;
+        QTest::mouseClick(button, Qt::LeftButton);
+    }
+    for (const char* action : {"button.save", "button.cancel"}) EXPECT_FALSE(find<QPushButton>(action)->isEnabled()) << action;
+    EXPECT_FALSE(screen->branchFilter()->isEnabled());
+    QTest::qWait(200);
+    EXPECT_EQ(overlay_layers::top(screen.get()), nullptr) << "no question about edits being stored";
+    EXPECT_EQ(vatRequests().size(), sent + 1);
+
+    answer(200, QStringLiteral(R"({"added_tax":%1})").arg(declaration("7")).toUtf8());
+    answer(200, indexAnswer(declaration("7"), 2, 2));
+    server.holdAnswers(false);
+    ASSERT_TRUE(waitUntil([&] { return vatRequests().size() == sent + 2 && !screen->state().loading() && !screen->state().saving(); }));
+    EXPECT_FALSE(screen->state().editMode());
+    answer(200, indexAnswer(declaration("6"), 2, 1));
+    press(QKeySequence(Qt::Key_PageUp));
+    ASSERT_TRUE(waitUntil([&] { return vatRequests().size() == sent + 3 && !screen->state().loading(); }));
+    EXPECT_TRUE(vatRequests().last().target.contains("ordering_direction=previous"));
 }

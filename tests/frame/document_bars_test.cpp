@@ -155,6 +155,36 @@ TEST(DocumentBottomBar, TheActionModeBarConfirmsByModeAndCtrlSSavesOnlyWhenItSav
     EXPECT_TRUE(s.find("viewModeBar")->isVisible());
 }
 
+// A host disables the whole bar while a write or a link is under way and tells it the mode and the
+// document meanwhile: once the bar is enabled again, each key works again exactly when its button does.
+TEST(DocumentBottomBar, TheKeysFollowTheBarEachTimeItIsEnabledAgain) {
+    signIn(std::nullopt);
+    Screen s;
+    struct Case {
+        const char* name;
+        std::function<void()> whileDisabled;
+        QStringList keys;
+    } cases[] = {
+        {"a document shown", [&] { s.bar->setNumber("15"); s.bar->setLoaded(true); },
+         {"new", "search", "print", "page 1", "page 2"}},
+        {"view mode again", [&] { s.bar->setMode(InvoiceMode::View); }, {"new", "search", "print", "page 1", "page 2"}},
+        {"a new document", [&] { s.bar->setMode(InvoiceMode::Add); }, {"saveNew"}},
+        {"an edited document", [&] { s.bar->setMode(InvoiceMode::Edit); }, {"saveEdit"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        s.bar->setEnabled(false);
+        c.whileDisabled();
+        EXPECT_EQ(s.shortcutsThatRun(), QStringList());
+        s.bar->setEnabled(true);
+        EXPECT_EQ(s.shortcutsThatRun(), c.keys);
+        // The page around the bar disabled and enabled again: the same.
+        s.window.setEnabled(false);
+        s.window.setEnabled(true);
+        EXPECT_EQ(s.shortcutsThatRun(), c.keys);
+    }
+}
+
 TEST(SearchBondDialog, SearchesTheNumberInAsciiDigitsAndCancelsOnEscape) {
     EXPECT_EQ(SearchBondDialog::normalise(QString::fromUtf8("  ١٥ ")), "15");
     EXPECT_EQ(SearchBondDialog::normalise("   "), std::nullopt);

@@ -174,7 +174,11 @@ TEST_F(GoldLockWindowTest, CreatesASellLockByKeyboardAndReloadsTheDay) {
     GoldLockEntryCard* card = content()->card(0);
     EXPECT_TRUE(card->isExpanded());
     EXPECT_EQ(card->title(), tx("goldlock.new_taskeer"));
-    EXPECT_EQ(card->badges(), QStringList{tx("goldlock.new_label")});
+    // It says which day it goes into: the day the list shows.
+    EXPECT_EQ(card->badges(), (QStringList{tx("goldlock.new_label"), "2024-05-05"}));
+    QStringList names;
+    for (QLabel* name : card->findChildren<QLabel*>("metaBadgeName")) names << name->text();
+    EXPECT_TRUE(names.join("|").contains(tx("goldlock.taskeer_date"))) << names.join("|").toStdString();
     EXPECT_EQ(card->rowOptions()->buttons().first()->objectName(), "rowCreate");
 
     // The page opens with the keyboard in the account picker. Nothing chosen: only the account
@@ -382,4 +386,32 @@ TEST_F(GoldLockWindowTest, AnUnreachableServerSaysSo) {
     EXPECT_TRUE(snackShows(failure::kSomethingWentWrong));
     // The frame goes back to the page that showed a day.
     EXPECT_EQ(screen()->page(), 1);
+}
+
+// After a print and a share the day's keys still work: Page Down and Page Up step a day, Ctrl+P
+// prints again and Ctrl+N opens a new lock.
+TEST_F(GoldLockWindowTest, TheKeysWorkAfterAPrintAndAShare) {
+    ASSERT_TRUE(showsDay("2024-05-05", 3));
+    auto press = [&](Qt::Key k, Qt::KeyboardModifiers m = {}) {
+        QApplication::setActiveWindow(root);
+        key(focused() ? focused() : screen(), k, m);
+    };
+    auto preview = [&] { return root->findChild<QWidget*>("webViewDialog"); };
+    press(Qt::Key_P, Qt::ControlModifier);
+    ASSERT_TRUE(waitUntil([&] { return preview() != nullptr; }));
+    key(focused() ? focused() : preview(), Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil([&] { return !preview() && !screen()->guard().linking(); }));
+    click(named("shareDayButton"));
+    ASSERT_TRUE(waitUntil([&] { return !screen()->guard().linking(); }));
+
+    press(Qt::Key_PageDown);
+    EXPECT_TRUE(showsDay("2024-05-06", 2)) << "Page Down";
+    press(Qt::Key_PageUp);
+    EXPECT_TRUE(showsDay("2024-05-05", 3)) << "Page Up";
+    press(Qt::Key_P, Qt::ControlModifier);
+    EXPECT_TRUE(waitUntil([&] { return preview() != nullptr; }, 3000)) << "Ctrl+P";
+    key(focused() ? focused() : preview(), Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil([&] { return !preview() && !screen()->guard().linking(); }));
+    press(Qt::Key_N, Qt::ControlModifier);
+    EXPECT_TRUE(waitUntil([&] { return screen() && screen()->isStandaloneCreate(); }, 3000)) << "Ctrl+N";
 }

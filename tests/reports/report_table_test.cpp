@@ -9,6 +9,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "business_logic/cubit/report/report_cubit.h"
 #include "business_logic/cubit/section_flag/section_flag_cubit.h"
 #include "data/repos/report_repo.h"
@@ -222,8 +224,9 @@ TEST_F(ReportTableTest, HeadingsAndTheTotalsRowAreNeverCut) {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     LedgerTableView* table = content->table()->table();
     LedgerFooterView* footer = content->table()->footer();
-    const QStringList cut = headingsThatDoNotFit(table->horizontalHeader(), table->headingWidth(0) -
-                                                     QFontMetrics(table->horizontalHeader()->font()).horizontalAdvance("#"));
+    const int padding = table->headingWidth(0) -
+                        int(std::ceil(QFontMetricsF(table->horizontalHeader()->font()).horizontalAdvance("#")));
+    const QStringList cut = headingsThatDoNotFit(table->horizontalHeader(), padding);
     EXPECT_TRUE(cut.isEmpty()) << cut.join(", ").toStdString();
     const QFontMetrics footerText(footer->font());
     for (int c = 0; c < footer->model()->columnCount(); ++c) {

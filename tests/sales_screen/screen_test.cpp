@@ -164,26 +164,28 @@ TEST_F(ScreenTest, OpensOnPlaceholdersThenTheOldestInvoice) {
     EXPECT_LT(screen->zatcaBadge()->mapTo(screen, QPoint()).y(), screen->kayedInfo()->mapTo(screen, QPoint()).y());
 }
 
-// In a window 1280 wide every heading of the item rows stands on one line in both languages, and
-// the columns still fill the table.
-TEST_F(ScreenTest, ItemHeadingsFitOnOneLineAt1280) {
-    ASSERT_TRUE(openShown("/sales-screen", {1280, 800}));
-    auto* table = find<ProductsTableView>("productsTable");
-    ASSERT_NE(table, nullptr);
-    for (const char* locale : {"ar", "en"}) {
-        SCOPED_TRACE(locale);
-        Localization::instance().setLocale(locale);
-        QCoreApplication::processEvents();
-        const QStringList cut = headingsThatDoNotFit(table->horizontalHeader(), 2 * ProductsTableView::kHeadingPadding);
-        EXPECT_TRUE(cut.isEmpty()) << cut.join(", ").toStdString();
-        int sum = 0;
-        for (int c = 0; c < table->model()->columnCount(); ++c)
-            if (!table->isColumnHidden(c)) sum += table->columnWidth(c);
-        EXPECT_EQ(sum, table->contentsRect().width());
-        EXPECT_LT(table->horizontalHeader()->height(), 2 * QFontMetrics(table->horizontalHeader()->font()).height() + 4)
-            << "one line of heading";
+// In a window 1280 or 1440 wide every heading of the item rows stands on one line, uncut, in both
+// languages, and the columns still fill the table.
+TEST_F(ScreenTest, ItemHeadingsFitOnOneLineFrom1280) {
+    for (const int width : {1280, 1440}) {
+        ASSERT_TRUE(openShown("/sales-screen", {width, 900}));
+        auto* table = find<ProductsTableView>("productsTable");
+        ASSERT_NE(table, nullptr);
+        for (const char* locale : {"ar", "en"}) {
+            SCOPED_TRACE(QStringLiteral("%1 at %2").arg(locale).arg(width).toStdString());
+            Localization::instance().setLocale(locale);
+            QCoreApplication::processEvents();
+            const QStringList cut = headingsThatDoNotFit(table->horizontalHeader(), 2 * ProductsTableView::kHeadingPadding);
+            EXPECT_TRUE(cut.isEmpty()) << cut.join(", ").toStdString();
+            int sum = 0;
+            for (int c = 0; c < table->model()->columnCount(); ++c)
+                if (!table->isColumnHidden(c)) sum += table->columnWidth(c);
+            EXPECT_EQ(sum, table->contentsRect().width());
+            EXPECT_LT(table->horizontalHeader()->height(), 2 * QFontMetrics(table->horizontalHeader()->font()).height() + 4)
+                << "one line of heading";
+        }
+        Localization::instance().setLocale("en");
     }
-    Localization::instance().setLocale("en");
 }
 
 TEST_F(ScreenTest, PurchasesAndNewInvoicesShowNoEInvoicingBadge) {
@@ -427,5 +429,74 @@ TEST_F(ScreenTest, TheBarsKeysDoNothingUnderAnOverlay) {
         EXPECT_TRUE(staysAt(before)) << targets(before).join(", ");
         EXPECT_EQ(screen->controller().mode(), overlay.mode);
         EXPECT_EQ(overlay_layers::top(screen), layer);
+    }
+}
+
+// A print, a share and a store each leave the bar disabled while under way. Once each is over, every
+// key of the bar works again: Page Down and Page Up step, Ctrl+P prints, Ctrl+F searches and Ctrl+N
+// starts a new invoice; after a refused store Ctrl+S stores again.
+TEST_F(ScreenTest, EveryKeyWorksAgainAfterAPrintAShareAndARefusedStore) {
+    auto layerOpens = [&] { return waitUntil([&] { return overlay_layers::top(screen) != nullptr; }, 2000); };
+    auto closeLayer = [&] {
+        QWidget* layer = overlay_layers::top(screen);
+        if (!layer) return;
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : layer, Qt::Key_Escape);
+        EXPECT_TRUE(waitUntil([&] { return overlay_layers::top(screen) == nullptr; }, 2000));
+    };
+    struct Before {
+        const char* name;
+        std::function<void()> act;
+    };
+    const Before befores[] = {
+        {"print", [&] {
+             click(find<BottomAction>("printAction"));
+             ASSERT_TRUE(layerOpens());
+             ASSERT_TRUE(settled());
+             closeLayer();
+         }},
+        {"share", [&] {
+             const int before = requestCount();
+             click(find<BottomAction>("shareAction"));
+             ASSERT_TRUE(waitForRequests(before + 1));
+             ASSERT_TRUE(settled());
+         }},
+        {"refused store", [&] {
+             click(find<BottomAction>("newAction"));
+             ASSERT_TRUE(waitUntil([&] { return screen->controller().mode() == InvoiceMode::Add && !screen->controller().readOnly(); }));
+             script.refuseWrite = QStringLiteral("refused");
+             click(find<QPushButton>("confirmButton"));
+             ASSERT_TRUE(waitUntil([&] { return snack() == "refused"; }));
+             ASSERT_TRUE(settled());
+             const int before = requestCount();
+             press(QKeySequence(Qt::CTRL | Qt::Key_S));
+             EXPECT_TRUE(waitForRequests(before + 1)) << "Ctrl+S stores again";
+             EXPECT_EQ(targets(before).value(0), "POST /default/sales");
+             ASSERT_TRUE(settled());
+             script.refuseWrite.reset();
+             click(find<QPushButton>("cancelButton"));
+             ASSERT_TRUE(waitUntil([&] { return screen->controller().mode() == InvoiceMode::View && badge() == "#1001"; }));
+             ASSERT_TRUE(settled());
+         }},
+    };
+    for (const Before& b : befores) {
+        SCOPED_TRACE(b.name);
+        ASSERT_TRUE(openShown());
+        b.act();
+        ASSERT_EQ(badge(), "#1001");
+        press(QKeySequence(Qt::Key_PageDown));
+        EXPECT_TRUE(waitUntil([&] { return badge() == "#1002"; }, 2000)) << "Page Down";
+        ASSERT_TRUE(settled());
+        press(QKeySequence(Qt::Key_PageUp));
+        EXPECT_TRUE(waitUntil([&] { return badge() == "#1001"; }, 2000)) << "Page Up";
+        ASSERT_TRUE(settled());
+        press(QKeySequence(Qt::CTRL | Qt::Key_P));
+        EXPECT_TRUE(layerOpens()) << "Ctrl+P";
+        ASSERT_TRUE(settled());
+        closeLayer();
+        press(QKeySequence(Qt::CTRL | Qt::Key_F));
+        EXPECT_TRUE(layerOpens()) << "Ctrl+F";
+        closeLayer();
+        press(QKeySequence(Qt::CTRL | Qt::Key_N));
+        EXPECT_TRUE(waitUntil([&] { return screen->controller().mode() == InvoiceMode::Add; }, 2000)) << "Ctrl+N";
     }
 }

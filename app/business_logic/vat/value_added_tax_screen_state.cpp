@@ -61,6 +61,8 @@ std::optional<qint64> ValueAddedTaxScreenState::_selectedDropdownBranchId() cons
 }
 
 void ValueAddedTaxScreenState::_loadData(const QString& direction) {
+    // Nothing is loaded over a write under way: its answer decides what shows next.
+    if (_saving || _deleting) return;
     std::optional<qint64> lastId;
     if (_shown && !_shown->id.isEmpty()) lastId = numfmt::wholeNumber(_shown->id);
     _load(direction, lastId, false);
@@ -111,6 +113,7 @@ void ValueAddedTaxScreenState::_clearForm() {
 }
 
 void ValueAddedTaxScreenState::_onNew() {
+    if (!canStart()) return;
     if (!branchChosen()) {
         // A declaration belongs to one branch: "all branches" is no place to create one.
         emit notify(tx(QStringLiteral("vat.choose_branch_first")), true);
@@ -125,11 +128,14 @@ void ValueAddedTaxScreenState::_onNew() {
 }
 
 void ValueAddedTaxScreenState::edit() {
+    if (busy() || _editMode || !hasStoredDeclaration()) return;
     _editMode = true;
     emit changed();
 }
 
 void ValueAddedTaxScreenState::cancel() {
+    // A save under way is answered first: what shows then is what was stored or what was typed.
+    if (_saving || !_editMode) return;
     _editMode = false;
     _creating = false;
     if (!_shown) {
@@ -152,14 +158,16 @@ ValueAddedTax ValueAddedTaxScreenState::_buildVat() const {
     vat.state = _statement->text();
     // A stored declaration stays in its own branch whatever the filter shows; only a new one takes
     // the filter's branch.
-    if (!_creating && _shown && numfmt::wholeNumber(_shown->branchId)) vat.branchId = _shown->branchId.trimmed();
-    else vat.branchId = QString::number(_selectedBranchId.value_or(0));
+    // The branch arrives as a number, "3" or "3.0" alike: read as the whole number it is.
+    const std::optional<qint64> ownBranch =
+        !_creating && _shown ? numfmt::wholeNumber(numfmt::countText(Decimal::parse(_shown->branchId))) : std::nullopt;
+    vat.branchId = QString::number(ownBranch ? *ownBranch : _selectedBranchId.value_or(0));
     _table->fillInto(vat);
     return vat;
 }
 
 void ValueAddedTaxScreenState::_save() {
-    if (_saving || !_editMode) return;
+    if (busy() || !_editMode) return;
     if (_creating && !branchChosen()) {
         emit notify(tx(QStringLiteral("vat.choose_branch_first")), true);  // edit mode stays, nothing is lost
         return;
@@ -189,10 +197,14 @@ void ValueAddedTaxScreenState::_save() {
 }
 
 void ValueAddedTaxScreenState::_delete() {
-    if (!hasStoredDeclaration() || _editMode) return;
+    if (busy() || !hasStoredDeclaration() || _editMode) return;
     const QString id = _shown->id;
+    _deleting = true;
+    emit changed();
     thenWhileAlive(this, _service->destroy(id), [this, id](const ResultMap& map) {
+        _deleting = false;
         if (!result::ok(map)) {
+            emit changed();
             emit notify(result::msg(map), true);
             return;
         }
@@ -202,6 +214,7 @@ void ValueAddedTaxScreenState::_delete() {
 }
 
 void ValueAddedTaxScreenState::chooseBranch(std::optional<qint64> branchId) {
+    if (_saving || _deleting) return;
     _selectedBranchId = branchId;
     emit changed();
     _loadData(QStringLiteral("last"));

@@ -3,6 +3,8 @@
 // position and total, the modes (view, edit, new), the branch filter, the four header fields and
 // the table, and the operations of the screen's buttons. The screen renders it and asks the user
 // before anything that would drop edits; every answer is applied only while this object lives.
+// While a load, a save or a delete is under way nothing else starts: no new declaration, no edit,
+// no other save or delete, no branch choice, and no load during a save or a delete.
 #include <QObject>
 #include <memory>
 #include <optional>
@@ -27,6 +29,12 @@ public:
 
     bool loading() const { return _loading; }
     bool saving() const { return _saving; }
+    bool deleting() const { return _deleting; }
+    // A load, a save or a delete is under way.
+    bool busy() const { return _loading || _saving || _deleting; }
+    // A new declaration may be started: nothing is under way, no edits are open and a failed load
+    // is not all there is on screen (its retry comes first). Under "all branches" _onNew says why not.
+    bool canStart() const { return !busy() && !_editMode && !(_message && !_shown); }
     bool editMode() const { return _editMode; }
     bool creating() const { return _creating; }
     const std::optional<QString>& message() const { return _message; }
@@ -76,6 +84,7 @@ private:
     std::unique_ptr<ValueAddedTaxService> _service;
     bool _loading = true;
     bool _saving = false;
+    bool _deleting = false;
     bool _editMode = false;
     bool _creating = false;
     std::optional<QString> _message;

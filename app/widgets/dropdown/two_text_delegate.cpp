@@ -1,15 +1,23 @@
 #include "widgets/dropdown/two_text_delegate.h"
 
 #include <QApplication>
+#include <QFontMetricsF>
 #include <QPainter>
+#include <cmath>
 
 #include "widgets/theme/theme.h"
 
 TwoTextDelegate::TwoTextDelegate(TextFn first, TextFn second, SecondText secondText, QObject* parent)
     : QStyledItemDelegate(parent), _first(std::move(first)), _second(std::move(second)), _secondText(secondText) {}
 
-QSize TwoTextDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const {
-    return {std::max(200, option.rect.width()), QFontMetrics(Theme::font(0, true)).height() + 16};
+// As wide as the row's two texts uncut, with the padding and the gap the row is painted with.
+QSize TwoTextDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex& index) const {
+    const QFontMetricsF firstMetrics(Theme::font(0, true));
+    const QString second = _second(index);
+    const int secondWidth =
+        second.isEmpty() ? 0 : QFontMetrics(Theme::font(Theme::kBaseFontPointSize - 1)).horizontalAdvance(second) + 12;
+    const int first = int(std::ceil(firstMetrics.horizontalAdvance(_first(index))));
+    return {10 + first + secondWidth + 10, QFontMetrics(Theme::font(0, true)).height() + 16};
 }
 
 void TwoTextDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {

@@ -10,6 +10,7 @@
 #include "widgets/dialog/overlay_layers.h"
 #include "widgets/drawer/scaffold.h"
 #include "widgets/frame/frame_edges.h"
+#include "widgets/theme/focus_ring.h"
 #include "widgets/theme/material_icons.h"
 #include "widgets/theme/plain_text.h"
 #include "widgets/theme/theme.h"
@@ -25,8 +26,10 @@ QToolButton* barButton(QWidget* bar, const char* name) {
     button->setIconSize(QSize(24, 24));
     button->setFixedSize(kButtonSize, kButtonSize);
     button->setCursor(Qt::PointingHandCursor);
-    // A Tab stop (before the page's first field), never taken by a click.
+    // A Tab stop (before the page's first field), never taken by a click; the one focus ring
+    // follows its round shape.
     button->setFocusPolicy(Qt::TabFocus);
+    button->setProperty(focus_ring::kRadiusProperty, kButtonSize / 2);
     return button;
 }
 
@@ -59,9 +62,8 @@ AppBar::AppBar(const QString& title, Options options, QWidget* parent) : QWidget
     setFixedHeight(kBarHeight + 1);
     Theme::fillBackground(this, AppColors::page);
     setStyleSheet(QStringLiteral("#appBar QToolButton { border: none; border-radius: 22px; }"
-                                 "#appBar QToolButton:hover { background: %1; }"
-                                 "#appBar QToolButton:focus { background: %1; border: 2px solid %2; }")
-                      .arg(AppColors::surfaceMuted.name(), AppColors::primary.name()));
+                                 "#appBar QToolButton:hover { background: %1; }")
+                      .arg(AppColors::surfaceMuted.name()));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);

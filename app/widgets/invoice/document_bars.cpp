@@ -1,7 +1,6 @@
 #include "widgets/invoice/document_bars.h"
 
-#include "widgets/drawer/scaffold.h"
-
+#include <QEvent>
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -499,6 +498,17 @@ void DocumentBottomBar::_update() {
                                                              : tx(_options.deleteConfirmKey));
         styleConfirmButton(_confirmButton, color);
     }
+    _updateKeys();
+}
+
+void DocumentBottomBar::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    // The buttons read as enabled only while the bar (and the page) is: the keys are worked out again.
+    if (event->type() == QEvent::EnabledChange && _nextKey) _updateKeys();
+}
+
+void DocumentBottomBar::_updateKeys() {
+    const bool view = _mode == InvoiceMode::View;
     // Each shortcut works exactly when its button does.
     _newKey->setWanted(view && _new->isEnabled());
     _searchKey->setWanted(view && _search->isEnabled());

@@ -5,7 +5,8 @@
 // bar enables its buttons and keyboard shortcuts to match:
 //   Ctrl+N new, Ctrl+F search, Ctrl+P print, Page Up previous, Page Down next (view mode),
 //   Ctrl+S confirm (add and edit mode), each enabled exactly when its button is and only while no
-//   overlay layer covers the screen (widgets/dialog/overlay_layers.h).
+//   overlay layer covers the screen (widgets/dialog/overlay_layers.h). A host may disable the whole
+//   bar (a write or a link under way): the keys follow it each time it is disabled or enabled again.
 #include <QAbstractButton>
 #include <QColor>
 #include <QMap>
@@ -159,10 +160,14 @@ public:
     static QToolButton* _searchBondBtn(std::function<void()> onPressed, QWidget* parent);
     static NumberBadge* _bondNumberBadge(const QString& number, QWidget* parent);
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
     QWidget* _buildViewModeBottom();
     QWidget* _buildActionModeBottom();
     void _update();
+    void _updateKeys();
     void _retranslate();
     void _confirm();
     PageShortcut* _shortcut(const QKeySequence& keys, std::function<void()> fn);

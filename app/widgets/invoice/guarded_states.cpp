@@ -5,6 +5,7 @@
 #include "business_logic/cubit/gold_lock/goldlock_state.h"
 #include "business_logic/cubit/sale/sale_state.h"
 #include "business_logic/cubit/sanad/sanad_state.h"
+#include "business_logic/vat/value_added_tax_screen_state.h"
 #include "widgets/invoice/document_guard.h"
 
 namespace {
@@ -70,4 +71,16 @@ bool followState(DocumentGuard& guard, const GoldlockState& s, InvoiceMode mode)
     if (!r) r = follow<PrintGoldlockLoading, PrintGoldlockSuccess, PrintGoldlockError>(guard, s, Request::Print, mode);
     if (!r) r = follow<ShareGoldlockLoading, ShareGoldlockSuccess, ShareGoldlockError>(guard, s, Request::Share, mode);
     return r.value_or(true);
+}
+
+void followState(DocumentGuard& guard, const ValueAddedTaxScreenState& s) {
+    const InvoiceMode mode = s.creating() ? InvoiceMode::Add : s.editMode() ? InvoiceMode::Edit : InvoiceMode::View;
+    auto level = [&](Request request, bool inFlight) {
+        if (inFlight && !guard.inFlight(request)) guard.asked(request, mode);
+        else if (!inFlight && guard.inFlight(request)) guard.answered(request, mode);
+    };
+    level(Request::Page, s.loading());
+    level(Request::Store, s.saving() && s.creating());
+    level(Request::Update, s.saving() && !s.creating());
+    level(Request::Delete, s.deleting());
 }

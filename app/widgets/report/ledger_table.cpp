@@ -6,6 +6,7 @@
 #include <QFrame>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QPainter>
 #include <QScrollBar>
 #include <QSet>
 #include <QStyledItemDelegate>
@@ -13,6 +14,7 @@
 #include <algorithm>
 
 #include "widgets/responsive/column_widths.h"
+#include "widgets/theme/focus_ring.h"
 #include "widgets/theme/number_direction.h"
 #include "widgets/theme/theme.h"
 
@@ -59,10 +61,18 @@ QString tabSeparated(const QAbstractItemModel* model, QModelIndexList selected) 
 }  // namespace ledger_table
 
 namespace {
-// A cell that holds a number reads left to right, in its place, whatever the page's direction.
+// A cell that holds a number reads left to right, in its place, whatever the page's direction. The
+// current cell of a table that has the keyboard wears the focus ring.
 class LedgerCellDelegate : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        QStyleOptionViewItem cell = option;
+        cell.state &= ~QStyle::State_HasFocus;
+        QStyledItemDelegate::paint(painter, cell, index);
+        if (option.state & QStyle::State_HasFocus) focus_ring::paintInside(*painter, QRectF(option.rect));
+    }
 
 protected:
     void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {

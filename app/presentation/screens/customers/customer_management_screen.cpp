@@ -7,7 +7,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QShortcut>
 #include <QStackedWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -25,6 +24,7 @@
 #include "presentation/screens/customers/edit_customer_screen.h"
 #include "widgets/dialog/custom_confirmation_dialog.h"
 #include "widgets/dialog/overlay_layers.h"
+#include "widgets/invoice/document_bars.h"
 #include "widgets/frame/app_bar.h"
 #include "widgets/drawer/custom_drawer.h"
 #include "widgets/feedback/snack_bar.h"
@@ -143,28 +143,28 @@ CustomerManagementScreen::CustomerManagementScreen(bool isSupplier, QWidget* par
     layout->addWidget(_body, 1);
     setBody(page);
 
+    // Page keys: none reaches the page under a layer (the drawer, the branch chooser, the search
+    // panel, a dialog or a full page); each is wanted while its button works (_updateActions).
     auto shortcut = [this](const QKeySequence& keys, std::function<void()> fn) {
-        auto* s = new QShortcut(keys, this);
-        s->setContext(Qt::WidgetWithChildrenShortcut);
-        connect(s, &QShortcut::activated, this, [this, fn = std::move(fn)] {
-            if (!_loading && !_sheet) fn();
+        return pageShortcut(this, keys, [this, fn = std::move(fn)] {
+            if (!_guard.busy() && !_sheet) fn();
         });
-        return s;
     };
     // Stepping one at a time; in the table these keys move through the rows instead.
     _browseKeys << shortcut(QKeySequence(Qt::Key_PageUp), [this] { _navigate(QStringLiteral("previous")); })
                 << shortcut(QKeySequence(Qt::Key_PageDown), [this] { _navigate(QStringLiteral("next")); })
                 << shortcut(QKeySequence(Qt::CTRL | Qt::Key_Home), [this] { _navigate(QStringLiteral("first")); })
                 << shortcut(QKeySequence(Qt::CTRL | Qt::Key_End), [this] { _navigate(QStringLiteral("last")); });
-    shortcut(QKeySequence(Qt::CTRL | Qt::Key_F), [this] {
+    _actionKeys << shortcut(QKeySequence(Qt::CTRL | Qt::Key_F), [this] {
         if (_tableLayout) {
             _filter->setFocus(Qt::ShortcutFocusReason);
             _filter->selectAll();
         } else {
             _onSearch();
         }
-    });
-    shortcut(QKeySequence(Qt::CTRL | Qt::Key_N), [this] { _onAdd(); });
+    }) << shortcut(QKeySequence(Qt::CTRL | Qt::Key_N), [this] { _onAdd(); });
+    connect(&_guard, &DocumentGuard::changed, this, &CustomerManagementScreen::_updateActions);
+    _updateActions();
 
     // The details' labels follow the language with the rest.
     _texts->add([this] { _rebuild(); });
@@ -192,7 +192,7 @@ void CustomerManagementScreen::_arrange() {
     _detailsScroll->show();  // a moved widget shows again only once it is told to
     _narrowPage->setVisible(!table);
     _tablePage->setVisible(table);
-    for (QShortcut* key : _browseKeys) key->setEnabled(!table);
+    _updateActions();
     if (table) _selectShown();
 }
 
@@ -272,7 +272,9 @@ void CustomerManagementScreen::_choose(int row) {
     const AccountGuide* account = _tableModel ? _tableModel->account(row) : nullptr;
     if (!account || _loading) return;
     _account = *account;
-    _anchorId = idOf(account->id);
+    // Paging goes on from the anchor the service named with the row (a search result has none).
+    const std::optional<qint64> anchor = _tableModel->anchor(row);
+    _anchorId = anchor ? anchor : idOf(account->id);
     _rebuild();
 }
 
@@ -313,7 +315,7 @@ bool CustomerManagementScreen::eventFilter(QObject* watched, QEvent* event) {
         }
     }
     // On a chosen row, Enter edits the account and Delete deletes it (after the confirmation).
-    if (watched == _table && event->type() == QEvent::KeyPress && !_loading && _account) {
+    if (watched == _table && event->type() == QEvent::KeyPress && !_guard.busy() && _account) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
             _onEdit();
@@ -342,7 +344,18 @@ qint64 CustomerManagementScreen::_branchId() const {
 QToolButton* CustomerManagementScreen::_navButton(const QString& icon, const QString& name, std::function<void()> action) {
     QToolButton* button = record_page::navButton(icon, name);
     connect(button, &QToolButton::clicked, this, std::move(action));
+    _navButtons << button;
     return button;
+}
+
+void CustomerManagementScreen::_updateActions() {
+    // The guard: while a load or a delete is under way nothing acts on the accounts.
+    const bool settled = !_guard.busy();
+    for (QToolButton* button : _navButtons) button->setEnabled(settled);
+    for (QPushButton* button : {_newButton, _editButton, _deleteButton})
+        if (button) button->setEnabled(settled);
+    for (PageShortcut* key : _browseKeys) key->setWanted(settled && !_tableLayout);
+    for (PageShortcut* key : _actionKeys) key->setWanted(settled);
 }
 
 QWidget* CustomerManagementScreen::_buildNavBar() {
@@ -490,18 +503,23 @@ void CustomerManagementScreen::_rebuild() {
 
 void CustomerManagementScreen::_load(const QuickAddCustomerService::IndexOptions& options, const QString& ordering) {
     _loading = true;
+    _guard.asked(DocumentGuard::Request::Page, InvoiceMode::View);
     _rebuild();
-    thenWhileAlive(this, _service->index(_isSupplier, ordering, options), [this](const ResultMap& map) { _apply(map); });
+    thenWhileAlive(this, _service->index(_isSupplier, ordering, options), [this](const ResultMap& map) {
+        _guard.answered(DocumentGuard::Request::Page, InvoiceMode::View);
+        _apply(map);
+    });
 }
 
 void CustomerManagementScreen::_navigate(const QString& ordering) {
+    if (_guard.busy()) return;
     QuickAddCustomerService::IndexOptions options;
     if (_anchorId) options.customerId = QString::number(*_anchorId);
     _load(options, ordering);
 }
 
 void CustomerManagementScreen::_navigateToId(std::optional<qint64> id) {
-    if (!id) return;
+    if (!id || _guard.busy()) return;
     QuickAddCustomerService::IndexOptions options;
     options.filterKey = QStringLiteral("id");
     options.filterVal = QString::number(*id);
@@ -526,7 +544,7 @@ void CustomerManagementScreen::_apply(const ResultMap& map) {
 }
 
 void CustomerManagementScreen::_onSearch() {
-    if (_sheet) return;
+    if (_sheet || _guard.busy()) return;
     _sheet = new SearchSheet(_service.get(), _isSupplier, this);
     connect(_sheet, &SearchSheet::finished, this, [this](const std::optional<AccountGuide>& account) {
         _sheet.clear();
@@ -535,6 +553,7 @@ void CustomerManagementScreen::_onSearch() {
 }
 
 void CustomerManagementScreen::_onAdd() {
+    if (_guard.busy()) return;
     thenWhileAlive(this, QuickAddCustomerDialog::show(this, _branchId(), _isSupplier),
                    [this](const std::optional<AccountGuide>& account) {
                        if (!account) return;
@@ -545,7 +564,7 @@ void CustomerManagementScreen::_onAdd() {
 }
 
 void CustomerManagementScreen::_onEdit() {
-    if (!_account) return;
+    if (!_account || _guard.busy()) return;
     thenWhileAlive(this, EditCustomerScreen::show(this, *_account, _isSupplier),
                    [this](const std::optional<AccountGuide>& account) {
                        if (!account) return;
@@ -556,15 +575,17 @@ void CustomerManagementScreen::_onEdit() {
 }
 
 void CustomerManagementScreen::_onDelete() {
-    if (!_account) return;
+    if (!_account || _guard.busy()) return;
     const QString id = _account->id;
     thenWhileAlive(this,
                    CustomConfirmationDialog::show(this, tx(QStringLiteral("dialog.confirm_delete")), _account->nameA,
                                                   tx(QStringLiteral("button.confirm")),
                                                   tx(QStringLiteral("button.cancel_action"))),
                    [this, id](bool confirmed) {
-                       if (!confirmed) return;
+                       if (!confirmed || _guard.busy()) return;
+                       _guard.asked(DocumentGuard::Request::Delete, InvoiceMode::View);
                        thenWhileAlive(this, _service->destroy(id), [this](const ResultMap& map) {
+                           _guard.answered(DocumentGuard::Request::Delete, InvoiceMode::View);
                            if (!result::ok(map)) {
                                SnackBar::show(this, result::msg(map), ToastKind::Error);
                                return;

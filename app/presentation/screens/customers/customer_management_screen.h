@@ -6,7 +6,9 @@
 // shown (the chosen row). The screen keeps its state itself and calls the account service directly.
 // Keys: Page Up / Page Down previous and next, Ctrl+Home / Ctrl+End first and last (one at a time;
 // in the table they move through the rows), Ctrl+F search, Ctrl+N new; in the table Enter edits and
-// Delete deletes the chosen account.
+// Delete deletes the chosen account. The keys are page shortcuts (none reaches the page under a
+// drawer, chooser, panel or dialog), and the screen's DocumentGuard holds every step, search, new,
+// edit and delete (keys and buttons) while a load or a delete is under way.
 #include <QPointer>
 #include <memory>
 #include <optional>
@@ -16,13 +18,14 @@
 #include "platform/json_text.h"
 #include "presentation/screens/customers/customer_search_sheet.h"
 #include "widgets/drawer/scaffold.h"
+#include "widgets/invoice/document_guard.h"
 
 class CustomerTableModel;
 class LedgerTableView;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QShortcut;
+class PageShortcut;
 class QStackedWidget;
 class QToolButton;
 class QVBoxLayout;
@@ -37,6 +40,7 @@ public:
 
     bool isSupplier() const { return _isSupplier; }
     bool isLoading() const { return _loading; }
+    const DocumentGuard& guard() const { return _guard; }
     const std::optional<AccountGuide>& shownAccount() const { return _account; }
     std::optional<qint64> anchorId() const { return _anchorId; }
     qint64 totalCount() const { return _totalCount; }
@@ -70,6 +74,8 @@ private:
     void _load(const QuickAddCustomerService::IndexOptions& options, const QString& ordering);
     void _apply(const ResultMap& map);
     void _rebuild();
+    // Buttons and keys follow the guard and the layout.
+    void _updateActions();
     QWidget* _buildNavBar();
     QWidget* _buildActionBar();
     void _buildDetails();
@@ -96,6 +102,7 @@ private:
     std::optional<qint64> _anchorId;
     qint64 _totalCount = 0;
     qint64 _currentPosition = 0;
+    DocumentGuard _guard;
 
     QStackedWidget* _body = nullptr;
     QLabel* _position = nullptr;
@@ -119,5 +126,7 @@ private:
     CustomerTableModel* _tableModel = nullptr;
     AccountSearch* _filterSearch = nullptr;
     int _fittedWidth = 0;
-    QList<QShortcut*> _browseKeys;
+    QList<QToolButton*> _navButtons;
+    QList<PageShortcut*> _browseKeys;
+    QList<PageShortcut*> _actionKeys;
 };

@@ -6,7 +6,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QShortcut>
 #include <QStackedWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -20,6 +19,7 @@
 #include "widgets/dialog/overlay_layers.h"
 #include "widgets/frame/app_bar.h"
 #include "widgets/invoice/document_bars.h"
+#include "widgets/invoice/guarded_states.h"
 #include "widgets/drawer/custom_drawer.h"
 #include "widgets/feedback/snack_bar.h"
 #include "widgets/form/custom_form_input.h"
@@ -129,22 +129,14 @@ ValueAddedTaxScreen::ValueAddedTaxScreen(QWidget* parent, BranchCubit* branchCub
     layout->addWidget(_buildBottomBar());
     setBody(page);
 
-    auto shortcut = [this](const QKeySequence& keys, std::function<bool()> enabled, std::function<void()> fn) {
-        auto* s = new QShortcut(keys, this);
-        s->setContext(Qt::WidgetWithChildrenShortcut);
-        connect(s, &QShortcut::activated, this, [enabled = std::move(enabled), fn = std::move(fn)] {
-            if (enabled()) fn();
-        });
-    };
-    auto idle = [this] { return !_state->loading() && !_asking && !isAskingToLeave(); };
-    shortcut(QKeySequence(Qt::Key_PageUp), idle, [this] { _navigate(QStringLiteral("previous")); });
-    shortcut(QKeySequence(Qt::Key_PageDown), idle, [this] { _navigate(QStringLiteral("next")); });
-    shortcut(QKeySequence(Qt::CTRL | Qt::Key_N), [this, idle] { return idle() && !_state->editMode(); },
-             [this] { _state->_onNew(); });
-    shortcut(QKeySequence(Qt::CTRL | Qt::Key_S), [this, idle] { return idle() && _state->editMode() && !_state->saving(); },
-             [this] { _state->_save(); });
+    // The page's keys: each works exactly when its button does (_rebuild) and none reaches the page
+    // under a drawer, chooser or dialog.
+    _previousKey = pageShortcut(this, QKeySequence(Qt::Key_PageUp), [this] { _navigate(QStringLiteral("previous")); });
+    _nextKey = pageShortcut(this, QKeySequence(Qt::Key_PageDown), [this] { _navigate(QStringLiteral("next")); });
+    _newKey = pageShortcut(this, QKeySequence(Qt::CTRL | Qt::Key_N), [this] { _state->_onNew(); });
+    _saveKey = pageShortcut(this, QKeySequence(Qt::CTRL | Qt::Key_S), [this] { _state->_save(); });
 
-    connect(_state, &ValueAddedTaxScreenState::changed, this, &ValueAddedTaxScreen::_rebuild);
+    connect(_state, &ValueAddedTaxScreenState::changed, this, &ValueAddedTaxScreen::_stateChanged);
     connect(_state, &ValueAddedTaxScreenState::notify, this, [this](const QString& text, bool error) {
         SnackBar::show(this, text, error ? ToastKind::Error : ToastKind::Success);
     });
@@ -207,6 +199,7 @@ QWidget* ValueAddedTaxScreen::_buildNavBar() {
         });
         const QString direction = QString::fromLatin1(spec.direction);
         connect(button, &QToolButton::clicked, this, [this, direction] { _navigate(direction); });
+        _navButtons << button;
         layout->addWidget(button);
     }
     layout->addStretch(1);
@@ -500,6 +493,11 @@ QString ValueAddedTaxScreen::shownValue(const QString& key) const {
     return label ? label->text() : QString();
 }
 
+void ValueAddedTaxScreen::_stateChanged() {
+    followState(_guard, *_state);
+    _rebuild();
+}
+
 void ValueAddedTaxScreen::_rebuild() {
     const ValueAddedTaxScreenState& s = *_state;
     _wide = width() >= kWideWidth;
@@ -522,13 +520,27 @@ void ValueAddedTaxScreen::_rebuild() {
     // In edit mode the paging row stays over cancel and save: a step away asks first.
     _editActions->setVisible(edit);
     _newButton->setVisible(!edit);
-    // Nothing is started over a load that failed: the retry comes first.
-    _newButton->setEnabled(!s.loading() && !(s.message() && !s.shown()));
+    // The guard: while a load, save or delete is under way nothing acts on the declaration (paging
+    // and the filter included); nothing is started over a load that failed (the retry comes first).
+    const bool settled = !_guard.busy();
+    for (QToolButton* button : _navButtons) button->setEnabled(settled);
+    _branchFilter->setEnabled(settled);
+    _fetchButton->setEnabled(settled);
+    _newButton->setEnabled(s.canStart());
     _editButton->setVisible(!edit && s.hasStoredDeclaration());
     _deleteButton->setVisible(!edit && s.hasStoredDeclaration());
-    _saveButton->setEnabled(!s.saving());
+    _editButton->setEnabled(settled);
+    _deleteButton->setEnabled(settled);
+    _saveButton->setEnabled(settled);
+    _cancelButton->setEnabled(!_guard.writing());
     _saveButton->setText(s.saving() ? QString() : tx(QStringLiteral("button.save")));
     _saveSpinner->setVisible(s.saving());
+    // Each key works exactly when its button does.
+    const bool paging = _bottomBar->isVisibleTo(this) && settled;
+    _previousKey->setWanted(paging);
+    _nextKey->setWanted(paging);
+    _newKey->setWanted(_bottomBar->isVisibleTo(this) && !edit && _newButton->isEnabled());
+    _saveKey->setWanted(edit && _saveButton->isEnabled());
 }
 
 void ValueAddedTaxScreen::_whenEditsMayGo(std::function<void()> proceed, std::function<void()> stay) {
@@ -549,17 +561,22 @@ void ValueAddedTaxScreen::_whenEditsMayGo(std::function<void()> proceed, std::fu
 }
 
 void ValueAddedTaxScreen::_navigate(const QString& direction) {
+    if (_asking || _guard.busy()) return;
     _whenEditsMayGo([this, direction] { _state->_loadData(direction); });
 }
 
 void ValueAddedTaxScreen::_onBranchActivated(int index) {
+    if (_guard.busy()) {
+        _fillBranchFilter();  // the filter shows the branch of what is under way
+        return;
+    }
     const QVariant value = _branchFilter->itemData(index);
     const std::optional<qint64> id = value.isValid() ? std::optional(value.toLongLong()) : std::nullopt;
     _whenEditsMayGo([this, id] { _state->chooseBranch(id); }, [this] { _fillBranchFilter(); });
 }
 
 void ValueAddedTaxScreen::_confirmDelete() {
-    if (!_state->hasStoredDeclaration() || _state->editMode()) return;
+    if (_guard.busy() || !_state->hasStoredDeclaration() || _state->editMode()) return;
     thenWhileAlive(this,
                    CustomConfirmationDialog::show(this, tx(QStringLiteral("dialog.confirm_delete")),
                                                   _state->shown()->sanadNum, tx(QStringLiteral("button.confirm")),

@@ -3,22 +3,28 @@
 // last with the position among all, the branch filter, the header (dates, number, statement), the
 // sixteen lines and new, edit, save, cancel and delete. The state lives in ValueAddedTaxScreenState;
 // this screen renders it. In edit mode a navigation or a branch choice first asks whether to drop
-// the edits. Keys: Page Up / Page Down previous and next, Ctrl+N new, Ctrl+S save.
+// the edits. Keys: Page Up / Page Down previous and next, Ctrl+N new, Ctrl+S save; each works
+// exactly when its button does and never under a layer (page shortcuts, as on every document page).
+// The screen's DocumentGuard follows the state: while a load, save or delete is under way, paging,
+// the branch filter, new, edit, delete, fetch, save and cancel wait.
 #include <QHash>
 #include <QPointer>
 #include <memory>
 
 #include "business_logic/vat/value_added_tax_screen_state.h"
+#include "widgets/invoice/document_guard.h"
 #include "widgets/drawer/scaffold.h"
 
 class BottomAction;
 class BranchCubit;
 class CustomDatePicker;
 class CustomFormInput;
+class PageShortcut;
 class QComboBox;
 class QLabel;
 class QPushButton;
 class QStackedWidget;
+class QToolButton;
 class QVBoxLayout;
 class Retranslator;
 
@@ -32,6 +38,7 @@ public:
     ~ValueAddedTaxScreen() override;
 
     ValueAddedTaxScreenState& state() const { return *_state; }
+    const DocumentGuard& guard() const { return _guard; }
     QComboBox* branchFilter() const { return _branchFilter; }
     // The cell of a line key: the typed field in edit mode (nullptr otherwise).
     CustomFormInput* editableCell(const QString& key) const { return _fieldCells.value(key); }
@@ -44,6 +51,7 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    void _stateChanged();
     void _rebuild();
     void _refreshValues();
     void _buildTable();
@@ -67,6 +75,7 @@ private:
     void _labelFollowsLanguage(CustomFormInput* input, const QString& key);
 
     ValueAddedTaxScreenState* _state;
+    DocumentGuard _guard;
     Retranslator* _texts;
     bool _started = false;
     bool _wide = false;
@@ -97,6 +106,11 @@ private:
     QPushButton* _cancelButton = nullptr;
     QPushButton* _saveButton = nullptr;
     QWidget* _saveSpinner = nullptr;
+    QList<QToolButton*> _navButtons;
+    PageShortcut* _previousKey = nullptr;
+    PageShortcut* _nextKey = nullptr;
+    PageShortcut* _newKey = nullptr;
+    PageShortcut* _saveKey = nullptr;
     bool _asking = false;
     EditBaseline _typed;  // the declaration's typed fields when it opened for editing
 };
