@@ -1,5 +1,8 @@
 #include "nuvarel.h"
 
+#include <QCloseEvent>
+
+#include "widgets/drawer/scaffold.h"
 #include "widgets/theme/theme.h"
 #include "business_logic/cubit/user/user_cubit.h"
 #include "platform/result_map.h"
@@ -34,6 +37,21 @@ Nuvarel::Nuvarel(std::shared_ptr<Routes> routes, UserCubit* userCubit, BranchCub
             SnackBar::show(this, failure::kSomethingWentWrong, ToastKind::Error);
         }
     });
+}
+
+void Nuvarel::closeEvent(QCloseEvent* event) {
+    // Closing the window leaves the page shown: typed edits are asked about first (while the
+    // question shows, another close waits for its answer).
+    auto* page = qobject_cast<Scaffold*>(_navigator->currentScreen());
+    if (!_leaving && page && (page->isAskingToLeave() || page->hasTypedEdits())) {
+        event->ignore();
+        page->whenMayLeave([this] {
+            _leaving = true;
+            close();
+        });
+        return;
+    }
+    QMainWindow::closeEvent(event);
 }
 
 }  // namespace nuvarel

@@ -25,7 +25,11 @@ public:
     BranchCubit& branchCubit() const { return *_branchCubit; }
     RateCubit& rateCubit() const { return *_rateCubit; }
 
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
 private:
+    bool _leaving = false;  // the page's leave guard agreed to the close
     std::shared_ptr<Routes> _routes;
     UserCubit* _userCubit;
     BranchCubit* _branchCubit;

@@ -145,6 +145,16 @@ protected:
     }
     // What a row's card shows in a field.
     QString shown(int row, CalibrationField field) { return screen->formView()->rowsModel()->text(row, field); }
+    // Cancel on a form holding typed edits asks first: the answer is yes.
+    void agreeToDrop() {
+        QPushButton* yes = nullptr;
+        ASSERT_TRUE(waitUntil([&] {
+            for (QPushButton* b : screen->window()->findChildren<QPushButton*>("confirmButton"))
+                if (b->isVisible() && b->parentWidget()->objectName() == "confirmationDialog") yes = b;
+            return yes != nullptr;
+        }));
+        click(yes);
+    }
     void click(QWidget* widget) {
         ASSERT_NE(widget, nullptr);
         ASSERT_TRUE(widget->isEnabled());
@@ -245,9 +255,10 @@ TEST_F(CalibrationScreenTest, PaymentCardsReachTheLastFilledSlotAndGrowToFive) {
     EXPECT_EQ(selection.state()->definitionPaymentMethods[3], 0);
     EXPECT_EQ(find<SearchableDropdown>("paymentMethodPicker", find<QWidget>("paymentCard4"))->currentKey(), "0");
 
-    // Cancel shows the invoice again by its number, read-only.
+    // Cancel shows the invoice again by its number, read-only (the changed payments asked about first).
     server.requests.clear();
     click(find<QWidget>("cancelButton"));
+    agreeToDrop();
     ASSERT_TRUE(waitUntil([&] { return !screen->isLoading() && screen->mode() == InvoiceMode::View; }));
     EXPECT_EQ(targets().value(0), "GET /default/buying-calibration/77?def_branch=0");
     EXPECT_EQ(paymentCards(), 3);
@@ -476,6 +487,7 @@ TEST_F(CalibrationScreenTest, RowsAreAddedAndRemovedFromTheCardsAndTheKeyboard) 
 
     // In view mode the cards open no editor and offer no delete or add button.
     click(find<QWidget>("cancelButton"));
+    agreeToDrop();
     ASSERT_TRUE(waitUntil([&] { return !screen->isLoading() && screen->mode() == InvoiceMode::View; }));
     rows = screen->formView()->rowsView();
     QTest::mouseClick(rows->viewport(), Qt::LeftButton, {}, rows->fieldRect(0, CalibrationField::Weight).center());
@@ -582,6 +594,7 @@ TEST_F(CalibrationScreenTest, NoUnnumberedFormAndCancelBringsBackTheLoadedInvoic
     const QString typed = shown(0, CalibrationField::Weight);
     unknown = {"77"};
     click(find<QWidget>("cancelButton"));
+    agreeToDrop();
     ASSERT_TRUE(waitUntil([&] { return !snackText().isEmpty() && !screen->isLoading(); }));
     EXPECT_EQ(screen->mode(), InvoiceMode::View);
     EXPECT_NE(typed, loaded);

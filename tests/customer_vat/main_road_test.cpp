@@ -313,7 +313,11 @@ TEST_F(MainRoad, VatNewFetchAdjustSaveEditCancelDelete) {
     ASSERT_TRUE(waitUntil([&] { return !stay->isVisible() || !root->findChild<QPushButton*>("cancelButton"); }));
     EXPECT_TRUE(state.editMode());
     EXPECT_EQ(screen->shownValue("corrections_last_period_added_tax"), "1000");
+    // Cancel drops the typed value only once the user says so.
     click(find(screen, "button.cancel"));
+    EXPECT_TRUE(state.editMode());
+    confirmDialog();
+    ASSERT_TRUE(waitUntil([&] { return !state.editMode(); }));
     EXPECT_FALSE(state.editMode());
     EXPECT_EQ(screen->shownValue("due_value_added_tax"), savedDue);
     EXPECT_EQ(screen->shownValue("corrections_last_period_added_tax"), "");

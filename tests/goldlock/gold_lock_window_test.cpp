@@ -368,6 +368,12 @@ TEST_F(GoldLockWindowTest, EditsALockByKeyboardAlone) {
     for (int i = 0; i < 5; ++i) key(focused(), Qt::Key_Tab);
     ASSERT_EQ(focused()->objectName(), "rowCancel");
     key(focused(), Qt::Key_Space);
+    // The typed statement goes only once the user says so: Tab to "yes", Space.
+    ASSERT_TRUE(waitUntil([&] { return focused() && focused()->objectName() == "cancelButton"; }));
+    EXPECT_EQ(screen()->rowMode(0), InvoiceMode::Edit);
+    key(focused(), Qt::Key_Tab);
+    ASSERT_EQ(focused()->objectName(), "confirmButton");
+    key(focused(), Qt::Key_Space);
     ASSERT_TRUE(waitUntil([&] { return screen()->rowMode(0) == InvoiceMode::View; }));
     ASSERT_TRUE(showsDay("2024-05-05", 3));
     EXPECT_EQ(content()->card(0)->statementField()->text(), QString::fromUtf8("بيع سبائك للعميل النقدي"));

@@ -357,14 +357,16 @@ TEST_F(KeyboardOnly, AStatementQueryWithTypedDates) {
     EXPECT_LE(_keys, 36);
 
     // The rest of the walk: the actions in their order, back to the first field; Shift+Tab from
-    // there goes to the last action, and from the first action to the lines' totals, the lines and
-    // the filter's last field.
+    // there goes to the app bar's back and menu, then to the last action, and from the first action
+    // to the lines' totals, the lines and the filter's last field.
     for (const char* next : {"printAction", "currencyValuesAction", "shareAction", "accountFromPicker"}) {
         key(Qt::Key_Tab);
         ASSERT_TRUE(focusOn(next)) << next << ": " << focusName();
     }
-    key(Qt::Key_Backtab, Qt::ShiftModifier);
-    ASSERT_TRUE(focusOn("shareAction")) << focusName();
+    for (const char* previous : {"backButton", "menuButton", "shareAction"}) {
+        key(Qt::Key_Backtab, Qt::ShiftModifier);
+        ASSERT_TRUE(focusOn(previous)) << previous << ": " << focusName();
+    }
     for (int i = 0; i < 4; ++i) key(Qt::Key_Backtab, Qt::ShiftModifier);
     ASSERT_TRUE(focusOn("ledgerFooter")) << focusName();
     key(Qt::Key_Backtab, Qt::ShiftModifier);

@@ -5,6 +5,8 @@
 #include <QPointer>
 #include <QWidget>
 
+#include "platform/localization.h"
+
 namespace overlay_layers {
 namespace {
 
@@ -122,6 +124,22 @@ LayerStack& stack() {
 }
 
 }  // namespace
+
+QString keyTip(const QString& text, const QKeySequence& keys) {
+    return text + QStringLiteral(" (") + keys.toString(QKeySequence::NativeText) + QLatin1Char(')');
+}
+
+void nameKeyInTip(QWidget* button, const QKeySequence& keys, std::function<QString()> label) {
+    if (!button) return;
+    auto name = [button, keys, label = std::move(label)] { button->setToolTip(keyTip(label(), keys)); };
+    name();
+    QObject::connect(&Localization::instance(), &Localization::localeChanged, button, name);
+}
+
+void nameKeyInTip(QWidget* root, const char* name, const QKeySequence& keys, const char* labelKey) {
+    if (!root) return;
+    nameKeyInTip(root->findChild<QWidget*>(QString::fromLatin1(name)), keys, [labelKey] { return tx(QString::fromLatin1(labelKey)); });
+}
 
 Notifier& Notifier::instance() {
     static auto* notifier = new Notifier;

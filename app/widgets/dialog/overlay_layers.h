@@ -28,6 +28,13 @@ QWidget* top(const QWidget* widget);
 // (any layer at all when widget is on a page).
 bool covers(const QWidget* widget);
 
+// A button's tooltip naming its key: "New (Ctrl+N)".
+QString keyTip(const QString& text, const QKeySequence& keys);
+// Keeps the button's tooltip on keyTip(label(), keys), again after every language switch.
+void nameKeyInTip(QWidget* button, const QKeySequence& keys, std::function<QString()> label);
+// The same for the button named `name` under root, its label the translation of labelKey.
+void nameKeyInTip(QWidget* root, const char* name, const QKeySequence& keys, const char* labelKey);
+
 // Tells its listeners each time a layer opens or closes.
 class Notifier : public QObject {
     Q_OBJECT

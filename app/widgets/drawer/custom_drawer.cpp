@@ -3,6 +3,7 @@
 #include <QButtonGroup>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
@@ -51,6 +52,7 @@ CustomDrawer::CustomDrawer(ScaffoldKeyPtr scaffoldKey, QWidget* parent)
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setFocusPolicy(Qt::NoFocus);  // the keyboard starts on the first row
     outer->addWidget(scroll);
     auto* list = new QWidget(scroll);
     list->setObjectName(QStringLiteral("drawerList"));
@@ -110,9 +112,11 @@ CustomDrawer::CustomDrawer(ScaffoldKeyPtr scaffoldKey, QWidget* parent)
     addSection(QStringLiteral("drawer.navigation"), navigation);
     // Home leaves only a fresh home page on the stack; the drawer goes with the page.
     disconnect(home, &FeatureRow::clicked, nullptr, nullptr);
-    connect(home, &FeatureRow::clicked, this, [] {
-        if (auto* navigator = Navigator::instance())
-            navigator->pushNamedAndRemoveUntil(QStringLiteral("/"), [](const RouteSettings&) { return false; });
+    connect(home, &FeatureRow::clicked, this, [this] {
+        leavePage([] {
+            if (auto* navigator = Navigator::instance())
+                navigator->pushNamedAndRemoveUntil(QStringLiteral("/"), [](const RouteSettings&) { return false; });
+        });
     });
 
     QList<QWidget*> parties;
@@ -201,7 +205,14 @@ CustomDrawer::CustomDrawer(ScaffoldKeyPtr scaffoldKey, QWidget* parent)
     column->addWidget(groupCard({_logoutArea}, list));
     column->addStretch(1);
 
-    connect(_logout, &FeatureRow::clicked, this, [] { di::sl().get<UserCubit>().logout(); });
+    // Sign-out leaves the page too: typed edits are asked about first (the drawer closes for the
+    // question); without them the drawer stays and shows the ring.
+    connect(_logout, &FeatureRow::clicked, this, [this] {
+        auto logout = [] { di::sl().get<UserCubit>().logout(); };
+        Scaffold* scaffold = _scaffoldKey->currentState();
+        if (scaffold && scaffold->hasTypedEdits()) leavePage(logout);
+        else logout();
+    });
 
     auto& userCubit = di::sl().get<UserCubit>();
     userCubit.listen(this, [this](const UserCubit::StatePtr& state) {
@@ -215,6 +226,13 @@ CustomDrawer::CustomDrawer(ScaffoldKeyPtr scaffoldKey, QWidget* parent)
     connect(&Localization::instance(), &Localization::localeChanged, this, &CustomDrawer::retranslate);
     refreshLogout();
     retranslate();
+    // The keyboard walks the drawer as it reads: the rows, the language segments, sign-out.
+    QList<QWidget*> order;
+    for (const Row& row : _rows)
+        if (row.widget != _logout) order << row.widget;
+    order << _arabic << _english << _logout;
+    for (qsizetype i = 1; i < order.size(); ++i) QWidget::setTabOrder(order[i - 1], order[i]);
+    for (QAbstractButton* button : findChildren<QAbstractButton*>()) button->installEventFilter(this);
 }
 
 FeatureRow* CustomDrawer::addRow(QList<QWidget*>& rows, const QString& titleKey, const QString& route) {
@@ -229,14 +247,45 @@ FeatureRow* CustomDrawer::addRow(QList<QWidget*>& rows, const QString& titleKey,
 
 void CustomDrawer::open(const QString& route) {
     // A route whose screen does not exist yet opens nothing.
-    auto go = [route] {
+    leavePage([route] {
         if (auto* navigator = Navigator::instance()) navigator->pushNamed(route);
-    };
+    });
+}
+
+void CustomDrawer::leavePage(std::function<void()> go) {
     Scaffold* scaffold = _scaffoldKey->currentState();
     if (!scaffold) return go();
     scaffold->closeDrawer();
     // A page holding typed edits asks first.
-    scaffold->whenMayLeave(go);
+    scaffold->whenMayLeave(std::move(go));
+}
+
+bool CustomDrawer::eventFilter(QObject* watched, QEvent* event) {
+    // Up and Down walk the rows and the language segments in their order; Enter chooses.
+    if (event->type() != QEvent::KeyPress) return QWidget::eventFilter(watched, event);
+    auto* pressed = qobject_cast<QAbstractButton*>(watched);
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if (!pressed) return QWidget::eventFilter(watched, event);
+    if (key == Qt::Key_Up || key == Qt::Key_Down) {
+        QList<QWidget*> stops;
+        for (QWidget* w = nextInFocusChain(); w && w != this; w = w->nextInFocusChain())
+            if (qobject_cast<QAbstractButton*>(w) && isAncestorOf(w) && w->focusPolicy() != Qt::NoFocus &&
+                w->isVisible() && w->isEnabled() && !stops.contains(w))
+                stops << w;
+        const qsizetype at = stops.indexOf(pressed);
+        if (stops.isEmpty() || at < 0) return true;
+        const qsizetype next = (at + (key == Qt::Key_Down ? 1 : -1) + stops.size()) % stops.size();
+        stops[next]->setFocus(key == Qt::Key_Down ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+        if (auto* scroll = findChild<QScrollArea*>()) scroll->ensureWidgetVisible(stops[next]);
+        return true;
+    }
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+        pressed->click();
+        return true;
+    }
+    // Sideways arrows move between the two language segments only; on a row they do nothing.
+    if ((key == Qt::Key_Left || key == Qt::Key_Right) && pressed != _arabic && pressed != _english) return true;
+    return QWidget::eventFilter(watched, event);
 }
 
 void CustomDrawer::openBottomSheet(QWidget* host) {
@@ -264,6 +313,9 @@ void CustomDrawer::refreshLanguage() {
     const bool arabic = Localization::instance().locale() == QLatin1String("ar");
     _arabic->setChecked(arabic);
     _english->setChecked(!arabic);
+    // Both segments stay Tab stops (an exclusive group keeps only its checked button as one).
+    _arabic->setFocusPolicy(Qt::StrongFocus);
+    _english->setFocusPolicy(Qt::StrongFocus);
     // The first option stands at the leading edge: its outer corners are rounded there.
     const bool rtl = QGuiApplication::layoutDirection() == Qt::RightToLeft;
     const QString base = QStringLiteral(

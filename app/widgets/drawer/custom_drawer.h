@@ -1,8 +1,11 @@
 #pragma once
 // The side drawer of the home page and of the document screens: every feature route, the branch
-// chooser, the language switch and sign-out. It is built each time it opens.
+// chooser, the language switch and sign-out. It is built each time it opens. Every row that leaves
+// the page goes through the page's leave guard (Scaffold::whenMayLeave); the language switch keeps
+// the page and asks nothing. Up and Down walk the rows and the language segments, Enter chooses.
 #include <QList>
 #include <QWidget>
+#include <functional>
 
 #include "widgets/drawer/scaffold.h"
 
@@ -19,6 +22,9 @@ public:
     // Opens the branch chooser as a modal bottom sheet over the page of host.
     static void openBottomSheet(QWidget* host);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     struct Row {
         FeatureRow* widget;
@@ -26,6 +32,8 @@ private:
     };
     FeatureRow* addRow(QList<QWidget*>& rows, const QString& titleKey, const QString& route);
     void open(const QString& route);
+    // Closes the drawer and runs go once the page may be left.
+    void leavePage(std::function<void()> go);
     void retranslate();
     void refreshLanguage();
     void refreshLogout();

@@ -2,7 +2,24 @@
 
 #include <QVBoxLayout>
 
+#include "platform/continuation.h"
+#include "widgets/dialog/custom_confirmation_dialog.h"
 #include "widgets/drawer/slide_overlay.h"
+
+void EditBaseline::start() { _start = _snapshot ? _snapshot() : QByteArray(); }
+
+bool EditBaseline::edited() const { return _start && _snapshot && _snapshot() != *_start; }
+
+QByteArray EditBaseline::snapshotOf(const QStringList& texts) {
+    QByteArray bytes;
+    for (const QString& text : texts) {
+        const QByteArray utf8 = text.toUtf8();
+        bytes += QByteArray::number(utf8.size());
+        bytes += ':';
+        bytes += utf8;
+    }
+    return bytes;
+}
 
 Scaffold::Scaffold(ScaffoldKeyPtr key, QWidget* parent)
     : QWidget(parent), _key(key ? std::move(key) : std::make_shared<ScaffoldKey>()), _layout(new QVBoxLayout(this)) {
@@ -17,9 +34,29 @@ void Scaffold::setBody(QWidget* body) {
     _layout->addWidget(body);
 }
 
-void Scaffold::whenMayLeave(std::function<void()> leave) {
-    if (_leaveGuard) _leaveGuard(std::move(leave));
-    else leave();
+void Scaffold::whenMayLeave(std::function<void()> leave, std::function<void()> stay) {
+    if (_askingToLeave) return;
+    if (!hasTypedEdits()) {
+        if (leave) leave();
+        return;
+    }
+    _askingToLeave = true;
+    thenWhileAlive(this, CustomConfirmationDialog::askDiscardEdits(this),
+                   [this, leave = std::move(leave), stay = std::move(stay)](bool yes) {
+                       _askingToLeave = false;
+                       // Leaving may take the page away: nothing of it is touched after.
+                       if (yes) {
+                           if (leave) leave();
+                       } else if (stay) {
+                           stay();
+                       }
+                   });
+}
+
+Scaffold* Scaffold::of(const QWidget* widget) {
+    for (QWidget* w = const_cast<QWidget*>(widget); w; w = w->parentWidget())
+        if (auto* scaffold = qobject_cast<Scaffold*>(w)) return scaffold;
+    return nullptr;
 }
 
 void Scaffold::openDrawer() {

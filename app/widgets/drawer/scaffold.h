@@ -2,10 +2,19 @@
 // The frame of a page that has a side drawer. Its key lets the page's children (the menu button,
 // the drawer itself) find the frame while it exists: the drawer closes itself through it and opens
 // the branch chooser over the frame's page.
+//
+// The frame is also the page's leave guard: every way of leaving the page (the back arrow and its
+// key, a drawer row, home, sign-out, closing the window, cancel on a form) goes through
+// whenMayLeave, which asks "dialog.discard_edits" first while the page holds typed edits (a
+// field's text differs from what was loaded or what a new form started with). "No" keeps every
+// typed value and the focus where it was; a page without typed edits asks nothing.
+#include <QByteArray>
 #include <QPointer>
+#include <QStringList>
 #include <QWidget>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class SlideOverlay;
 class QVBoxLayout;
@@ -22,12 +31,35 @@ private:
 };
 using ScaffoldKeyPtr = std::shared_ptr<ScaffoldKey>;
 
+// What a form held when it was opened for typing, to tell whether what it holds now differs. The
+// snapshot is the form's texts as one value (a store body, or snapshotOf its field texts).
+class EditBaseline {
+public:
+    using Snapshot = std::function<QByteArray()>;
+    explicit EditBaseline(Snapshot snapshot = {}) : _snapshot(std::move(snapshot)) {}
+    void setSnapshot(Snapshot snapshot) { _snapshot = std::move(snapshot); }
+    // The form opened for typing: what it holds now is its start.
+    void start();
+    // No form is open for typing.
+    void stop() { _start.reset(); }
+    bool isOpen() const { return _start.has_value(); }
+    // Open, and what the form holds differs from its start.
+    bool edited() const;
+
+    // Texts as one snapshot (each with its length, so that no two lists give the same bytes).
+    static QByteArray snapshotOf(const QStringList& texts);
+
+private:
+    Snapshot _snapshot;
+    std::optional<QByteArray> _start;
+};
+
 class Scaffold : public QWidget {
     Q_OBJECT
 public:
     using DrawerBuilder = std::function<QWidget*(const ScaffoldKeyPtr&)>;
-    // Asked before the page is left through its frame (a drawer row): calls leave when the page may go.
-    using LeaveGuard = std::function<void(std::function<void()> leave)>;
+    // Whether the page holds typed edits now.
+    using TypedEdits = std::function<bool()>;
 
     explicit Scaffold(ScaffoldKeyPtr key, QWidget* parent = nullptr);
 
@@ -36,10 +68,15 @@ public:
     // The drawer is built each time it opens and destroyed when it closes.
     void setDrawerBuilder(DrawerBuilder builder) { _drawerBuilder = std::move(builder); }
 
-    // A page holding typed edits asks before they go (none: the page may always be left).
-    void setLeaveGuard(LeaveGuard guard) { _leaveGuard = std::move(guard); }
-    // Runs leave at once, or once the page's guard agrees.
-    void whenMayLeave(std::function<void()> leave);
+    // The page's test of typed edits (none: the page holds none).
+    void setTypedEdits(TypedEdits edited) { _typedEdits = std::move(edited); }
+    bool hasTypedEdits() const { return _typedEdits && _typedEdits(); }
+    // Runs leave at once when the page holds no typed edits, else asks and runs leave on "yes",
+    // stay (when given) on "no". While the question shows, a second way of leaving does nothing.
+    void whenMayLeave(std::function<void()> leave, std::function<void()> stay = {});
+    bool isAskingToLeave() const { return _askingToLeave; }
+    // The innermost frame holding widget, or nullptr.
+    static Scaffold* of(const QWidget* widget);
 
     void openDrawer();
     void closeDrawer();
@@ -56,6 +93,7 @@ private:
     QVBoxLayout* _layout;
     QPointer<QWidget> _body;
     DrawerBuilder _drawerBuilder;
-    LeaveGuard _leaveGuard;
+    TypedEdits _typedEdits;
+    bool _askingToLeave = false;
     QPointer<SlideOverlay> _drawerOverlay;
 };

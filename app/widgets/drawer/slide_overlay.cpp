@@ -41,7 +41,13 @@ void SlideOverlay::open() {
     overlay_layers::push(this);
     // Keyboard focus moves into the panel; Escape still reaches the layer.
     _panel->setFocus();
-    if (QWidget* first = _panel->nextInFocusChain(); first && _panel->isAncestorOf(first)) first->setFocus();
+    // The first Tab stop of the panel (the drawer's first row) takes it.
+    for (QWidget* w = _panel->nextInFocusChain(); w && _panel->isAncestorOf(w); w = w->nextInFocusChain()) {
+        if ((w->focusPolicy() & Qt::TabFocus) && w->isVisibleTo(_panel) && w->isEnabled()) {
+            w->setFocus(Qt::TabFocusReason);
+            break;
+        }
+    }
     _slide.setStartValue(0.0);
     _slide.setEndValue(1.0);
     _slide.start();

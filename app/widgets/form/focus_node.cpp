@@ -1,5 +1,7 @@
 #include "widgets/form/focus_node.h"
 
+#include "widgets/dialog/overlay_layers.h"
+
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QApplication>
@@ -144,7 +146,30 @@ FocusTraversalGroup* FocusTraversalGroup::of(const QWidget* widget) {
         for (QWidget* exit : group->_exits())
             if (exit == widget || exit->isAncestorOf(widget)) return group;
     }
+    for (FocusTraversalGroup* group : groups()) {
+        if (group->_entries().contains(widget)) return group;
+    }
     return nullptr;
+}
+
+QList<QWidget*> FocusTraversalGroup::_entries() const {
+    // The buttons of the page's app bar (menu, back) come before the first field. The app bar is
+    // the first one found going out from the container, and only while no layer covers it (a
+    // dialog's own form never reaches the page's bar).
+    QList<QWidget*> entries;
+    if (!_container) return entries;
+    for (QWidget* w = _container->parentWidget(); w; w = w->parentWidget()) {
+        QWidget* bar = w->findChild<QWidget*>(QStringLiteral("appBar"));
+        if (bar && !bar->isAncestorOf(_container)) {
+            if (bar->isVisible() && !overlay_layers::covers(bar))
+                for (const char* name : {"menuButton", "backButton"})
+                    if (auto* button = bar->findChild<QWidget*>(QString::fromLatin1(name)); button && keyboard::isStop(button))
+                        entries << button;
+            break;
+        }
+        if (w->isWindow()) break;
+    }
+    return entries;
 }
 
 void FocusTraversalGroup::setExits(std::function<QList<QWidget*>()> exits) { _exitsFn = std::move(exits); }
@@ -195,7 +220,11 @@ bool FocusTraversalGroup::move(QWidget* from, bool forward) {
             if (qobject_cast<QAbstractItemView*>(w)) at = w;
         }
     }
-    QList<QWidget*> list = _ordered(at && _container && _container->isAncestorOf(at) ? at : nullptr);
+    // The app-bar buttons are reached backwards from the first stop (or walked from themselves);
+    // Tab after the last exit comes round to the first stop.
+    const QList<QWidget*> entries = _entries();
+    QList<QWidget*> list = !forward || entries.contains(at) ? entries : QList<QWidget*>();
+    list << _ordered(at && _container && _container->isAncestorOf(at) ? at : nullptr);
     list << _exits();
     const qsizetype n = list.size();
     if (n == 0) return false;

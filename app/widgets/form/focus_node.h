@@ -44,7 +44,8 @@ private:
 // a line from the start side of the page's direction, each container read whole before the next.
 // Among the widgets that carry a numeric order (kOrderProperty) the numbers decide: they take the
 // places the ordered widgets hold in reading order, sorted by their numbers. After the last stop
-// come the exits (the confirm button, then cancel), then the first stop again; Shift+Tab walks back.
+// come the exits (the confirm button, then cancel), then the first stop again; Shift+Tab walks back,
+// and from the first stop reaches the page's app-bar buttons (back, then menu) before the exits.
 // An item view is one stop: it enters its rows itself when focused by Tab or Shift+Tab, and hands
 // the focus back with keyboard::moveFocus when the trader walks out of them.
 class FocusTraversalGroup : public QObject {
@@ -75,6 +76,8 @@ public:
 private:
     QList<QWidget*> _ordered(QWidget* including) const;
     QList<QWidget*> _exits() const;
+    // The page's app-bar buttons, which Shift+Tab reaches from the first stop.
+    QList<QWidget*> _entries() const;
 
     QPointer<QWidget> _container;
     std::function<QList<QWidget*>()> _exitsFn;

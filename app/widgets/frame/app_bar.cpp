@@ -7,8 +7,10 @@
 #include <QVBoxLayout>
 
 #include "platform/localization.h"
+#include "widgets/dialog/overlay_layers.h"
 #include "widgets/drawer/scaffold.h"
 #include "widgets/frame/frame_edges.h"
+#include "widgets/theme/focus_ring.h"
 #include "widgets/theme/material_icons.h"
 #include "widgets/theme/plain_text.h"
 #include "widgets/theme/theme.h"
@@ -24,8 +26,18 @@ QToolButton* barButton(QWidget* bar, const char* name) {
     button->setIconSize(QSize(24, 24));
     button->setFixedSize(kButtonSize, kButtonSize);
     button->setCursor(Qt::PointingHandCursor);
-    button->setFocusPolicy(Qt::NoFocus);
+    // A Tab stop (before the page's first field), never taken by a click; the one focus ring
+    // follows its round shape.
+    button->setFocusPolicy(Qt::TabFocus);
+    button->setProperty(focus_ring::kRadiusProperty, kButtonSize / 2);
     return button;
+}
+
+// The button's key: a key of the page the bar heads, never acting under an overlay layer.
+void pressedBy(QToolButton* button, const QKeySequence& keys) {
+    new PageShortcut(keys, button, [button] {
+        if (button->isVisible() && button->isEnabled()) button->click();
+    });
 }
 
 QWidget* blank(QWidget* bar) {
@@ -34,6 +46,11 @@ QWidget* blank(QWidget* bar) {
     return space;
 }
 }  // namespace
+
+QKeySequence AppBar::menuKey() { return QKeySequence(Qt::Key_F10); }
+
+// Back is Alt+Left in both reading directions, as browsers have it.
+QKeySequence AppBar::backKey() { return QKeySequence(Qt::ALT | Qt::Key_Left); }
 
 QString AppBar::backArrowIcon(Qt::LayoutDirection direction) {
     // Back is where reading starts: the right in Arabic, the left in English.
@@ -58,6 +75,7 @@ AppBar::AppBar(const QString& title, Options options, QWidget* parent) : QWidget
         _menu->setIcon(MaterialIcons::icon(QStringLiteral("menu"), AppColors::text));
         connect(_menu, &QToolButton::clicked, this, options.onMenu);
         row->addWidget(_menu);
+        pressedBy(_menu, menuKey());
     } else {
         row->addWidget(blank(this));
     }
@@ -74,6 +92,7 @@ AppBar::AppBar(const QString& title, Options options, QWidget* parent) : QWidget
         _back = barButton(this, "backButton");
         connect(_back, &QToolButton::clicked, this, options.onBack);
         row->addWidget(_back);
+        pressedBy(_back, backKey());
     } else {
         row->addWidget(blank(this));
     }
@@ -107,9 +126,9 @@ void AppBar::changeEvent(QEvent* event) {
 
 void AppBar::_retranslate() {
     if (!_titleKey.isEmpty()) _title->setText(tx(_titleKey));
-    if (_menu) _menu->setToolTip(tx(QStringLiteral("drawer.navigation")));
+    if (_menu) _menu->setToolTip(overlay_layers::keyTip(tx(QStringLiteral("drawer.navigation")), menuKey()));
     if (_back) {
-        _back->setToolTip(tx(QStringLiteral("button.back")));
+        _back->setToolTip(overlay_layers::keyTip(tx(QStringLiteral("button.back")), backKey()));
         _back->setIcon(MaterialIcons::icon(backArrowIcon(layoutDirection()), AppColors::text));
     }
 }
@@ -119,7 +138,11 @@ AppBar* drawerAppBar(Scaffold* screen, const QString& title, std::function<void(
     options.onMenu = [key = screen->key()] {
         if (Scaffold* scaffold = key->currentState()) scaffold->openDrawer();
     };
-    options.onBack = std::move(onBack);
+    // Back leaves the page through its leave guard: typed edits are asked about first.
+    if (onBack)
+        options.onBack = [key = screen->key(), onBack = std::move(onBack)] {
+            if (Scaffold* scaffold = key->currentState()) scaffold->whenMayLeave(onBack);
+        };
     options.titleName = titleName;
     return new AppBar(title, std::move(options), screen);
 }

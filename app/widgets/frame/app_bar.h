@@ -4,7 +4,10 @@
 // unless the page names it otherwise) centred, at the end the back button ("backButton") or an
 // empty place as wide. The back arrow points to the start of the reading direction (→ in Arabic,
 // ← in English) and turns when the language does. The bar marks itself as the frame's top edge, so
-// messages never cover it.
+// messages never cover it. Both buttons are Tab stops before the page's first field, and each has
+// a key of the page (menu F10, back Alt+Left: menuKey, backKey) that never acts under an overlay
+// layer; their tooltips name the keys.
+#include <QKeySequence>
 #include <QString>
 #include <QWidget>
 #include <functional>
@@ -35,6 +38,9 @@ public:
     // Adds a widget (an action of the page) between the title and the back button.
     void addAction(QWidget* action);
 
+    static QKeySequence menuKey();
+    static QKeySequence backKey();
+
     // The icon name of the back arrow for a reading direction.
     static QString backArrowIcon(Qt::LayoutDirection direction);
 
@@ -51,7 +57,8 @@ private:
     QToolButton* _back = nullptr;
 };
 
-// The bar of a page with a side drawer: its menu button opens the page's drawer.
+// The bar of a page with a side drawer: its menu button opens the page's drawer; back goes through
+// the page's leave guard (Scaffold::whenMayLeave).
 AppBar* drawerAppBar(Scaffold* screen, const QString& title, std::function<void()> onBack = {},
                      const QString& titleName = QStringLiteral("screenTitle"));
 

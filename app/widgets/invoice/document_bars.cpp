@@ -14,6 +14,7 @@
 
 #include "platform/localization.h"
 #include "widgets/dialog/overlay_layers.h"
+#include "widgets/drawer/scaffold.h"
 #include "widgets/invoice/invoice_pagination_mixin.h"
 #include "widgets/theme/material_icons.h"
 #include "widgets/theme/theme.h"
@@ -289,6 +290,14 @@ DocumentBottomBar::DocumentBottomBar(InvoicePaginationMixin& host, DocumentBarHa
     _printKey = _shortcut(QKeySequence(Qt::CTRL | Qt::Key_P), [this] { _print->click(); });
     _previousKey = _shortcut(QKeySequence(Qt::Key_PageUp), [this] { _previous->click(); });
     _nextKey = _shortcut(QKeySequence(Qt::Key_PageDown), [this] { _next->click(); });
+    // Each button with a key names it in its tooltip.
+    auto text = [](const char* key) { return [key] { return tx(QString::fromLatin1(key)); }; };
+    overlay_layers::nameKeyInTip(_new, _newKey->key(), text("button.new"));
+    overlay_layers::nameKeyInTip(_confirmButton, _saveKey->key(), text("button.save"));
+    overlay_layers::nameKeyInTip(_search, _searchKey->key(), text("button.search"));
+    overlay_layers::nameKeyInTip(_print, _printKey->key(), text("button.print"));
+    overlay_layers::nameKeyInTip(_previous, _previousKey->key(), text("button.previous"));
+    overlay_layers::nameKeyInTip(_next, _nextKey->key(), text("button.next"));
     connect(&Localization::instance(), &Localization::localeChanged, this, &DocumentBottomBar::_retranslate);
     connect(&_host.guard(), &DocumentGuard::changed, this, &DocumentBottomBar::_update);
     _retranslate();
@@ -392,7 +401,10 @@ QWidget* DocumentBottomBar::_buildActionModeBottom() {
     _cancel = button("cancelButton");
     styleCancelButton(_cancel);
     connect(_cancel, &QPushButton::clicked, this, [this] {
-        if (_handlers.onCancel) _handlers.onCancel();
+        if (!_handlers.onCancel) return;
+        // Cancel drops what was typed: the page's leave guard asks first.
+        if (Scaffold* page = Scaffold::of(this)) page->whenMayLeave(_handlers.onCancel);
+        else _handlers.onCancel();
     });
     _confirmButton = button("confirmButton");
     connect(_confirmButton, &QPushButton::clicked, this, &DocumentBottomBar::_confirm);

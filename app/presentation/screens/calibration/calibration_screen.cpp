@@ -118,6 +118,17 @@ CalibrationScreen::CalibrationScreen(QString screenTitle, bool isBuying, SaleCub
     group->setExits([bar = QPointer<DocumentBottomBar>(_bar)] { return documentExits(bar); });
     setBody(body);
 
+    // Typed edits: what a store or update would send differs from what the form held when it
+    // opened for typing.
+    _typed.setSnapshot([this] {
+        try {
+            return QByteArray::fromStdString(_form.buildPayload().dump());
+        } catch (const std::exception&) {
+            return QByteArrayLiteral("unreadable");
+        }
+    });
+    setTypedEdits([this] { return _wasTyping && _typed.edited(); });
+
     _saleCubit.listen(this, [this](const SaleCubit::StatePtr& state) { _handleSaleState(state); });
     try {
         new BranchChangedListener([this](qint64 branch) { _onBranchChanged(branch); }, this);
@@ -228,7 +239,9 @@ void CalibrationScreen::_redraw() {
     _bar->setEnabled(!_writing);
     // A form opened for typing starts at the customer.
     const bool typing = editing && !_isLoading;
+    if (!typing) _typed.stop();
     if (typing && !_wasTyping) {
+        _typed.start();
         QTimer::singleShot(0, this, [this] {
             if (!keyboard::focusNamed(_formView, QStringLiteral("customerCodePicker")))
                 if (auto* group = FocusTraversalGroup::of(_formView)) group->focusFirst();

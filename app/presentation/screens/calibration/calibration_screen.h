@@ -97,6 +97,7 @@ private:
     bool _showAfterSave = false;  // the show being loaded follows a store
     SaleList _loadedRows;         // the invoice as it was loaded, brought back on cancel
     bool _wasTyping = false;  // the form was open for typing at the last redraw
+    EditBaseline _typed;      // the form's store body when it opened for typing
 
     QLabel* _title = nullptr;
     QStackedWidget* _stack = nullptr;

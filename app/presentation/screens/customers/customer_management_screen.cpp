@@ -86,6 +86,14 @@ CustomerManagementScreen::CustomerManagementScreen(bool isSupplier, QWidget* par
     setObjectName(QStringLiteral("CustomerManagementScreen"));
     Theme::fillBackground(this, AppColors::page);
     setDrawerBuilder([](const ScaffoldKeyPtr& key) { return new CustomDrawer(key); });
+    // The page's typed work is on its full pages over the window: an account being edited or added.
+    setTypedEdits([this] {
+        for (auto* page : window()->findChildren<EditCustomerScreen*>())
+            if (page->isVisible() && page->isEdited()) return true;
+        for (auto* page : window()->findChildren<QuickAddCustomerDialog*>())
+            if (page->isVisible() && !page->isUntouched()) return true;
+        return false;
+    });
 
     auto* page = new QWidget(this);
     auto* layout = new QVBoxLayout(page);
@@ -382,6 +390,12 @@ QWidget* CustomerManagementScreen::_buildNavBar() {
     layout->addWidget(arrow(_navButton(QStringLiteral("last_page"), "navLast", [this] { _navigate(QStringLiteral("last")); }),
                             "last_page", "first_page"));
     layout->addStretch(1);
+    // The paging buttons and the search name their keys.
+    overlay_layers::nameKeyInTip(bar, "navFirst", QKeySequence(Qt::CTRL | Qt::Key_Home), "button.first");
+    overlay_layers::nameKeyInTip(bar, "navPrevious", QKeySequence(Qt::Key_PageUp), "button.previous");
+    overlay_layers::nameKeyInTip(bar, "navSearch", QKeySequence(Qt::CTRL | Qt::Key_F), "button.search");
+    overlay_layers::nameKeyInTip(bar, "navNext", QKeySequence(Qt::Key_PageDown), "button.next");
+    overlay_layers::nameKeyInTip(bar, "navLast", QKeySequence(Qt::CTRL | Qt::Key_End), "button.last");
     return bar;
 }
 
@@ -406,6 +420,7 @@ QWidget* CustomerManagementScreen::_buildActionBar() {
     _deleteButton = _actionBtn(QStringLiteral("delete"), QStringLiteral("button.delete"), AppColors::danger,
                                &CustomerManagementScreen::_onDelete);
     for (QPushButton* button : {_newButton, _editButton, _deleteButton}) layout->addWidget(button, 1);
+    overlay_layers::nameKeyInTip(_newButton, QKeySequence(Qt::CTRL | Qt::Key_N), [] { return tx(QStringLiteral("button.new")); });
     return bar;
 }
 

@@ -87,6 +87,7 @@ GoldLockScreen::GoldLockScreen(RouteScope& scope, std::optional<TaskeerType> tas
     Theme::fillBackground(this, AppColors::page);
     _texts = new Retranslator(this);
     if (!isStandaloneCreate()) setDrawerBuilder([](const ScaffoldKeyPtr& key) { return new CustomDrawer(key); });
+    setTypedEdits([this] { return _hasTypedRows(); });
 
     // Start sequence.
     auto& branches = di::sl().get<BranchCubit>();
@@ -180,6 +181,14 @@ GoldLockScreen::GoldLockScreen(RouteScope& scope, std::optional<TaskeerType> tas
         pageShortcut(this, QKeySequence(Qt::CTRL | Qt::Key_N), [this] { _onNewRowPressed(TaskeerType::sell); });
         pageShortcut(this, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_N), [this] { _onNewRowPressed(TaskeerType::buy); });
         pageShortcut(this, QKeySequence(Qt::CTRL | Qt::Key_P), [this] { _onPrintPressed(); });
+        // The bar's buttons name their keys.
+        overlay_layers::nameKeyInTip(this, "newSellButton", QKeySequence(Qt::CTRL | Qt::Key_N), "goldlock.sell");
+        overlay_layers::nameKeyInTip(this, "newBuyButton", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_N), "goldlock.buy");
+        overlay_layers::nameKeyInTip(this, "printDayButton", QKeySequence(Qt::CTRL | Qt::Key_P), "button.print");
+        overlay_layers::nameKeyInTip(_paging->previous(), QKeySequence(Qt::Key_PageUp), [] { return tx(QStringLiteral("button.previous")); });
+        overlay_layers::nameKeyInTip(_paging->next(), QKeySequence(Qt::Key_PageDown), [] { return tx(QStringLiteral("button.next")); });
+        overlay_layers::nameKeyInTip(_paging->first(), QKeySequence(Qt::CTRL | Qt::Key_Home), [] { return tx(QStringLiteral("button.first")); });
+        overlay_layers::nameKeyInTip(_paging->last(), QKeySequence(Qt::CTRL | Qt::Key_End), [] { return tx(QStringLiteral("button.last")); });
     }
     setBody(body);
 
@@ -216,7 +225,9 @@ GoldLockScreen::~GoldLockScreen() {
 
 QWidget* GoldLockScreen::_buildGlassAppBar() {
     // The create page has no drawer: an empty place stands where the menu would be.
-    AppBar* bar = isStandaloneCreate() ? pageAppBar(this, QString(), [this] { _onClosePressed(); }, QStringLiteral("goldlockTitle"))
+    // Back leaves through the page's leave guard (drawerAppBar's does so itself).
+    AppBar* bar = isStandaloneCreate() ? pageAppBar(this, QString(), [this] { whenMayLeave([this] { _onClosePressed(); }); },
+                                                    QStringLiteral("goldlockTitle"))
                                        : drawerAppBar(this, QString(), [this] { _onClosePressed(); }, QStringLiteral("goldlockTitle"));
     _texts->add(bar->titleLabel(), [this, bar] {
         bar->setTitle(isStandaloneCreate()
@@ -358,6 +369,7 @@ void GoldLockScreen::render() {
     placeExtras(_options == nullptr || _optionsModel != _goldLockInvoiceData.get());
     _optionsModel = _goldLockInvoiceData.get();
     _stack->setCurrentWidget(_locksPage);
+    _followTypedRows();
 }
 
 void GoldLockScreen::showMessage(const QString& message) { SnackBar::show(this, message); }
@@ -509,6 +521,36 @@ void GoldLockScreen::onState(const GoldlockCubit::StatePtr& state) {
     }
 }
 
+QByteArray GoldLockScreen::_rowBody(int row) const {
+    if (!_goldLockInvoiceData || _goldLockInvoiceData->isDisposed() || row >= _goldLockInvoiceData->rowCount()) return {};
+    try {
+        // The branch is not typed: the same one for every look.
+        return QByteArray::fromStdString(_goldLockInvoiceData->toGoldLocks(0, *_selection->state(), row).dump());
+    } catch (const std::exception&) {
+        return QByteArrayLiteral("unreadable");
+    }
+}
+
+void GoldLockScreen::_followTypedRows() {
+    // A row opened for typing keeps what it held then; a row no longer open forgets it.
+    for (auto it = _rowStarts.begin(); it != _rowStarts.end();) {
+        const InvoiceMode mode = rowMode(it.key());
+        if (mode == InvoiceMode::Add || mode == InvoiceMode::Edit) ++it;
+        else it = _rowStarts.erase(it);
+    }
+    for (auto it = _rowModes.cbegin(); it != _rowModes.cend(); ++it)
+        if ((it.value() == InvoiceMode::Add || it.value() == InvoiceMode::Edit) && !_rowStarts.contains(it.key()))
+            _rowStarts.insert(it.key(), _rowBody(it.key()));
+}
+
+bool GoldLockScreen::_hasTypedRows() const {
+    for (auto it = _rowStarts.cbegin(); it != _rowStarts.cend(); ++it) {
+        const InvoiceMode mode = rowMode(it.key());
+        if ((mode == InvoiceMode::Add || mode == InvoiceMode::Edit) && _rowBody(it.key()) != it.value()) return true;
+    }
+    return false;
+}
+
 void GoldLockScreen::_resetModesAndReadOnly(const GoldLockInvoiceData& model) {
     _readOnlyRows.clear();
     for (int i = _goldlockCubit->readOnlyRows().size() - 1; i >= 0; --i) _goldlockCubit->toggleReadOnly(i, true, false, true);
@@ -609,13 +651,17 @@ void GoldLockScreen::_onSaveNewPressed(int i) {
 }
 
 void GoldLockScreen::_onCancelPressed(int i) {
-    if (isStandaloneCreate() && rowMode(i) == InvoiceMode::Add) {
-        if (Navigator* navigator = Navigator::instance()) navigator->pop();
-        return;
-    }
-    _rowModes[i] = InvoiceMode::View;
-    _goldlockCubit->toggleReadOnly(i, true);
-    reloadDay();
+    // Typed edits are asked about first.
+    whenMayLeave([this, i] {
+        if (isStandaloneCreate() && rowMode(i) == InvoiceMode::Add) {
+            if (Navigator* navigator = Navigator::instance()) navigator->pop();
+            return;
+        }
+        _rowModes[i] = InvoiceMode::View;
+        _rowStarts.remove(i);
+        _goldlockCubit->toggleReadOnly(i, true);
+        reloadDay();
+    });
 }
 
 void GoldLockScreen::_onPrintSinglePressed(int i) {

@@ -131,6 +131,12 @@ private:
     bool _dated();
     QList<bool> _readOnlyRows;
     QHash<int, InvoiceMode> _rowModes;
+    // Each row open for typing (add, edit): its store body when it opened. Typed edits: a row's
+    // body now differs from it.
+    QHash<int, QByteArray> _rowStarts;
+    QByteArray _rowBody(int row) const;
+    void _followTypedRows();
+    bool _hasTypedRows() const;
     GoldPrices _prices;
     bool _loaded = false;
     bool _initInFlight = false;

@@ -100,6 +100,8 @@ ReportScreenFrame::ReportScreenFrame(ReportCubits cubits, QString titleKey, QWid
     new PageShortcut(QKeySequence(QStringLiteral("Ctrl+Return")), this, [this] {
         if (_actions[0]->isEnabled()) _actions[0]->click();
     });
+    overlay_layers::nameKeyInTip(this, "viewAction", QKeySequence(QStringLiteral("Ctrl+Return")), "button.view");
+    overlay_layers::nameKeyInTip(this, "printAction", QKeySequence(QStringLiteral("Ctrl+P")), "button.print");
     connect(&Localization::instance(), &Localization::localeChanged, this, &ReportScreenFrame::rebuildAreas);
 }
 

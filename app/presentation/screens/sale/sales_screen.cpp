@@ -161,6 +161,21 @@ SalesScreen::SalesScreen(SalesScreenCubits cubits, std::optional<QString> screen
     setBody(page);
     _scrollTop = new ScrollToTopButton(*_scrollButtonCubit, this);
 
+    // Typed edits: what a store or update would send (with the return's source number) differs from
+    // what the form held when it opened for typing.
+    _typed.setSnapshot([this] {
+        const SalesScreenController& c = *_controller;
+        if (!c.form() || !c.initData() || c.form()->isDisposed()) return QByteArray();
+        QByteArray body;
+        try {
+            body = QByteArray::fromStdString(c.form()->toSales(*_cubits.selection.state(), c.initData()->itemCards).dump());
+        } catch (const std::exception&) {
+            body = QByteArrayLiteral("unreadable");
+        }
+        return body + '\n' + _lookupField->text().toUtf8();
+    });
+    setTypedEdits([this] { return _wasEditable && _typed.edited(); });
+
     _cubits.sale.listen(this, [this](const auto& state) { _controller->onState(state); });
     new BranchChangedListener([this](qint64 branch) { _controller->onBranchChanged(branch); }, this);
     connect(&Localization::instance(), &Localization::localeChanged, this, &SalesScreen::_retranslate);
@@ -322,7 +337,11 @@ void SalesScreen::render() {
     _formArea->setVisible(form);
     // A form just opened for typing takes the keyboard.
     const bool editable = form && (mode == InvoiceMode::Add || mode == InvoiceMode::Edit) && !c.readOnly();
-    if (editable && !_wasEditable) QTimer::singleShot(0, this, &SalesScreen::_focusFirstField);
+    if (editable && !_wasEditable) {
+        _typed.start();
+        QTimer::singleShot(0, this, &SalesScreen::_focusFirstField);
+    }
+    if (!editable) _typed.stop();
     _wasEditable = editable;
 }
 

@@ -144,6 +144,7 @@ private:
     DocumentBottomBar* _bar = nullptr;
     class ScrollToTopButton* _scrollTop = nullptr;
     bool _wasEditable = false;
+    EditBaseline _typed;  // the form's store body when it opened for typing
 
     // What the form was last drawn with.
     const SaleInvoiceData* _shownForm = nullptr;

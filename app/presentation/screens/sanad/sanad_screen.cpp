@@ -129,6 +129,22 @@ SanadScreen::SanadScreen(SanadType type, SanadScreenCubits cubits, QWidget* pare
     // The scroll-to-top button floats over the content, above the bottom bar.
     _scrollTop = new ScrollToTopButton(*_scrollButtonCubit, this);
 
+    // Typed edits: what a store or update would send differs from what the voucher held when it
+    // opened for typing.
+    _typed.setSnapshot([this] {
+        if (!_model()) return QByteArray();
+        try {
+            return QByteArray::fromStdString(_model()->toSanads(*_cubits.selection.state(), _type).dump());
+        } catch (const std::exception&) {
+            return QByteArrayLiteral("unreadable");
+        }
+    });
+    setTypedEdits([this] {
+        const bool editable = _shown == Content::Form && _form && !_readOnly &&
+                              (_mode == InvoiceMode::Add || _mode == InvoiceMode::Edit);
+        return editable && _typed.edited();
+    });
+
     _cubits.sanad.listen(this, [this](const auto& state) { _onState(state); });
     new BranchChangedListener([this](qint64 id) { onBranchChanged(id); }, this);
     connect(&Localization::instance(), &Localization::localeChanged, this, [this] {
@@ -248,19 +264,22 @@ void SanadScreen::_settleFocus() {
                           (_mode == InvoiceMode::Add || _mode == InvoiceMode::Edit);
     if (!editable) {
         _wasEditable = false;
+        _typed.stop();
         return;
     }
     if (_wasEditable) return;
     // The form opened for typing is built anew once its mode arrives: until its account can take
-    // the keyboard, try again (a few times).
+    // the keyboard, try again (a few times). What it holds then is where typing starts.
     if (keyboard::focusNamed(_form, QStringLiteral("mainAccountCodePicker"))) {
         _wasEditable = true;
         _settleTries = 0;
+        _typed.start();
     } else if (++_settleTries < 20) {
         QTimer::singleShot(50, this, &SanadScreen::_settleFocus);
     } else {
         _wasEditable = true;
         _settleTries = 0;
+        _typed.start();
         if (auto* group = FocusTraversalGroup::of(_form)) group->focusFirst();
     }
 }

@@ -142,5 +142,6 @@ private:
     Content _shown = Content::Nothing;
     Content _settled = Content::Nothing;
     bool _wasEditable = false;  // the form was open for typing when the focus was last settled
+    EditBaseline _typed;        // the voucher's store body when it opened for typing
     int _settleTries = 0;
 };

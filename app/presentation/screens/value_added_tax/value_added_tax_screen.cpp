@@ -63,10 +63,16 @@ ValueAddedTaxScreen::ValueAddedTaxScreen(QWidget* parent, BranchCubit* branchCub
     setObjectName(QStringLiteral("ValueAddedTaxScreen"));
     Theme::fillBackground(this, AppColors::page);
     setDrawerBuilder([](const ScaffoldKeyPtr& key) { return new CustomDrawer(key); });
-    // A drawer row leaving the page asks first while edits are open.
-    setLeaveGuard([this](std::function<void()> leave) {
-        if (!_asking) _whenEditsMayGo(std::move(leave));
+    // Every way of leaving the page, and the screen's own navigation, asks first while the
+    // declaration open for editing holds typed edits.
+    _typed.setSnapshot([this] {
+        QStringList texts;
+        for (TextController* field : {_state->dateFrom(), _state->dateTo(), _state->sanadDate(), _state->statement()})
+            texts << field->text();
+        for (TextController* field : _state->table()->controllers()) texts << field->text();
+        return EditBaseline::snapshotOf(texts);
     });
+    setTypedEdits([this] { return _state->editMode() && _typed.edited(); });
 
     auto* page = new QWidget(this);
     auto* layout = new QVBoxLayout(page);
@@ -314,7 +320,7 @@ QWidget* ValueAddedTaxScreen::_buildBottomBar() {
         connect(b, &QPushButton::clicked, this, std::move(onClick));
         return b;
     };
-    _cancelButton = button(QStringLiteral("button.cancel"), [this] { _state->cancel(); });
+    _cancelButton = button(QStringLiteral("button.cancel"), [this] { whenMayLeave([this] { _state->cancel(); }); });
     styleCancelButton(_cancelButton);
     _saveButton = button(QStringLiteral("button.save"), [this] { _state->_save(); });
     styleConfirmButton(_saveButton, modeColor(InvoiceMode::Edit));
@@ -327,6 +333,11 @@ QWidget* ValueAddedTaxScreen::_buildBottomBar() {
     edit->addWidget(_cancelButton, 1);
     edit->addWidget(_saveButton, 2);
     layout->addWidget(_editActions);
+    // The bar's buttons name their keys.
+    overlay_layers::nameKeyInTip(_bottomBar, "button.new", QKeySequence(Qt::CTRL | Qt::Key_N), "button.new");
+    overlay_layers::nameKeyInTip(_bottomBar, "button.save", QKeySequence(Qt::CTRL | Qt::Key_S), "button.save");
+    overlay_layers::nameKeyInTip(_bottomBar, "navPrevious", QKeySequence(Qt::Key_PageUp), "button.previous");
+    overlay_layers::nameKeyInTip(_bottomBar, "navNext", QKeySequence(Qt::Key_PageDown), "button.next");
     return _bottomBar;
 }
 
@@ -501,6 +512,8 @@ void ValueAddedTaxScreen::_rebuild() {
     _position->setText(QStringLiteral("%1 / %2").arg(s.currentPosition()).arg(s.totalCount()));
     _fillBranchFilter();
     const bool edit = s.editMode();
+    if (!edit) _typed.stop();
+    else if (!_typed.isOpen()) _typed.start();
     _sanadNum->setText(s.shown() ? s.shown()->sanadNum : QString());
     for (CustomDatePicker* picker : {_sanadDatePicker, _dateFromPicker, _dateToPicker}) picker->setDisabled(!edit);
     _fetchButton->setVisible(edit);
@@ -534,18 +547,20 @@ void ValueAddedTaxScreen::_rebuild() {
 }
 
 void ValueAddedTaxScreen::_whenEditsMayGo(std::function<void()> proceed, std::function<void()> stay) {
-    if (!_state->editMode()) {
+    if (!hasTypedEdits()) {
         proceed();
         return;
     }
     _asking = true;
-    thenWhileAlive(this,
-                   CustomConfirmationDialog::askDiscardEdits(this),
-                   [this, proceed = std::move(proceed), stay = std::move(stay)](bool yes) {
-                       _asking = false;
-                       if (yes) proceed();
-                       else if (stay) stay();
-                   });
+    whenMayLeave(
+        [this, proceed = std::move(proceed)] {
+            _asking = false;
+            proceed();
+        },
+        [this, stay = std::move(stay)] {
+            _asking = false;
+            if (stay) stay();
+        });
 }
 
 void ValueAddedTaxScreen::_navigate(const QString& direction) {
@@ -575,12 +590,10 @@ void ValueAddedTaxScreen::_confirmDelete() {
 }
 
 void ValueAddedTaxScreen::_onBackPressed() {
+    // The app bar's back has passed the page's leave guard already.
     if (_asking) return;
-    // Typed edits go only when the user says so, as with the screen's own navigation.
-    _whenEditsMayGo([] {
-        Navigator* navigator = Navigator::instance();
-        if (!navigator) return;
-        if (navigator->canPop()) navigator->pop();
-        else navigator->pushNamedAndRemoveUntil(QStringLiteral("/"), [](const RouteSettings&) { return false; });
-    });
+    Navigator* navigator = Navigator::instance();
+    if (!navigator) return;
+    if (navigator->canPop()) navigator->pop();
+    else navigator->pushNamedAndRemoveUntil(QStringLiteral("/"), [](const RouteSettings&) { return false; });
 }

@@ -112,4 +112,5 @@ private:
     PageShortcut* _newKey = nullptr;
     PageShortcut* _saveKey = nullptr;
     bool _asking = false;
+    EditBaseline _typed;  // the declaration's typed fields when it opened for editing
 };
