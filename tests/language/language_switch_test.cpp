@@ -216,6 +216,8 @@ public:
 
 }  // namespace
 
+// Every other screen, opened in one language and switched to the other, both ways, in a branch with
+// data (1) and in one without (3).
 TEST_F(LanguageSwitch, EveryScreenShowsOnlyTheChosenLanguage) {
     const char* const routes[] = {
         "/",
@@ -229,26 +231,35 @@ TEST_F(LanguageSwitch, EveryScreenShowsOnlyTheChosenLanguage) {
         "/sales-report-screen",
         "/purchases-details-report-screen",
     };
+    BranchCubit& branches = di::sl().get<BranchCubit>();
     for (const char* route : routes) {
         SCOPED_TRACE(route);
         const QString name = QString::fromLatin1(route);
-        if (name != QLatin1String("/")) {
-            ASSERT_TRUE(root->navigator().pushNamed(name));
-            ASSERT_TRUE(reaches({"/", name}));
-        }
-        QTest::qWait(1500);  // the first answers arrive
-        for (const char* locale : {"en", "ar"}) {
-            SCOPED_TRACE(locale);
-            switchTo(QString::fromLatin1(locale));
-            EXPECT_EQ(root->layoutDirection(), QString::fromLatin1(locale) == QLatin1String("ar") ? Qt::RightToLeft : Qt::LeftToRight);
-            const QStringList left = leftovers();
-            EXPECT_TRUE(left.isEmpty()) << left.join('\n').toStdString();
-        }
-        if (name != QLatin1String("/")) {
-            root->navigator().pop();
-            ASSERT_TRUE(reaches({"/"}));
+        const bool home = name == QLatin1String("/");
+        for (const qint64 branch : {1, 3}) {
+            SCOPED_TRACE(branch);
+            for (const char* from : {"ar", "en"}) {
+                const QString to = QString::fromLatin1(from) == QLatin1String("ar") ? QStringLiteral("en") : QStringLiteral("ar");
+                SCOPED_TRACE(std::string(from) + " -> " + to.toStdString());
+                if (Localization::instance().locale() != QLatin1String(from)) switchTo(QString::fromLatin1(from));
+                branches.setCurrentBranchId(branch);
+                if (!home) {
+                    ASSERT_TRUE(root->navigator().pushNamed(name));
+                    ASSERT_TRUE(reaches({"/", name}));
+                }
+                QTest::qWait(1500);  // the first answers arrive
+                switchTo(to);
+                EXPECT_EQ(root->layoutDirection(), to == QLatin1String("ar") ? Qt::RightToLeft : Qt::LeftToRight);
+                const QStringList left = leftovers();
+                EXPECT_TRUE(left.isEmpty()) << left.join('\n').toStdString();
+                if (!home) {
+                    root->navigator().pop();
+                    ASSERT_TRUE(reaches({"/"}));
+                }
+            }
         }
     }
+    branches.setCurrentBranchId(1);
 }
 
 // The document screens, opened in one language and switched to the other, both ways, with a
