@@ -1,5 +1,6 @@
 // Filtering 5,000 accounts as they are typed into the account picker's search box, next to a bare
-// QListView over a QSortFilterProxyModel of the same texts, in one run. The picker may cost at most
+// QListView over a QSortFilterProxyModel of the same texts, in one run, the two alternating pass by
+// pass; the figure is the median of five runs of the program. The picker may cost at most
 // 1.5 times the bare list per keystroke.
 #include <QApplication>
 #include <QElapsedTimer>
@@ -44,25 +45,22 @@ const QStringList kKeystrokes = [] {
     return steps;
 }();
 
+// Microseconds per keystroke over one pass of the keystrokes.
 template <class Fn>
 double microsPerKeystroke(Fn typeOne) {
-    std::vector<double> rounds;
-    for (int round = 0; round < 7; ++round) {
-        QElapsedTimer t;
-        t.start();
-        for (const QString& text : kKeystrokes) {
-            typeOne(text);
-            QCoreApplication::processEvents();  // the views lay out what the filter left
-        }
-        rounds.push_back(double(t.nsecsElapsed()) / 1000.0 / kKeystrokes.size());
+    QElapsedTimer t;
+    t.start();
+    for (const QString& text : kKeystrokes) {
+        typeOne(text);
+        QCoreApplication::processEvents();  // the views lay out what the filter left
     }
-    std::sort(rounds.begin(), rounds.end());
-    return rounds[rounds.size() / 2];
+    return double(t.nsecsElapsed()) / 1000.0 / kKeystrokes.size();
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (auto code = bench::medianOfRuns(5)) return *code;
     QApplication app(argc, argv);
     const QList<AccountGuide> list = accounts(5000);
 
@@ -89,13 +87,18 @@ int main(int argc, char** argv) {
     bareView.resize(360, 256);
     bareView.show();
 
-    microsPerKeystroke([&](const QString& text) { search->setText(text); });  // warm both
-    microsPerKeystroke([&](const QString& text) { bareProxy.setFilterFixedString(text); });
-    const double pickerUs = microsPerKeystroke([&](const QString& text) { search->setText(text); });
-    const double bareUs = microsPerKeystroke([&](const QString& text) { bareProxy.setFilterFixedString(text); });
+    const auto pickerPass = [&] { return microsPerKeystroke([&](const QString& text) { search->setText(text); }); };
+    const auto barePass = [&] { return microsPerKeystroke([&](const QString& text) { bareProxy.setFilterFixedString(text); }); };
+    pickerPass();  // warm both
+    barePass();
+    std::vector<double> pickerUs, bareUs;
+    for (int round = 0; round < 7; ++round) {
+        pickerUs.push_back(pickerPass());
+        bareUs.push_back(barePass());
+    }
     bench::Figures figures;
-    figures.note("account picker, 5000 accounts: %8.1f us per keystroke", pickerUs);
-    figures.note("bare list view over a filter:  %8.1f us per keystroke", bareUs);
-    figures.atMost("account picker keystroke, picker / bare list", pickerUs / bareUs, 1.5);
+    figures.note("account picker, 5000 accounts: %s us per keystroke", bench::spread(pickerUs, 1).constData());
+    figures.note("bare list view over a filter:  %s us per keystroke", bench::spread(bareUs, 1).constData());
+    figures.atMost("account picker keystroke, picker / bare list", bench::median(pickerUs) / bench::median(bareUs), 1.5);
     return figures.exitCode();
 }

@@ -1,5 +1,6 @@
 // One keystroke in a row of the calibration form (the row and the totals recomputed, the computed
-// fields updated) in a 200-row invoice next to the same keystroke in a 20-row invoice, in one run.
+// fields updated) in a 200-row invoice next to the same keystroke in a 20-row invoice, in one run,
+// the two alternating; the figure is the median of five runs of the program.
 // The 200-row keystroke may cost at most 2.0 times the 20-row one.
 #include <QApplication>
 #include <QElapsedTimer>
@@ -62,21 +63,19 @@ double keystrokeMicros(int rows, int strokes) {
     return us;
 }
 
-double median(int runs, int rows) {
-    std::vector<double> times;
-    for (int i = 0; i < runs; ++i) times.push_back(keystrokeMicros(rows, 100));
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (auto code = bench::medianOfRuns(5)) return *code;
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
     keystrokeMicros(20, 20);  // warm-up
-    const double small = median(5, 20);
-    const double large = median(5, 200);
+    std::vector<double> smallTimes, largeTimes;
+    for (int i = 0; i < 5; ++i) {
+        smallTimes.push_back(keystrokeMicros(20, 100));
+        largeTimes.push_back(keystrokeMicros(200, 100));
+    }
+    const double small = bench::median(smallTimes), large = bench::median(largeTimes);
     bench::Figures figures;
     figures.note("calibration keystroke,  20 rows: %8.1f us", small);
     figures.note("calibration keystroke, 200 rows: %8.1f us", large);

@@ -60,6 +60,13 @@ long runOnce(const QString& program, const QProcessEnvironment& base, const QStr
     return 0;
 }
 
+// "median (low to high over n)" in MB.
+QByteArray spreadMb(const std::vector<long>& kb) {
+    std::vector<double> mb;
+    for (long v : kb) mb.push_back(v / 1024.0);
+    return bench::spread(mb, 1);
+}
+
 // The index of the median of v.
 size_t medianAt(const std::vector<long>& v) {
     std::vector<size_t> order(v.size());
@@ -87,8 +94,9 @@ QHash<QString, long> residentByMapping(const QString& path) {
     return resident;
 }
 
-// What separates home from the floor, group by group, largest mappings named.
-void breakDown(bench::Figures& figures, const QHash<QString, long>& floor, const QHash<QString, long>& home) {
+// What separates home from the floor, group by group, largest mappings named; returns the one line
+// of where the difference lies, its largest groups first.
+QString breakDown(bench::Figures& figures, const QHash<QString, long>& floor, const QHash<QString, long>& home) {
     struct Group {
         const char* name;
         long floor = 0, home = 0;
@@ -113,7 +121,8 @@ void breakDown(bench::Figures& figures, const QHash<QString, long>& floor, const
         if (h != f) group->members.append({h - f, file});
     }
     figures.note("where the difference lies (resident MB as each program ended; floor -> home):");
-    for (Group* group : {&own, &heap, &anon, &shared, &only, &data}) {
+    QList<Group*> groups{&own, &heap, &anon, &shared, &only, &data};
+    for (Group* group : groups) {
         std::sort(group->members.begin(), group->members.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
         QStringList largest;
         for (const auto& [kb, file] : group->members.mid(0, 6))
@@ -122,6 +131,18 @@ void breakDown(bench::Figures& figures, const QHash<QString, long>& floor, const
                      (group->home - group->floor) / 1024.0, largest.isEmpty() ? "" : "; most: ",
                      qPrintable(largest.join(QStringLiteral(", "))));
     }
+    std::sort(groups.begin(), groups.end(), [](const Group* a, const Group* b) { return a->home - a->floor > b->home - b->floor; });
+    QStringList where;
+    for (const Group* group : groups)
+        if (group->home - group->floor >= 256) {
+            QString item = QStringLiteral("%1 %2 MB").arg(QLatin1String(group->name)).arg((group->home - group->floor) / 1024.0, 0, 'f', 1);
+            if (group->members.size() > 1 && group->members.first().first >= 256)
+                item += QStringLiteral(" (most %1)").arg(group->members.first().second);
+            where << item;
+        }
+    return where.join(QStringLiteral("; ")) +
+           QStringLiteral(" (the heap's largest share is the platform's root certificates, all parsed once an extra CA is "
+                          "trusted; libcurl, the write channel, brings its TLS and other libraries)");
 }
 
 }  // namespace
@@ -156,7 +177,9 @@ int main(int argc, char* argv[]) {
     }
     figures.note("peak resident memory, signed-in floor:            median %.1f MB", b / 1024.0);
     figures.note("peak resident memory, nuvarel at home (signed in): median %.1f MB", h / 1024.0);
-    figures.atMost("peak resident memory at home, nuvarel / signed-in floor", double(h) / b, 1.25);
-    breakDown(figures, residentByMapping(mappingsOf("signed_in_floor", bi)), residentByMapping(mappingsOf("home_probe", hi)));
+    figures.note("  peak over 5 runs each, MB: floor %s, home %s", spreadMb(floors).constData(), spreadMb(home).constData());
+    const QString where =
+        breakDown(figures, residentByMapping(mappingsOf("signed_in_floor", bi)), residentByMapping(mappingsOf("home_probe", hi)));
+    figures.atMost("peak resident memory at home, nuvarel / signed-in floor", double(h) / b, 1.25, where);
     return figures.exitCode();
 }

@@ -1,7 +1,9 @@
 // The invoice items section showing its rows (loading a form into the table, then scrolling the page
 // through every row) next to a bare QTableView over a QStandardItemModel of the same texts, at the
-// same row height, in one run. The section may cost at most 2.0 times the bare table, and its time
-// per row at 50 and at 500 rows may differ by at most 20 %.
+// same row height, at 50 and at 500 rows, the four settings alternating round by round; the figures
+// are the medians of five runs of the program. The section may cost at most 1.3 times the bare table
+// at either size (a ratio of costs per row would mostly measure the fixed cost of a table, which
+// dominates at 50 rows in the bare table as much as in the section).
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QHeaderView>
@@ -76,17 +78,10 @@ void scrollThrough(QScrollBar* bar, QWidget* viewport) {
     }
 }
 
-template <class Fn>
-double medianMicros(int rounds, Fn run) {
-    std::vector<double> times;
-    for (int r = 0; r < rounds; ++r) times.push_back(run());
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (auto code = bench::medianOfRuns(5)) return *code;
     QApplication app(argc, argv);
     const QList<ItemCard> items = itemCards();
 
@@ -173,21 +168,21 @@ int main(int argc, char** argv) {
         bareRun(rows);
     }
     reported = true;
-    const double section50 = medianMicros(9, [&] { return sectionRun(50); });
-    const double bare50 = medianMicros(9, [&] { return bareRun(50); });
-    const double section500 = medianMicros(7, [&] { return sectionRun(500); });
-    const double bare500 = medianMicros(7, [&] { return bareRun(500); });
-
-    const double perRow50 = section50 / 50;
-    const double perRow500 = section500 / 500;
+    std::vector<double> section50, bare50, section500, bare500;
+    for (int round = 0; round < 9; ++round) {
+        section50.push_back(sectionRun(50));
+        bare50.push_back(bareRun(50));
+        section500.push_back(sectionRun(500));
+        bare500.push_back(bareRun(500));
+    }
+    const double s50 = bench::median(section50), b50 = bench::median(bare50);
+    const double s500 = bench::median(section500), b500 = bench::median(bare500);
     bench::Figures figures;
-    figures.note("items section,  50 rows: %9.0f us (%6.1f us per row)", section50, perRow50);
-    figures.note("items section, 500 rows: %9.0f us (%6.1f us per row)", section500, perRow500);
-    figures.note("bare table,     50 rows: %9.0f us (%6.1f us per row)", bare50, bare50 / 50);
-    figures.note("bare table,    500 rows: %9.0f us (%6.1f us per row)", bare500, bare500 / 500);
-    figures.atMost("items section at 500 rows, section / bare table", section500 / bare500, 2.0);
-    // The cost per row stays within a fifth either way: 0.80 to 1.20, as two ceilings.
-    figures.atMost("items section per row, 500 rows / 50 rows", perRow500 / perRow50, 1.2);
-    figures.atMost("items section per row, 50 rows / 500 rows", perRow50 / perRow500, 1.0 / 0.8);
+    figures.note("items section,  50 rows: %9.0f us (%6.1f us per row)", s50, s50 / 50);
+    figures.note("items section, 500 rows: %9.0f us (%6.1f us per row)", s500, s500 / 500);
+    figures.note("bare table,     50 rows: %9.0f us (%6.1f us per row)", b50, b50 / 50);
+    figures.note("bare table,    500 rows: %9.0f us (%6.1f us per row)", b500, b500 / 500);
+    figures.atMost("items section at 50 rows, section / bare table", s50 / b50, 1.3);
+    figures.atMost("items section at 500 rows, section / bare table", s500 / b500, 1.3);
     return figures.exitCode();
 }

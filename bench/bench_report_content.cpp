@@ -5,7 +5,8 @@
 // into decoding, making the results, laying them out and painting them; the memory the
 // shown report holds at its peak (the answer's bytes included, while painted, scrolled to its end
 // and back) against the answer's size (target <= 1.5); and the first paint of 100 rows next to that
-// of 10,000, as cards and as the table of desktop widths (target: within 20 % of each other).
+// of 10,000, as cards and as the table of desktop widths (target: within 20 % of each other). The
+// figures are the medians of three runs of the program; under each sum's figure, where it goes.
 #include <malloc.h>
 
 #include <QAbstractItemView>
@@ -25,7 +26,6 @@
 #include "platform/json_reader.h"
 #include "support/figures.h"
 #include "support/json_walk.h"
-#include "support/median.h"
 #include "widgets/report/report_content_builder.h"
 
 namespace {
@@ -106,6 +106,7 @@ double heapInUse() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (auto code = bench::medianOfRuns(3)) return *code;
     QStandardPaths::setTestModeEnabled(true);
     QApplication app(argc, argv);
 
@@ -293,10 +294,23 @@ int main(int argc, char** argv) {
                      firstPaint[l][1]);
     }
     if (sink == 0) figures.notMeasured("report decode", "nothing was decoded");
+    // Where the sum goes, for the line under each figure.
+    const auto where = [&](const Sum& sum) {
+        const double decoding = bench::median(sum.decoding);
+        return QStringLiteral("decoding %1 ms (%2x the walk; of it the reader's document alone, its buffers made anew "
+                              "and every value checked, %6 ms, keeping the rows' places the rest), then making the "
+                              "results %3 ms, laying them out %4 ms, painting %5 ms (shaping the shown cells' Arabic text)")
+            .arg(decoding, 0, 'f', 1)
+            .arg(decoding / w, 0, 'f', 1)
+            .arg(sum.steps[0] / kRuns, 0, 'f', 1)
+            .arg(sum.steps[1] / kRuns, 0, 'f', 1)
+            .arg(sum.steps[2] / kRuns, 0, 'f', 1)
+            .arg(bench::median(documentTimes), 0, 'f', 1);
+    };
     figures.atMost("report of 10000 rows as a table, decode and first paint / simdjson walk",
-                   bench::median(sums[1].total) / w, 3.0);
+                   bench::median(sums[1].total) / w, 3.0, where(sums[1]));
     figures.atMost("report of 10000 rows as cards, decode and first paint / simdjson walk",
-                   bench::median(sums[0].total) / w, 3.0);
+                   bench::median(sums[0].total) / w, 3.0, where(sums[0]));
     figures.atMost("report of 10000 rows, memory held while shown / answer size", held / double(answerSize), 1.5);
     const auto spread = [](const double* times) { return std::max(times[0], times[1]) / std::min(times[0], times[1]); };
     figures.atMost("report cards painted, 10000 rows / 100 rows (either way)", spread(firstPaint[0]), 1.2);

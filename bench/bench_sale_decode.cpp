@@ -1,5 +1,6 @@
 // Decoding a page answer of 1,000 invoice rows into Sale models, next to a bare simdjson walk over
-// every field of the same bytes, in one run. Target: ratio <= 5.0. Also reports the ratio against a
+// every field of the same bytes, in one run, the two alternating; the figures are the medians of five
+// runs of the program. Target: ratio <= 5.0. Also reports the ratio against a
 // bare parse with the tree library (the way answers were read before), and the memory of decoding:
 // the peak resident memory added while decoding, next to the size of the answer (target <= 2.0).
 #include <malloc.h>
@@ -16,7 +17,6 @@
 #include "platform/json_reader.h"
 #include "support/figures.h"
 #include "support/json_walk.h"
-#include "support/median.h"
 
 namespace {
 
@@ -134,6 +134,7 @@ SaleList decodePage(const QByteArray& bytes) {
 }  // namespace
 
 int main() {
+    if (auto code = bench::medianOfRuns(5)) return *code;
     Json page = Json::object();
     page["current_page"] = 1;
     Json rows = Json::array();

@@ -1,5 +1,6 @@
 // Recomputing the statistics and totals of an invoice of 50 rows and of 500 rows, in one run, next
-// to a bare baseline that only reads the same row texts as numbers. Every keystroke in a row runs
+// to a bare baseline that only reads the same row texts as numbers, the four settings alternating
+// batch by batch; the figure is the median of five runs of the program. Every keystroke in a row runs
 // this over all rows, so the cost must grow no faster than the rows: the 500-row invoice may cost no
 // more per row than the 50-row one, within 20%.
 //
@@ -13,6 +14,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <vector>
 
 #include "business_logic/cubit/sale/sale_calculation_cubit.h"
@@ -58,47 +60,44 @@ Decimal bareRead(const SaleInvoiceData& form) {
     return sum;
 }
 
-template <class Fn>
-double nanosPerRow(int rows, Fn fn) {
-    // Enough repetitions for about 30 ms a batch; the median of 9 batches.
+// One timed setting: a repetition of fn, and as many repetitions as take about 30 ms a batch.
+struct Setting {
+    int rows;
+    std::function<void(int)> fn;
     int reps = 1;
-    for (;;) {
+    std::vector<double> nanosPerRow;  // one per batch
+
+    void calibrate() {
+        for (;;) {
+            QElapsedTimer t;
+            t.start();
+            for (int r = 0; r < reps; ++r) fn(r);
+            if (t.nsecsElapsed() > 30'000'000 || reps > (1 << 24)) break;
+            reps *= 2;
+        }
+    }
+    void batch() {
         QElapsedTimer t;
         t.start();
         for (int r = 0; r < reps; ++r) fn(r);
-        if (t.nsecsElapsed() > 30'000'000 || reps > (1 << 24)) break;
-        reps *= 2;
+        nanosPerRow.push_back(double(t.nsecsElapsed()) / reps / rows);
     }
-    std::vector<double> batches;
-    for (int b = 0; b < 9; ++b) {
-        QElapsedTimer t;
-        t.start();
-        for (int r = 0; r < reps; ++r) fn(r);
-        batches.push_back(double(t.nsecsElapsed()) / reps / rows);
-    }
-    std::sort(batches.begin(), batches.end());
-    return batches[batches.size() / 2];
-}
+};
 
 volatile bool g_sink;
 
-struct Measured {
-    double recalcPerRow;
-    double barePerRow;
-};
-
-Measured measure(int rows) {
-    SaleInvoiceDataPtr form = invoice(rows);
+// An invoice and the calculation of its statistics: each repetition changes one weight, as a
+// keystroke does, then recomputes everything.
+struct Invoice {
+    explicit Invoice(int rows) : form(invoice(rows)) {}
+    SaleInvoiceDataPtr form;
     SaleCalculationCubit calc;
-    // Each repetition changes one weight, as a keystroke does, then recomputes everything.
-    const QString weights[2] = {QStringLiteral("3.125"), QStringLiteral("3.5")};
-    const double recalc = nanosPerRow(rows, [&](int r) {
+    void keystroke(int r) {
+        static const QString weights[2] = {QStringLiteral("3.125"), QStringLiteral("3.5")};
         form->quantityControllers[0]->setText(weights[r & 1]);
         calc.calculateTotalsStatistics(false, *form);
-    });
-    const double bare = nanosPerRow(rows, [&](int) { g_sink = bareRead(*form).isZero(); });
-    return {recalc, bare};
-}
+    }
+};
 
 int callgrindOnce() {
     SaleInvoiceDataPtr form = invoice(500);
@@ -118,13 +117,22 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     if (argc > 1 && std::strcmp(argv[1], "--callgrind") == 0) return callgrindOnce();
 
-    const Measured small = measure(50);
-    const Measured large = measure(500);
+    if (auto code = bench::medianOfRuns(5)) return *code;
+    Invoice small(50), large(500);
+    // The four settings batch by batch in turn, so that each sees the same machine.
+    Setting settings[4] = {{50, [&](int r) { small.keystroke(r); }},
+                           {500, [&](int r) { large.keystroke(r); }},
+                           {50, [&](int) { g_sink = bareRead(*small.form).isZero(); }},
+                           {500, [&](int) { g_sink = bareRead(*large.form).isZero(); }}};
+    for (Setting& s : settings) s.calibrate();
+    for (int b = 0; b < 9; ++b)
+        for (Setting& s : settings) s.batch();
+    const double recalc50 = bench::median(settings[0].nanosPerRow), recalc500 = bench::median(settings[1].nanosPerRow);
     bench::Figures figures;
-    figures.note("recalculation,  50 rows: %8.1f ns per row (%.2fx the bare read of the row texts)",
-                 small.recalcPerRow, small.recalcPerRow / small.barePerRow);
-    figures.note("recalculation, 500 rows: %8.1f ns per row (%.2fx the bare read of the row texts)",
-                 large.recalcPerRow, large.recalcPerRow / large.barePerRow);
-    figures.atMost("invoice recalculation per row, 500 rows / 50 rows", large.recalcPerRow / small.recalcPerRow, 1.2);
+    figures.note("recalculation,  50 rows: %8.1f ns per row (%.2fx the bare read of the row texts)", recalc50,
+                 recalc50 / bench::median(settings[2].nanosPerRow));
+    figures.note("recalculation, 500 rows: %8.1f ns per row (%.2fx the bare read of the row texts)", recalc500,
+                 recalc500 / bench::median(settings[3].nanosPerRow));
+    figures.atMost("invoice recalculation per row, 500 rows / 50 rows", recalc500 / recalc50, 1.2);
     return figures.exitCode();
 }

@@ -1,5 +1,6 @@
 // One request through the server-access helper next to the same request made with a bare
-// QNetworkAccessManager, against the loopback HTTPS test server, in one run. Target: ratio <= 1.10.
+// QNetworkAccessManager, against the loopback HTTPS test server, in one run;
+// the figure is the median of five runs of the program. Target: ratio <= 1.10.
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <cstdio>
@@ -8,9 +9,9 @@
 #include "platform/server_access.h"
 #include "support/figures.h"
 #include "support/https_bench.h"
-#include "support/median.h"
 
 int main(int argc, char* argv[]) {
+    if (auto code = bench::medianOfRuns(5)) return *code;
     bench::HttpsBench https(argc, argv);
     const QByteArray body = R"([{"id":1,"name_a":"الرئيسي"},{"id":2,"name_a":"جدة"}])";
     https.server.setHandler([&](const RecordedRequest&) { return ScriptedAnswer::json(200, body); });

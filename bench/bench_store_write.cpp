@@ -1,6 +1,7 @@
 // A store POST through the client's write path (ServerAccess, which sends every write once, on a
 // connection of its own) next to the same POST made with a bare QNetworkAccessManager, against the
-// loopback HTTPS test server with its TLS, in one run. Target: ratio <= 3.0.
+// loopback HTTPS test server with its TLS, in one run;
+// the figure is the median of five runs of the program. Target: ratio <= 3.0.
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <algorithm>
@@ -11,7 +12,6 @@
 #include "platform/server_access.h"
 #include "support/figures.h"
 #include "support/https_bench.h"
-#include "support/median.h"
 
 namespace {
 
@@ -40,6 +40,7 @@ Json storeBody() {
 }  // namespace
 
 int main(int argc, char* argv[]) {
+    if (auto code = bench::medianOfRuns(5)) return *code;
     bench::HttpsBench https(argc, argv);
     https.server.setHandler([](const RecordedRequest&) { return ScriptedAnswer::json(200, R"({"bond_num":1007,"message":"saved"})"); });
     const QString url = https.url(QStringLiteral("/api/v1/default/sales/store"));

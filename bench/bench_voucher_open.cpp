@@ -1,5 +1,6 @@
 // Opening a voucher of 100 rows and one of 10 in the voucher form, each over 2,000 accounts, in one
-// run: the cost per row of each. Every account picker shares one item model, so a row costs the
+// run, the two alternating; the figure is the median of five runs of the program: the cost per row
+// of each. Every account picker shares one item model, so a row costs the
 // same in a long voucher as in a short one: the larger may cost at most 20 % more per row.
 #include <QApplication>
 #include <QElapsedTimer>
@@ -60,42 +61,45 @@ struct Form {
     DropdownModel currencies;
 };
 
-// Microseconds per row to open (build, lay out and paint) a voucher of that many rows.
+// Microseconds per row to open (build, lay out and paint) a voucher of that many rows, once.
 double microsPerRow(Form& form, const InitSanadInvoiceData& init, int rows) {
-    std::vector<double> rounds;
-    for (int round = 0; round < 5; ++round) {
-        const SanadInvoiceDataPtr data = voucher(rows);
-        QElapsedTimer t;
-        t.start();
-        form.selection.init(data->allAccountGuideIds(), data->allBankIds(), data->allCurrencyIds(),
-                            data->allDefinitionPaymentMethods());
-        SanadInvoiceBuilderInputs inputs{data, init, true, SanadType::Kabd, true, false};
-        auto* builder = new SanadInvoiceBuilder(
-            {form.selection, form.rows, form.visibility, form.settings, &form.accounts, &form.currencies}, inputs);
-        builder->resize(1280, 800);
-        builder->show();
-        QCoreApplication::processEvents();
-        rounds.push_back(double(t.nsecsElapsed()) / 1000.0 / rows);
-        delete builder;
-        QCoreApplication::processEvents();
-    }
-    std::sort(rounds.begin(), rounds.end());
-    return rounds[rounds.size() / 2];
+    const SanadInvoiceDataPtr data = voucher(rows);
+    QElapsedTimer t;
+    t.start();
+    form.selection.init(data->allAccountGuideIds(), data->allBankIds(), data->allCurrencyIds(),
+                        data->allDefinitionPaymentMethods());
+    SanadInvoiceBuilderInputs inputs{data, init, true, SanadType::Kabd, true, false};
+    auto* builder = new SanadInvoiceBuilder(
+        {form.selection, form.rows, form.visibility, form.settings, &form.accounts, &form.currencies}, inputs);
+    builder->resize(1280, 800);
+    builder->show();
+    QCoreApplication::processEvents();
+    const double us = double(t.nsecsElapsed()) / 1000.0 / rows;
+    delete builder;
+    QCoreApplication::processEvents();
+    return us;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (auto code = bench::medianOfRuns(5)) return *code;
     QApplication app(argc, argv);
     const InitSanadInvoiceData init = initData(2000);
     Form form;
     sanad_form::fillModels(init, &form.accounts, &form.currencies);
-    microsPerRow(form, init, 10);  // warm up
-    const double small = microsPerRow(form, init, 10);
-    const double large = microsPerRow(form, init, 100);
+    for (int i = 0; i < 2; ++i) {  // warm up
+        microsPerRow(form, init, 10);
+        microsPerRow(form, init, 100);
+    }
+    std::vector<double> small, large;
+    for (int round = 0; round < 7; ++round) {
+        small.push_back(microsPerRow(form, init, 10));
+        large.push_back(microsPerRow(form, init, 100));
+    }
     bench::Figures figures;
-    figures.note("voucher of  10 rows, 2000 accounts: %8.1f us per row", small);
-    figures.note("voucher of 100 rows, 2000 accounts: %8.1f us per row", large);
-    figures.atMost("voucher opened, per row 100 rows / 10 rows", large / small, 1.2);
+    figures.note("voucher of  10 rows, 2000 accounts: %s us per row", bench::spread(small, 1).constData());
+    figures.note("voucher of 100 rows, 2000 accounts: %s us per row", bench::spread(large, 1).constData());
+    figures.atMost("voucher opened, per row 100 rows / 10 rows", bench::median(large) / bench::median(small), 1.2);
     return figures.exitCode();
 }

@@ -19,6 +19,7 @@
 #endif
 
 #include "core/number_text.h"
+#include "platform/json_limits.h"
 #include "platform/key_table.h"
 
 namespace od = simdjson::ondemand;
@@ -246,10 +247,17 @@ std::optional<std::string_view> consumeString(od::value& value) {
     return std::nullopt;
 }
 
+// An array or object about to be walked into: refused when it lies deeper than kMaxDepth (the root
+// is at depth 1), so that no walk of an answer recurses further.
+void checkDepth(od::value& value) {
+    if (value.current_depth() > kMaxDepth) [[unlikely]] fail("nested too deeply");
+}
+
 // Checks a value and everything in it, reading every token once.
 void check(od::value& value) {
     switch (take(value.type())) {
     case od::json_type::object:
+        checkDepth(value);
         for (auto item : take(value.get_object())) {
             od::field& field = held(item);
             keyOf(field);
@@ -257,6 +265,7 @@ void check(od::value& value) {
         }
         return;
     case od::json_type::array:
+        checkDepth(value);
         for (auto item : take(value.get_array())) check(held(item));
         return;
     case od::json_type::number: checkNumber(trimmedToken(value.raw_json_token())); return;
@@ -271,6 +280,7 @@ void check(od::value& value) {
 Json treeOf(od::value& value) {
     switch (take(value.type())) {
     case od::json_type::object: {
+        checkDepth(value);
         Json out = Json::object();
         for (auto item : take(value.get_object())) {
             od::field& field = held(item);
@@ -280,6 +290,7 @@ Json treeOf(od::value& value) {
         return out;
     }
     case od::json_type::array: {
+        checkDepth(value);
         Json out = Json::array();
         for (auto item : take(value.get_array())) out.push_back(treeOf(held(item)));
         return out;
@@ -655,6 +666,8 @@ struct Document::Impl {
         const std::string_view scalar = trimmedToken(token);
         if (scalar.data() != whole.data() || scalar.size() != whole.size()) fail("text after the value");
         scalarToken = scalar;
+        // A scalar answer is its token alone, white space around it allowed: read here from its own
+        // characters, as the tree reads it ("false1", "nullM" and "null\n" are told apart here).
         switch (scalarKind) {
         case Value::Kind::Number: {
             const NumberShape shape = checkNumber(scalar);
@@ -669,13 +682,14 @@ struct Document::Impl {
             break;
         }
         case Value::Kind::Boolean: {
-            const bool b = take(doc.get_bool());
+            if (scalar != "true" && scalar != "false") fail("boolean");
+            const bool b = scalar == "true";
             scalarText = b ? QStringLiteral("true") : QStringLiteral("false");
             scalarTree = Json(b);
             break;
         }
         case Value::Kind::Null:
-            if (!take(doc.is_null())) fail("null");
+            if (scalar != "null") fail("null");
             break;
         default: break;
         }

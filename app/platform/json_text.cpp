@@ -5,6 +5,7 @@
 #include <QStringList>
 
 #include "core/number_text.h"
+#include "platform/json_limits.h"
 
 namespace json {
 
@@ -56,11 +57,42 @@ bool has(const Json& obj, const char* key) {
     return it != obj.end() && !it->is_null();
 }
 
+namespace {
+// Where the text first nests deeper than kMaxDepth (strings skipped), or -1. Malformed texts are
+// left to the parser.
+qsizetype tooDeepAt(const QByteArray& bytes) {
+    const char* const begin = bytes.constData();
+    const char* const end = begin + bytes.size();
+    int depth = 0;
+    for (const char* p = begin; p < end; ++p) {
+        switch (*p) {
+        case '"':
+            for (++p; p < end && *p != '"'; ++p)
+                if (*p == '\\') ++p;
+            break;
+        case '[':
+        case '{':
+            if (++depth > kMaxDepth) return p - begin;
+            break;
+        case ']':
+        case '}': --depth; break;
+        default: break;
+        }
+    }
+    return -1;
+}
+}  // namespace
+
 // The tree library takes a NUL byte for the end of the text and would accept "[]\0 junk"; no JSON
 // text holds one (inside a string it must be escaped), so a text with one is refused whole.
 Json parse(const QByteArray& bytes) {
     if (const qsizetype at = bytes.indexOf('\0'); at >= 0)
         throw Json::parse_error::create(101, size_t(at) + 1, "a NUL byte is not JSON", nullptr);
+    // The tree library passes over a leading byte order mark; the reader refuses it, and so does this.
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        throw Json::parse_error::create(101, 1, "a byte order mark is not JSON", nullptr);
+    if (const qsizetype at = tooDeepAt(bytes); at >= 0)
+        throw Json::parse_error::create(101, size_t(at) + 1, "nested too deeply", nullptr);
     return Json::parse(bytes.constBegin(), bytes.constEnd());
 }
 Json parse(const QString& text) { return parse(text.toUtf8()); }

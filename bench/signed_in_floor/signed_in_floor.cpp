@@ -2,7 +2,9 @@
 // bare window with one label of Arabic text that, once painted, has made one HTTPS request through
 // Qt's network module (the tenant lookup at the directory, NUVAREL_DIRECTORY_URL, trusting
 // NUVAREL_CA_FILE) and one read of the keyring through QtKeychain, then prints its peak resident
-// memory ("VmHWM <kB>"). It fails when either did not work.
+// memory ("VmHWM <kB>"). It fails when either did not work. With the argument --timed (the floor of
+// the returning start-up) it trusts the extra CA besides the platform's roots, as the program must,
+// and ends as soon as the keyring has answered.
 #include <qt6keychain/keychain.h>
 
 #include <QApplication>
@@ -12,6 +14,7 @@
 #include <QNetworkReply>
 #include <QSslCertificate>
 #include <QSslConfiguration>
+#include <QSet>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QWidget>
@@ -20,6 +23,8 @@
 #include "support/first_paint.h"
 
 namespace {
+
+bool g_timed = false;
 
 void finish(int code, const char* why = nullptr) {
     if (why) std::fprintf(stderr, "signed_in_floor: %s\n", why);
@@ -37,14 +42,29 @@ void readKeyring() {
         // An entry that is not there is an answer of the keyring too.
         const bool answered = done->error() == QKeychain::NoError || done->error() == QKeychain::EntryNotFound;
         // Once the answer has been handled, as a client goes on from it.
-        QTimer::singleShot(500, qApp, [answered] { finish(answered ? 0 : 1, answered ? nullptr : "the keyring did not answer"); });
+        QTimer::singleShot(g_timed ? 0 : 500, qApp, [answered] { finish(answered ? 0 : 1, answered ? nullptr : "the keyring did not answer"); });
     });
     job->start();
 }
 
 void requestOverHttps(QNetworkAccessManager* network) {
     QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
-    tls.addCaCertificates(QSslCertificate::fromPath(qEnvironmentVariable("NUVAREL_CA_FILE")));
+    const QList<QSslCertificate> extra = QSslCertificate::fromPath(qEnvironmentVariable("NUVAREL_CA_FILE"));
+    if (g_timed) {
+        // As any client that trusts an extra CA besides the platform's roots: naming the extra one
+        // ends Qt's on-demand loading of the roots, so they are all named too (each once), as the
+        // program does. Without it the test setting would charge the program alone for them.
+        QList<QSslCertificate> trusted;
+        QSet<QSslCertificate> seen;
+        for (const QSslCertificate& certificate : QSslConfiguration::systemCaCertificates() + extra)
+            if (!seen.contains(certificate)) {
+                seen.insert(certificate);
+                trusted.append(certificate);
+            }
+        tls.setCaCertificates(trusted);
+    } else {
+        tls.addCaCertificates(extra);
+    }
     QNetworkRequest request(QUrl(qEnvironmentVariable("NUVAREL_DIRECTORY_URL") + QStringLiteral("/v1/default/tenants/demo")));
     request.setSslConfiguration(tls);
     request.setRawHeader("Accept", "application/json");
@@ -61,6 +81,7 @@ void requestOverHttps(QNetworkAccessManager* network) {
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
+    g_timed = QCoreApplication::arguments().contains(QStringLiteral("--timed"));
     QWidget window;
     window.resize(1100, 760);
     auto* layout = new QVBoxLayout(&window);

@@ -10,6 +10,8 @@
 #include <QStackedWidget>
 #include <QTest>
 #include <QToolButton>
+#include <QUrl>
+#include <QUrlQuery>
 #include <gtest/gtest.h>
 
 #include "invoice_services/service_fixture.h"
@@ -17,11 +19,13 @@
 #include "platform/localization.h"
 #include "presentation/screens/customers/customer_management_screen.h"
 #include "presentation/screens/customers/customer_search_sheet.h"
+#include "presentation/screens/customers/customer_table.h"
 #include "presentation/screens/customers/edit_customer_screen.h"
 #include "widgets/dialog/overlay_layers.h"
 #include "widgets/drawer/custom_drawer.h"
 #include "widgets/feedback/snack_bar.h"
 #include "widgets/form/custom_form_input.h"
+#include "widgets/report/ledger_table.h"
 #include "widgets/typing.h"
 
 namespace {
@@ -392,4 +396,53 @@ TEST_F(EditPageTest, DetailsAllEmptiedGoAsAnEmptyObject) {
     ASSERT_TRUE(awaitFuture(answer));
     // Where the server replaces the details with what it gets, the e-mail goes away as the user asked.
     EXPECT_EQ(onlyRequest().body, QString::fromUtf8(R"({"name_a":"قديم","name_e":"Old","json_arr":{}})").toUtf8());
+}
+
+// At desktop width the table walks the accounts with the anchor each answer names, which need not be
+// the account's id; a row chosen pages on from its own anchor.
+TEST_F(CustomerScreensTest, TheTableWalksWithTheServicesAnchorNotTheId) {
+    // Accounts 7, 3 and 12, anchored at 1001, 1002 and 1003; an anchor the service does not know
+    // starts over at the first account.
+    const QList<int> ids{7, 3, 12};
+    server.setHandler([ids](const RecordedRequest& r) {
+        const QUrlQuery query(QUrl(QString::fromUtf8(r.target)).query());
+        int index = 0;
+        if (query.queryItemValue("ordering") == "next") {
+            const int anchor = query.queryItemValue("customer_id").toInt();
+            index = anchor >= 1001 && anchor < 1000 + int(ids.size()) ? anchor - 1000 : 0;
+        }
+        return ScriptedAnswer::json(
+            200, QStringLiteral(R"({"account_guide":{"id":%1,"total_code":"12010%1","name_a":"حساب %1"},)"
+                                R"("customer_id":%2,"total_count":3,"current_position":%3})")
+                     .arg(ids[index])
+                     .arg(1001 + index)
+                     .arg(index + 1)
+                     .toUtf8());
+    });
+    window.resize(1440, 900);
+    screen = new CustomerManagementScreen(false, &window);
+    screen->setGeometry(window.rect());
+    screen->show();
+    ASSERT_TRUE(waitUntil([&] { return !screen->isLoading() && screen->table() && !screen->tableModel()->isWalking(); }));
+    CustomerTableModel* rows = screen->tableModel();
+    QStringList codes;
+    for (int row = 0; row < rows->rowCount(); ++row) codes << rows->index(row, CustomerTableModel::CodeColumn).data().toString();
+    EXPECT_EQ(codes, (QStringList{"120107", "120103", "1201012"}));
+    QStringList walk;
+    for (const RecordedRequest& r : server.requests)
+        if (r.target.contains("ordering=next")) walk << QString::fromUtf8(r.target.mid(r.target.indexOf("customer_id=")));
+    EXPECT_EQ(walk, (QStringList{"customer_id=1001", "customer_id=1002"}));
+
+    // The second row chosen, the window narrowed to the one-record browser: the next account is
+    // asked for from the row's anchor.
+    LedgerTableView* table = screen->table();
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->visualRect(rows->index(1, 1)).center());
+    ASSERT_TRUE(waitUntil([&] { return screen->shownAccount() && screen->shownAccount()->id == "3"; }));
+    window.resize(560, 760);
+    screen->setGeometry(window.rect());
+    ASSERT_TRUE(waitUntil([&] { return card("navBar") && card("navBar")->isVisible(); }));
+    const qsizetype sent = server.requests.size();
+    click("navNext");
+    ASSERT_TRUE(server.waitForRequests(int(sent) + 1));
+    EXPECT_EQ(server.requests.last().target, "/api/v1/default/customers?ordering=next&customer_id=1002");
 }

@@ -375,14 +375,17 @@ TEST_F(VatStateTest, AnUpdateKeepsTheDeclarationsOwnBranchWhateverTheFilterShows
     answer(200, indexAnswer(declaration("7"), 1, 1));
     state->initState();
     ASSERT_TRUE(settle());
+    // The branch as the server may write it: a text or a number, with a fraction or without.
+    for (const char* branch : {R"("2")", "2", "2.0", R"("2.0")"})
     for (const std::optional<qint64> filter : {std::optional<qint64>(), std::optional<qint64>(1)}) {
-        SCOPED_TRACE(filter.value_or(0));
-        answer(200, indexAnswer(declaration("7"), 1, 1));  // a declaration of branch 2
+        SCOPED_TRACE(QStringLiteral("%1 filter %2").arg(branch).arg(filter.value_or(0)).toStdString());
+        const QString own = declaration("7").replace(R"("branch_id":"2")", QStringLiteral(R"("branch_id":)") + branch);
+        answer(200, indexAnswer(own, 1, 1));  // a declaration of branch 2
         state->chooseBranch(filter);
         ASSERT_TRUE(settle());
         state->edit();
-        answer(200, QStringLiteral(R"({"added_tax":%1})").arg(declaration("7")).toUtf8());
-        answer(200, indexAnswer(declaration("7"), 1, 1));
+        answer(200, QStringLiteral(R"({"added_tax":%1})").arg(own).toUtf8());
+        answer(200, indexAnswer(own, 1, 1));
         const int sent = int(vatRequests().size());
         state->_save();
         ASSERT_TRUE(waitUntil([&] { return vatRequests().size() == sent + 2 && !state->loading(); }));

@@ -174,7 +174,11 @@ TEST_F(GoldLockWindowTest, CreatesASellLockByKeyboardAndReloadsTheDay) {
     GoldLockEntryCard* card = content()->card(0);
     EXPECT_TRUE(card->isExpanded());
     EXPECT_EQ(card->title(), tx("goldlock.new_taskeer"));
-    EXPECT_EQ(card->badges(), QStringList{tx("goldlock.new_label")});
+    // It says which day it goes into: the day the list shows.
+    EXPECT_EQ(card->badges(), (QStringList{tx("goldlock.new_label"), "2024-05-05"}));
+    QStringList names;
+    for (QLabel* name : card->findChildren<QLabel*>("metaBadgeName")) names << name->text();
+    EXPECT_TRUE(names.join("|").contains(tx("goldlock.taskeer_date"))) << names.join("|").toStdString();
     EXPECT_EQ(card->rowOptions()->buttons().first()->objectName(), "rowCreate");
 
     // The page opens with the keyboard in the account picker. Nothing chosen: only the account

@@ -85,6 +85,8 @@ TEST_F(SaleRepoTest, MalformedAnswersBecomeTheFixedFailure) {
         {"a page cut short between rows", R"({"data": [{"bond_num": "1"},)", page},
         {"a malformed value in a key no model reads", R"({"data": [{"bond_num": "1", "uuid": tru}]})", page},
         {"text after the page", R"({"data": []} {"data": []})", page},
+        {"a key no model reads nested beyond the limit",
+         R"({"data": [], "links": {}, "x": )" + QByteArray(2000, '[') + QByteArray(2000, ']') + "}", page},
         {"data null", R"({"data": null})", page},
         {"a row that is not an object", R"({"data": [1]})", page},
         {"a show answer that is an object", R"({"data": []})", show},

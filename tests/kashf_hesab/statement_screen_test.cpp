@@ -7,11 +7,14 @@
 #include "business_logic/cubit/section_flag/section_flag_cubit.h"
 #include "invoice_services/service_fixture.h"
 #include "kashf_hesab/screen_helpers.h"
+#include "support/table_in_card.h"
 #include "platform/localization.h"
+#include "presentation/screens/kashf_hesab/kashf_hesab_content.h"
 #include "presentation/screens/kashf_hesab/kashf_hesab_screen.h"
 #include "widgets/card/section_card.h"
 #include "widgets/invoice/document_bars.h"
 #include "widgets/report/ledger_table.h"
+#include "widgets/theme/theme.h"
 
 using namespace kashf_test;
 
@@ -142,10 +145,64 @@ TEST_F(StatementScreenTest, TheTableCarriesTheDebitAndCreditTotalsAsItsFooter) {
     QStringList headers;
     for (int c = 0; c < lines->columnCount(); ++c) headers << lines->headerData(c, Qt::Horizontal).toString();
     ASSERT_EQ(shown.size(), headers.size()) << "one footer cell under each column";
-    // Exact sums with the most precise line's decimals; what is not a number adds nothing; the
+    // Exact sums with the most precise line's decimals, an empty side adding nothing; a column with
+    // a text that is not a number has no total (a sum without that line would not be exact); the
     // balance, per line or running as the server keeps it, gets no sum.
     EXPECT_EQ(shown.at(0), tx("report.totals"));
     EXPECT_EQ(shown.at(headers.indexOf(tx("kashf_hesab.debit"))), "1600.5");
-    EXPECT_EQ(shown.at(headers.indexOf(tx("kashf_hesab.credit"))), "2750.375");
+    EXPECT_EQ(shown.at(headers.indexOf(tx("kashf_hesab.credit"))), "");
     EXPECT_EQ(shown.at(headers.indexOf(tx("kashf_hesab.balance"))), "");
+}
+
+// In a window of 1440 x 900 the table takes all the height its card has under the filter: it shows
+// as many whole rows as that height holds, and no empty card is left under it, for a hundred lines
+// and for ten thousand alike.
+TEST_F(StatementScreenTest, AtDesktopSizeTheTableFillsItsCard) {
+    Theme::install();
+    screen->resize(1440, 900);
+    for (const int count : {100, 10000}) {
+        SCOPED_TRACE(count);
+        QByteArray lines;
+        for (int i = 1; i <= count; ++i)
+            lines += (i > 1 ? "," : "") + QByteArray(R"({"kayed_date":"2024/01/02","kayed_num":")") + QByteArray::number(i) +
+                     R"(","debit":"15.5","credit":"0","debit_minus_credit":")" + QByteArray::number(i * 15.5) + "\"}";
+        server.enqueue(ScriptedAnswer::json(200, R"({"kashf":[)" + lines + "]}"));
+        press("viewAction");
+        ASSERT_TRUE(waitUntil([&] {
+            return screen->content() && screen->content()->table() && screen->content()->table()->table()->model()->rowCount() == count;
+        }));
+        LedgerTable* box = screen->content()->table();
+        ASSERT_TRUE(waitUntil([&] { return box->isVisible(); }));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        const TableInCard shown = tableInCard(box->table(), box, screen->content()->card());
+        EXPECT_LE(shown.emptyBelow, 14) << "the card's body margin, no more";
+        EXPECT_EQ(shown.wholeRows, shown.rowsRoom);
+        EXPECT_GE(shown.wholeRows, 5) << "rows " << shown.wholeRows;
+    }
+}
+
+// A total is exact or absent: one line whose text is not a number leaves its column without a total.
+TEST(StatementTotals, AColumnWithALineThatIsNotANumberHasNoTotal) {
+    const struct {
+        QStringList debits;
+        const char* total;
+    } cases[] = {
+        {{"1500.5", "0", "100"}, "1600.5"},
+        {{"1500.5", "", "  ", "0.125"}, "1500.625"},  // an empty side adds nothing
+        {{"", ""}, ""},
+        {{"1500.5", "—", "100"}, ""},
+        {{"1500.5", "1,000"}, ""},
+        {{"x"}, ""},
+        {{"10", "Infinity"}, ""},
+        {{"12345678901234.0005", "0.0005"}, "12345678901234.0010"},
+    };
+    for (const auto& c : cases) {
+        KashfHesabData data;
+        for (const QString& debit : c.debits) {
+            KashfHesab line;
+            line.debit = debit;
+            data.kashfHesabs << line;
+        }
+        EXPECT_EQ(KashfHesabTotalsModel::sumOf(&data, &KashfHesab::debit), QString::fromLatin1(c.total)) << c.debits.join('|').toStdString();
+    }
 }

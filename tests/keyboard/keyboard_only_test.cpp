@@ -19,6 +19,7 @@
 #include "presentation/screens/kashf_hesab/kashf_hesab_screen.h"
 #include "presentation/screens/sale/sales_screen.h"
 #include "presentation/screens/sanad/sanad_screen.h"
+#include "focus_name.h"
 #include "support/await.h"
 #include "support/real_window.h"
 #include "widgets/dropdown/searchable_dropdown.h"
@@ -79,14 +80,7 @@ protected:
         qApp->installEventFilter(&_mice);
     }
     QWidget* focused() const { return QApplication::focusWidget(); }
-    std::string focusName() const {
-        QWidget* w = focused();
-        if (!w) return "no focus";
-        QString name = QString::fromLatin1(w->metaObject()->className()) + " " + w->objectName();
-        for (QWidget* p = w->parentWidget(); p && name.size() < 120; p = p->parentWidget())
-            if (!p->objectName().isEmpty()) name += " < " + p->objectName();
-        return name.toStdString();
-    }
+    std::string focusName() const { return keyboard_test::focusName(); }
     void press(int k, Qt::KeyboardModifiers modifiers = {}) {
         ++_keys;
         key(k, modifiers);
@@ -327,28 +321,54 @@ TEST_F(KeyboardOnly, ABuyingCalibrationInvoiceOfTwoRows) {
     EXPECT_LE(_keys, 40);
 }
 
+// The statement opens on its first field and reads in order: the filter's fields as they stand
+// (accounts, branch and currency, the two dates, without opening balances), the lines once shown,
+// then the four actions, then the first field again. Every move below is one exact key.
 TEST_F(KeyboardOnly, AStatementQueryWithTypedDates) {
     open("/kashf-hesab-screen");
     auto* screen = qobject_cast<KashfHesabScreen*>(top());
     ASSERT_NE(screen, nullptr);
-    ASSERT_TRUE(waitUntil([&] { return on<SearchableDropdown>("accountFromPicker") != nullptr; }));
     startCounting();
 
-    ASSERT_TRUE(tabTo("accountFromPicker", 4)) << focusName();
+    // No key yet: the first account takes the keyboard as soon as the filter is there.
+    ASSERT_TRUE(focusOn("accountFromPicker")) << focusName();
     pick("110101");
     ASSERT_TRUE(focusOn("accountToPicker")) << focusName();
     pick("110103");
-    ASSERT_TRUE(tabTo("dateFromPicker", 10)) << focusName();
+    ASSERT_TRUE(focusOn("branchPicker")) << focusName();
+    press(Qt::Key_Tab);
+    ASSERT_TRUE(focusOn("currencyPicker")) << focusName();
+    press(Qt::Key_Tab);
+    ASSERT_TRUE(focusOn("dateFromPicker")) << focusName();
     typeKeys(QStringLiteral("٢٠٢٣/١/١"));
     press(Qt::Key_Tab);
     ASSERT_TRUE(focusOn("dateToPicker")) << focusName();
     typeKeys("20240630");
-    ASSERT_TRUE(tabTo("viewAction", 10)) << focusName();
+    press(Qt::Key_Tab);
+    ASSERT_TRUE(focusOn("withoutOpeningCheck")) << focusName();
+    press(Qt::Key_Tab);
+    ASSERT_TRUE(focusOn("viewAction")) << focusName();
     EXPECT_EQ(screen->dateFromController()->text(), "2023/01/01");
     EXPECT_EQ(screen->dateToController()->text(), "2024/06/30");
     press(Qt::Key_Return);
     ASSERT_TRUE(waitUntil([&] { return on<QLabel>("linesBadge") != nullptr; })) << snackText().toStdString();
     EXPECT_GT(on<QLabel>("linesBadge")->text().toInt(), 3000);
     report("statement query with typed dates");
-    EXPECT_LE(_keys, 52);
+    EXPECT_LE(_keys, 36);
+
+    // The rest of the walk: the actions in their order, back to the first field; Shift+Tab from
+    // there goes to the last action, and from the first action to the lines' totals, the lines and
+    // the filter's last field.
+    for (const char* next : {"printAction", "currencyValuesAction", "shareAction", "accountFromPicker"}) {
+        key(Qt::Key_Tab);
+        ASSERT_TRUE(focusOn(next)) << next << ": " << focusName();
+    }
+    key(Qt::Key_Backtab, Qt::ShiftModifier);
+    ASSERT_TRUE(focusOn("shareAction")) << focusName();
+    for (int i = 0; i < 4; ++i) key(Qt::Key_Backtab, Qt::ShiftModifier);
+    ASSERT_TRUE(focusOn("ledgerFooter")) << focusName();
+    key(Qt::Key_Backtab, Qt::ShiftModifier);
+    ASSERT_TRUE(focusOn("kashfHesabTable")) << focusName();
+    key(Qt::Key_Backtab, Qt::ShiftModifier);
+    ASSERT_TRUE(focusOn("withoutOpeningCheck")) << focusName();
 }

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <QStringList>
+#include <QThread>
 #include <iterator>
 #include <random>
 
+#include "platform/json_limits.h"
 #include "platform/json_reader.h"
 #include "platform/key_table.h"
 
@@ -324,4 +326,120 @@ TEST(JsonReader, ReadsLargeAnswersBetweenSmallOnes) {
     broken += "}";
     EXPECT_TRUE(readerRefuses(withRoom(broken)));
     EXPECT_EQ(sumOf(large, false), expected);
+}
+
+// An answer that is one scalar is that scalar alone, white space around it allowed: the tree's rule,
+// kept by the reader whether the answer is read in place or copied.
+TEST(JsonReader, AScalarAnswerIsTheScalarAlone) {
+    const struct {
+        const char* answer;
+        const char* text;  // nullptr: refused
+    } cases[] = {
+        {"null\n", ""}, {"false\r\n", "false"}, {" true ", "true"}, {"\t12.50\n", "12.5"}, {"\"x\"\r\n", "x"},
+        {"null", ""}, {"false", "false"},
+        {"false1", nullptr}, {"falseA", nullptr}, {"nullM", nullptr}, {"null\"}x\"", nullptr}, {"true,", nullptr},
+        {"nullnull", nullptr}, {"null null", nullptr}, {"\"x\"y", nullptr}, {"12a", nullptr}, {"truefalse", nullptr},
+        {"null\n]", nullptr},
+    };
+    for (const auto& c : cases) {
+        const QByteArray answer(c.answer);
+        EXPECT_EQ(treeRefuses(answer), c.text == nullptr) << c.answer;  // the rule the reader keeps
+        for (const QByteArray& bytes : {answer, withRoom(answer)}) {
+            EXPECT_EQ(readerRefuses(bytes), c.text == nullptr) << c.answer;
+            if (c.text) EXPECT_EQ(rootText(bytes), QString::fromUtf8(c.text)) << c.answer;
+        }
+    }
+}
+
+// A leading byte order mark is not JSON, for the reader and the tree alike.
+TEST(JsonReader, ByteOrderMarkRefusedByBoth) {
+    for (const QByteArray& answer : {QByteArray("\xEF\xBB\xBF{}"), QByteArray("\xEF\xBB\xBF[1]"), QByteArray("\xEF\xBB\xBF" "1"),
+                                     QByteArray("\xEF\xBB\xBF\"x\"")}) {
+        EXPECT_TRUE(treeRefuses(answer)) << answer.toHex().constData();
+        EXPECT_TRUE(readerRefuses(answer)) << answer.toHex().constData();
+        EXPECT_TRUE(readerRefusesRead(withRoom(answer))) << answer.toHex().constData();
+        // The mark as a character of a text (decoding UTF-8 bytes into a text drops it).
+        const QString text = QChar(0xFEFF) + QString::fromUtf8(answer.mid(3));
+        EXPECT_THROW(json::parse(text), Json::exception) << answer.toHex().constData();
+        EXPECT_THROW(json::Document(text).read([](const json::Value&) {}), json::ReadError) << answer.toHex().constData();
+    }
+}
+
+namespace {
+// `depth` arrays (or objects under "a") one inside the other, under "x" of a page's answer.
+QByteArray nestedAnswer(int depth, bool objects) {
+    QByteArray open, close;
+    open.reserve(depth * 5);
+    for (int i = 0; i < depth; ++i) {
+        open += objects ? "{\"a\":" : "[";
+        close += objects ? "}" : "]";
+    }
+    return R"({"data": [], "links": {}, "x": )" + open + "1" + close + "}";
+}
+
+// The ways an answer is read: nothing read (all of it checked), the page's keys read and "x" left
+// unread, "x" kept whole, "x" as its text.
+enum class Walk { Nothing, PageKeys, Kept, Text };
+void readAnswer(const QByteArray& answer, Walk walk) {
+    json::Document(answer).read([walk](const json::Value& root) {
+        if (walk == Walk::Nothing) return;
+        root.forEachField([walk](std::string_view key, const json::Value& value) {
+            if (key == "data" || key == "links") value.memberCount();
+            else if (walk == Walk::Kept) value.toJson();
+            else if (walk == Walk::Text) value.text();
+        });
+    });
+}
+}  // namespace
+
+// Nesting up to the limit is read as any answer; one level more is refused by the reader, read or
+// not, and by the tree.
+TEST(JsonReader, NestingBeyondTheLimitIsRefused) {
+    for (const bool objects : {false, true}) {
+        // The root object holds "x": the value under it starts at depth 2.
+        const QByteArray deepest = nestedAnswer(json::kMaxDepth - 1, objects);
+        const QByteArray deeper = nestedAnswer(json::kMaxDepth, objects);
+        EXPECT_NO_THROW(json::parse(deepest)) << objects;
+        EXPECT_THROW(json::parse(deeper), Json::exception) << objects;
+        for (const Walk walk : {Walk::Nothing, Walk::PageKeys, Walk::Kept, Walk::Text}) {
+            EXPECT_NO_THROW(readAnswer(deepest, walk)) << objects << int(walk);
+            EXPECT_THROW(readAnswer(deeper, walk), json::ReadError) << objects << int(walk);
+            EXPECT_THROW(readAnswer(withRoom(deeper), walk), json::ReadError) << objects << int(walk);
+        }
+    }
+    // Brackets inside strings are text, not nesting.
+    const QByteArray brackets = "[\"" + QByteArray(5000, '[') + "\\\"" + QByteArray(5000, '{') + "\"]";
+    EXPECT_NO_THROW(json::parse(brackets));
+    EXPECT_FALSE(readerRefusesRead(brackets));
+}
+
+// A hostile answer 200,000 levels deep, read on a thread with a 1 MiB stack (the main thread's on
+// some systems): refused, whichever way it is read, without exhausting the stack.
+TEST(JsonReader, AnswerDeeperThanAnyStackIsRefusedOnASmallStack) {
+    const QByteArray answer = nestedAnswer(200000, false);
+    const QByteArray objects = nestedAnswer(200000, true);
+    QStringList outcomes;
+    QThread* thread = QThread::create([&] {
+        for (const QByteArray* bytes : {&answer, &objects}) {
+            for (const Walk walk : {Walk::Nothing, Walk::PageKeys, Walk::Kept, Walk::Text}) {
+                try {
+                    readAnswer(*bytes, walk);
+                    outcomes << "read";
+                } catch (const json::ReadError&) {
+                    outcomes << "refused";
+                }
+            }
+            try {
+                json::parse(*bytes);
+                outcomes << "parsed";
+            } catch (const Json::exception&) {
+                outcomes << "refused";
+            }
+        }
+    });
+    thread->setStackSize(1 << 20);
+    thread->start();
+    ASSERT_TRUE(thread->wait(60000));
+    delete thread;
+    EXPECT_EQ(outcomes, QStringList(10, QStringLiteral("refused")));
 }

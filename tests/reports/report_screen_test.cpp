@@ -14,8 +14,10 @@
 #include "routes.h"
 #include "widgets/dialog/modal_overlay.h"
 #include "widgets/feedback/toast.h"
+#include "support/table_in_card.h"
 #include "widgets/report/ledger_table.h"
 #include "widgets/report/report_fields_visibility.h"
+#include "widgets/theme/theme.h"
 #include "widgets/webview/webview_dialog.h"
 
 namespace {
@@ -191,4 +193,24 @@ TEST(ReportDefaults, DefaultDates) {
         EXPECT_EQ(dates.first, QString::fromLatin1(from));
         EXPECT_EQ(dates.second, today.toString("yyyy/MM/dd"));
     }
+}
+
+// In a window of 1440 x 900 the sales report's table takes all the height of its card beside the
+// filter, room for many more rows than the stand-in's three, and leaves no empty card under it.
+TEST_F(InvoiceReportRoad, AtDesktopSizeTheTableFillsItsCard) {
+    Theme::install();
+    window.resize(1440, 900);
+    InvoiceReportScreen* screen = open(QStringLiteral("/sales-report-screen"));
+    ASSERT_TRUE(screen);
+    screen->dateFromController().setText(QStringLiteral("2025/01/01"));
+    screen->dateToController().setText(QStringLiteral("2025/01/31"));
+    screen->action(0)->click();
+    ASSERT_TRUE(waitUntil([&] { return screen->content() && screen->content()->table() && screen->content()->table()->isVisible(); }));
+    ASSERT_EQ(screen->content()->model()->rowCount(), 3);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    LedgerTable* box = screen->content()->table();
+    const TableInCard shown = tableInCard(box->table(), box, screen->content()->card());
+    EXPECT_LE(shown.emptyBelow, 14) << "the card's body margin, no more";
+    EXPECT_EQ(shown.wholeRows, 3);
+    EXPECT_GE(shown.rowsRoom, 16) << "room " << shown.rowsRoom;
 }

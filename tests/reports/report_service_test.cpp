@@ -21,6 +21,10 @@
 #include "widgets/feedback/toast.h"
 #include "support/await.h"
 #include "support/test_https_server.h"
+#include "support/table_in_card.h"
+#include "widgets/report/ledger_table.h"
+#include "widgets/report/report_content_builder.h"
+#include "widgets/theme/theme.h"
 
 namespace {
 
@@ -419,6 +423,44 @@ TEST_F(ReportScreenArgumentsTest, AReportWithoutAWholeNumberSendsNothingAndSaysN
         QTest::qWait(50);
         EXPECT_EQ(server.requests.size(), before) << idAndType;
         EXPECT_TRUE(window.findChildren<Toast*>().isEmpty()) << idAndType;
+        navigator->pop();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+// In a window of 1440 x 900 the results table takes all the height its card has under the two
+// filter cards: as many whole rows as that height holds and no empty card under it, for a hundred
+// rows and for ten thousand alike.
+TEST_F(ReportScreenArgumentsTest, AtDesktopSizeTheTableFillsItsCard) {
+    Theme::install();
+    window.resize(1440, 900);
+    for (const int count : {100, 10000}) {
+        SCOPED_TRACE(count);
+        QByteArray rows;
+        for (int i = 1; i <= count; ++i)
+            rows += (i > 1 ? "," : "") + QByteArray(R"({"row_num": )") + QByteArray::number(i) +
+                    R"(, "account_name": "صندوق )" + QByteArray::number(i) + "\"}";
+        const QByteArray answer = R"({"kashf": [)" + rows + R"(], "totals": {}})";
+        server.setHandler([answer](const RecordedRequest& request) {
+            if (request.target.contains("/default/show_reports"))
+                return ScriptedAnswer::json(200, R"({"reports": [{"id": 11, "name": "أرصدة", "type": 1, "sort": "bond_num",
+                    "sort_direction": "ASC", "group": "", "chosen_columns": "[\"اسم الحساب\"]",
+                    "chosen_columns_values": "[\"account_name\"]"}]})");
+            return ScriptedAnswer::json(200, answer);
+        });
+        ASSERT_TRUE(navigator->pushNamed(QStringLiteral("/report-screen")));
+        auto* screen = qobject_cast<ReportScreen*>(navigator->currentScreen());
+        ASSERT_TRUE(screen);
+        ASSERT_TRUE(waitUntil([&] { return screen->selectedReportType() != nullptr; }));
+        screen->action(0)->click();
+        ASSERT_TRUE(waitUntil([&] { return screen->content() && screen->content()->table() && screen->content()->table()->isVisible(); }));
+        ASSERT_EQ(screen->content()->model()->rowCount(), count);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        LedgerTable* box = screen->content()->table();
+        const TableInCard shown = tableInCard(box->table(), box, screen->content()->card());
+        EXPECT_LE(shown.emptyBelow, 14) << "the card's body margin, no more";
+        EXPECT_EQ(shown.wholeRows, shown.rowsRoom);
+        EXPECT_GE(shown.wholeRows, 12) << "rows " << shown.wholeRows;
         navigator->pop();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }

@@ -9,6 +9,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "business_logic/cubit/report/report_cubit.h"
 #include "business_logic/cubit/section_flag/section_flag_cubit.h"
 #include "data/repos/report_repo.h"
@@ -17,7 +19,6 @@
 #include "widgets/report/ledger_table.h"
 #include "widgets/report/report_cells.h"
 #include "widgets/report/report_content_builder.h"
-#include "widgets/theme/number_direction.h"
 
 namespace {
 
@@ -65,46 +66,6 @@ TEST(LedgerCopy, TheSelectedCellsAsTabSeparatedText) {
         {"a whole row", {at(2, 0), at(2, 1), at(2, 2)}, "c0\tc1\tc2"},
     };
     for (const auto& c : cases) EXPECT_EQ(ledger_table::tabSeparated(&model, c.cells), QString::fromUtf8(c.text)) << c.name;
-}
-
-// In a right-to-left page a number keeps its sign in front: each picture of "-2750.250" must be the
-// picture of the same text held left to right by embedding marks (which draw nothing), in the same
-// place. Without care the sign would follow the digits ("2750.250-").
-TEST(NumberDirection, ANumberReadsLeftToRightInARightToLeftPage) {
-    const QString number = QStringLiteral("-2750.250");
-    const QString held = QChar(0x202A) + number + QChar(0x202C);
-
-    const auto table = [](const QString& text) {
-        QStandardItemModel model(1, 1);
-        model.setItem(0, 0, new QStandardItem(text));
-        LedgerTableView view;
-        view.setLayoutDirection(Qt::RightToLeft);
-        view.setModel(&model);
-        view.resize(300, 120);
-        view.setColumnWidth(0, 200);
-        view.show();
-        return view.grab().toImage();
-    };
-    EXPECT_EQ(table(number), table(held)) << "a table cell";
-
-    const auto card = [](const QString& text) {
-        QImage image(260, report_cells::cellHeight() + 4, QImage::Format_ARGB32);
-        image.fill(Qt::white);
-        QPainter painter(&image);
-        report_cells::paintInfoCell(&painter, QRect(2, 2, 250, report_cells::cellHeight()), {QStringLiteral("الرصيد"), text},
-                                    Qt::RightToLeft);
-        return image;
-    };
-    EXPECT_EQ(card(number), card(held)) << "a card's cell";
-
-
-    // Only a number is held left to right; the text itself never changes.
-    const struct {
-        const char* text;
-        bool number;
-    } cases[] = {{"-150", true}, {" 2750.250 ", true}, {"+3", true}, {"1e3", true}, {"", false}, {"—", false},
-                 {"150 g", false}, {"-", false}, {"Infinity", false}, {"عيار 21", false}};
-    for (const auto& c : cases) EXPECT_EQ(number_direction::isNumber(QString::fromUtf8(c.text)), c.number) << c.text;
 }
 
 class ReportTableTest : public ::testing::Test {
@@ -222,8 +183,9 @@ TEST_F(ReportTableTest, HeadingsAndTheTotalsRowAreNeverCut) {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     LedgerTableView* table = content->table()->table();
     LedgerFooterView* footer = content->table()->footer();
-    const QStringList cut = headingsThatDoNotFit(table->horizontalHeader(), table->headingWidth(0) -
-                                                     QFontMetrics(table->horizontalHeader()->font()).horizontalAdvance("#"));
+    const int padding = table->headingWidth(0) -
+                        int(std::ceil(QFontMetricsF(table->horizontalHeader()->font()).horizontalAdvance("#")));
+    const QStringList cut = headingsThatDoNotFit(table->horizontalHeader(), padding);
     EXPECT_TRUE(cut.isEmpty()) << cut.join(", ").toStdString();
     const QFontMetrics footerText(footer->font());
     for (int c = 0; c < footer->model()->columnCount(); ++c) {

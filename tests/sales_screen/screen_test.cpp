@@ -164,26 +164,28 @@ TEST_F(ScreenTest, OpensOnPlaceholdersThenTheOldestInvoice) {
     EXPECT_LT(screen->zatcaBadge()->mapTo(screen, QPoint()).y(), screen->kayedInfo()->mapTo(screen, QPoint()).y());
 }
 
-// In a window 1280 wide every heading of the item rows stands on one line in both languages, and
-// the columns still fill the table.
-TEST_F(ScreenTest, ItemHeadingsFitOnOneLineAt1280) {
-    ASSERT_TRUE(openShown("/sales-screen", {1280, 800}));
-    auto* table = find<ProductsTableView>("productsTable");
-    ASSERT_NE(table, nullptr);
-    for (const char* locale : {"ar", "en"}) {
-        SCOPED_TRACE(locale);
-        Localization::instance().setLocale(locale);
-        QCoreApplication::processEvents();
-        const QStringList cut = headingsThatDoNotFit(table->horizontalHeader(), 2 * ProductsTableView::kHeadingPadding);
-        EXPECT_TRUE(cut.isEmpty()) << cut.join(", ").toStdString();
-        int sum = 0;
-        for (int c = 0; c < table->model()->columnCount(); ++c)
-            if (!table->isColumnHidden(c)) sum += table->columnWidth(c);
-        EXPECT_EQ(sum, table->contentsRect().width());
-        EXPECT_LT(table->horizontalHeader()->height(), 2 * QFontMetrics(table->horizontalHeader()->font()).height() + 4)
-            << "one line of heading";
+// In a window 1280 or 1440 wide every heading of the item rows stands on one line, uncut, in both
+// languages, and the columns still fill the table.
+TEST_F(ScreenTest, ItemHeadingsFitOnOneLineFrom1280) {
+    for (const int width : {1280, 1440}) {
+        ASSERT_TRUE(openShown("/sales-screen", {width, 900}));
+        auto* table = find<ProductsTableView>("productsTable");
+        ASSERT_NE(table, nullptr);
+        for (const char* locale : {"ar", "en"}) {
+            SCOPED_TRACE(QStringLiteral("%1 at %2").arg(locale).arg(width).toStdString());
+            Localization::instance().setLocale(locale);
+            QCoreApplication::processEvents();
+            const QStringList cut = headingsThatDoNotFit(table->horizontalHeader(), 2 * ProductsTableView::kHeadingPadding);
+            EXPECT_TRUE(cut.isEmpty()) << cut.join(", ").toStdString();
+            int sum = 0;
+            for (int c = 0; c < table->model()->columnCount(); ++c)
+                if (!table->isColumnHidden(c)) sum += table->columnWidth(c);
+            EXPECT_EQ(sum, table->contentsRect().width());
+            EXPECT_LT(table->horizontalHeader()->height(), 2 * QFontMetrics(table->horizontalHeader()->font()).height() + 4)
+                << "one line of heading";
+        }
+        Localization::instance().setLocale("en");
     }
-    Localization::instance().setLocale("en");
 }
 
 TEST_F(ScreenTest, PurchasesAndNewInvoicesShowNoEInvoicingBadge) {

@@ -41,7 +41,7 @@ protected:
         qputenv("NUVAREL_DIRECTORY_URL", stand.directoryUrl().toUtf8());
         resetDevice();
         AppUpdateService::setInstance(nullptr);
-        Localization::instance().setLocale("ar");
+        Localization::instance().setLocale(language);
         root = startApplication();
         ASSERT_NE(root, nullptr);
         root->resize(1000, 900);
@@ -105,6 +105,16 @@ protected:
 
     DoubleProcess stand;
     nuvarel::Nuvarel* root = nullptr;
+    const char* language = "ar";  // of the whole session, from its start
+};
+
+// The same, the whole session in English.
+class SanadScreenInEnglish : public SanadScreenTest {
+protected:
+    void SetUp() override {
+        language = "en";
+        SanadScreenTest::SetUp();
+    }
 };
 
 TEST_F(SanadScreenTest, MainRoadOfReceipts) {
@@ -405,4 +415,33 @@ TEST_F(SanadScreenTest, TheKeysWorkAgainAfterARefusedStoreAPrintAndAShare) {
     ASSERT_TRUE(shows("1006")) << "Page Down after a share";
     key(QKeySequence(Qt::CTRL | Qt::Key_N));
     EXPECT_TRUE(waitUntil([&] { return screen()->mode() == InvoiceMode::Add; }, 3000)) << "Ctrl+N after a share";
+}
+
+// Right after a store, in English, the stored voucher holds the payment methods it was typed with,
+// each row's its own (the method a currency brings included), as when it is opened again.
+TEST_F(SanadScreenInEnglish, AStoredVoucherKeepsItsPaymentMethods) {
+    root->resize(1440, 900);
+    root->navigator().pushNamed("/sanad-sarf-screen");
+    ASSERT_TRUE(waitUntil([&] { return screen() != nullptr && screen()->loaded(); }));
+    press("newAction");
+    ASSERT_TRUE(waitUntil([&] { return find<CustomFormInput>("moneyField_0") && !screen()->readOnly(); }));
+    fillRow(0, "10", "SAR", "الندى");
+    pick("paymentMethodPicker_0", "مدى");
+    press("addRowButton");
+    ASSERT_TRUE(waitUntil([&] { return find<CustomFormInput>("moneyField_1"); }));
+    fillRow(1, "40", "USD", "الرئيسي");
+    const auto methods = [&] {
+        QStringList shown;
+        for (int row = 0; row < 2; ++row) {
+            auto* method = find<SearchableDropdown>(QStringLiteral("paymentMethodPicker_%1").arg(row));
+            shown << (method ? method->currentKey() + "=" + method->displayText() : QString());
+        }
+        return shown;
+    };
+    const QStringList typed = methods();
+    EXPECT_EQ(typed, (QStringList{QString::fromUtf8("1=شبكة مدى"), QString::fromUtf8("2=تحويل بنكي")}));
+    press("confirmButton");
+    ASSERT_TRUE(waitUntil([&] { return screen()->mode() == InvoiceMode::View && !screen()->isWriting() && snack() == tx("message.save_success"); }));
+    ASSERT_TRUE(waitUntil([&] { return screen()->form() && screen()->form()->content()->entryCount() == 2; }));
+    EXPECT_EQ(methods(), typed);
 }

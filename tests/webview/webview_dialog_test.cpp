@@ -29,6 +29,7 @@
 #include "platform/url_opener.h"
 #include "support/await.h"
 #include "support/test_https_server.h"
+#include "widgets/webview/print_direction.h"
 #include "widgets/webview/print_preview.h"
 #include "widgets/webview/webview_dialog.h"
 
@@ -165,6 +166,143 @@ TEST_F(WebViewDialogTest, ConvertedPdfUsesTheEmbeddedAraFontShaped) {
             if (qAlpha(image.pixel(x, y)) > 128 && qGray(image.pixel(x, y)) < 128) (x < image.width() / 2 ? leftInk : rightInk)++;
     EXPECT_GT(rightInk, 50);
     EXPECT_EQ(leftInk, 0);
+}
+
+// The converted page read back from the PDF: its text and where each piece of it is painted.
+struct PdfPage {
+    QBuffer buffer;
+    QPdfDocument document;
+    QString text;
+    explicit PdfPage(const QByteArray& bytes) {
+        buffer.setData(bytes);
+        buffer.open(QIODevice::ReadOnly);
+        document.load(&buffer);
+        waitUntil([&] { return document.status() != QPdfDocument::Status::Loading; }, 5000);
+        text = document.getAllText(0).text();
+    }
+    // The painted box of the first `word` on the page (empty when the page does not hold it). The
+    // page's text comes in the reader's own order, so only single words are looked for.
+    QRectF box(const QString& word, int offset = 0, int length = -1) {
+        const qsizetype at = text.indexOf(word);
+        if (at < 0) return {};
+        return document.getSelectionAtIndex(0, int(at) + offset, length < 0 ? int(word.size()) : length).boundingRectangle();
+    }
+    // The box of the full stop on the line of `word` nearest to it.
+    QRectF fullStopBeside(const QString& word) {
+        const QRectF near = box(word);
+        QRectF found;
+        for (qsizetype at = text.indexOf(QLatin1Char('.')); at >= 0; at = text.indexOf(QLatin1Char('.'), at + 1)) {
+            const QRectF dot = document.getSelectionAtIndex(0, int(at), 1).boundingRectangle();
+            if (dot.center().y() < near.top() || dot.center().y() > near.bottom()) continue;
+            if (found.isEmpty() || std::abs(dot.center().x() - near.center().x()) < std::abs(found.center().x() - near.center().x()))
+                found = dot;
+        }
+        return found;
+    }
+};
+
+// A sales invoice as the service prints it: a head of labels and values, the lines, the totals.
+QString salesInvoice(const char* direction) {
+    return QString::fromUtf8(R"(<!DOCTYPE html><html lang="ar" dir="%1"><head><meta charset="utf-8"><style>
+table.lines td { text-align: center; } table.info th, table.totals th { text-align: right; }</style></head><body>
+<h1 align="center">فاتورة مبيعات</h1>
+<table class="info" width="100%" cellpadding="4">
+<tr><th>رقم الفاتورة</th><td>1007</td><th>التاريخ</th><td>2024-05-05</td></tr>
+<tr><th>العميل</th><td>Alnada Jewellery Est.</td><th>نوع الدفع</th><td>نقدي</td></tr>
+<tr><th>رقم القيد</th><td>4455</td><th>البيان</th><td>مؤسسة اللؤلؤ.</td></tr></table>
+<table class="lines" width="100%" border="1" cellspacing="0" cellpadding="4">
+<tr><th>#</th><th>الصنف</th><th>الوزن</th><th>الإجمالي</th></tr>
+<tr><td>17</td><td>Gold ring</td><td>5.250</td><td>-1543.875</td></tr></table>
+<table class="totals" cellpadding="4"><tr><th>الصافي</th><td>1950.000</td></tr></table></body></html>)")
+        .arg(QString::fromLatin1(direction));
+}
+
+// The printed page reads as the answer says, down to its tables: in a right-to-left invoice "#"
+// and every label stand at the right, each value left of its label, the journal number beside its
+// own label; a left-to-right one is the mirror. Every text reads in its own direction.
+TEST_F(WebViewDialogTest, ThePrintedPageRunsInThePagesDirectionDownToItsTables) {
+    for (const bool rtl : {true, false}) {
+        const PdfBytesResult result = WebViewDialog::_convertHtmlToPdf(WebViewDialog::_normalizeHtml(salesInvoice(rtl ? "rtl" : "ltr")));
+        ASSERT_TRUE(result.ok) << result.error.toStdString();
+        PdfPage page(result.bytes);
+        const auto x = [&](const char* piece) {
+            const QRectF box = page.box(QString::fromUtf8(piece));
+            EXPECT_FALSE(box.isEmpty()) << piece << " not found in " << page.text.toStdString();
+            return box.center().x();
+        };
+        // Reading order along a row, from the page's start side.
+        const auto before = [&](const char* first, const char* second) {
+            return rtl ? x(first) > x(second) : x(first) < x(second);
+        };
+        const char* way = rtl ? " (right to left)" : " (left to right)";
+        EXPECT_TRUE(before("#", "الإجمالي")) << "the lines' first column" << way;
+        EXPECT_TRUE(before("17", "-1543.875")) << "a line's number, then its total" << way;
+        EXPECT_TRUE(before("الفاتورة", "1007")) << "a label, then its value" << way;
+        EXPECT_TRUE(before("1007", "التاريخ")) << "a value, then the next label" << way;
+        EXPECT_TRUE(before("القيد", "4455")) << "the journal number beside its own label" << way;
+        EXPECT_TRUE(before("4455", "البيان")) << way;
+        EXPECT_TRUE(before("الصافي", "1950.000")) << "a total beside its label" << way;
+        // The full stop of an English name at its end (the right), of an Arabic one at its end (the
+        // left); a number's sign in front.
+        EXPECT_GT(page.fullStopBeside(QStringLiteral("Est")).left(), x("Est")) << "Alnada Jewellery Est." << way;
+        EXPECT_LT(page.fullStopBeside(QString::fromUtf8("اللؤلؤ")).right(), x("اللؤلؤ")) << "مؤسسة اللؤلؤ." << way;
+        EXPECT_LT(page.box(QStringLiteral("-1543.875"), 0, 1).right(), page.box(QStringLiteral("-1543.875"), 1, 4).left()) << way;
+        // A plain cell stands at the page's start side of its column: the name at the right of
+        // its half of the page in Arabic, at the left in English.
+        const qreal middle = page.document.pagePointSize(0).width() / 2;
+        if (rtl) EXPECT_GT(page.box(QStringLiteral("Est")).right(), middle) << way;
+        else EXPECT_LT(page.box(QStringLiteral("Alnada")).left(), middle) << way;
+    }
+}
+
+TEST(MirroredTables, EachRowsCellsInReverseOrderAsTheConverterPlacesThem) {
+    const struct {
+        const char* name;
+        const char* html;
+        const char* mirrored;
+    } cases[] = {
+        {"rows and sections", "<table border=1><thead><tr><th>#</th><th>a</th></tr></thead><tr><td>1</td> <td>x</td></tr></table>",
+         "<table border=1><thead><tr><th>a</th><th>#</th></tr></thead><tr><td>x</td><td>1</td> </tr></table>"},
+        {"cells and rows closed by the next one", "<TABLE><TR><TD>1<TD>2<TR><TD>3<td>4</TABLE>after",
+         "<TABLE><TR><TD>2<TD>1<TR><td>4<TD>3</TABLE>after"},
+        {"a short row's missing cells at its start", "<table><tr><td>1</td><td>2</td><td>3</td></tr><tr><td>4</td></tr></table>",
+         "<table><tr><td>3</td><td>2</td><td>1</td></tr><tr><td></td><td></td><td>4</td></tr></table>"},
+        {"spans", "<table><tr><td rowspan=\"2\">a</td><td colspan='2'>b</td></tr><tr><td>c</td><td>d</td></tr></table>",
+         "<table><tr><td colspan='2'>b</td><td rowspan=\"2\">a</td></tr><tr><td>d</td><td>c</td></tr></table>"},
+        {"a span below a shorter row", "<table><tr><td>a</td></tr><tr><td colspan=3>b</td></tr></table>",
+         "<table><tr><td></td><td></td><td>a</td></tr><tr><td colspan=3>b</td></tr></table>"},
+        {"a nested table", "<table><tr><td>a<table><tr><td>x</td><td>y</td></tr></table></td><td>b</td></tr></table>",
+         "<table><tr><td>b</td><td>a<table><tr><td>y</td><td>x</td></tr></table></td></tr></table>"},
+        {"a table left open ends with the page", "<body><table><tr><td>a<td>b</body></html>",
+         "<body><table><tr><td>b<td>a</body></html>"},
+        {"a '>' inside an attribute", "<table><tr><td title=\"a>b\">1</td><td>2</td></tr></table>",
+         "<table><tr><td>2</td><td title=\"a>b\">1</td></tr></table>"},
+        {"no table", "<p>a</td></tr></table></p>", "<p>a</td></tr></table></p>"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(print_direction::mirroredTables(QString::fromUtf8(c.html)).toStdString(), std::string(c.mirrored)) << c.name;
+
+    // A table too wide to mirror keeps its order.
+    const QString wide = QStringLiteral("<table><tr><td colspan=\"%1\">a</td><td>b</td></tr></table>")
+                             .arg(print_direction::kMaxMirroredColumns);
+    EXPECT_EQ(print_direction::mirroredTables(wide), wide);
+}
+
+TEST(PageDirection, TheAnswersHtmlOrBodyDecidesAndRightToLeftStands) {
+    const struct {
+        const char* html;
+        Qt::LayoutDirection direction;
+    } cases[] = {{"<html dir=\"ltr\"><body>x</body></html>", Qt::LeftToRight},
+                 {"<HTML lang=en DIR=LTR>", Qt::LeftToRight},
+                 {"<html><body class=\"a\" dir='ltr'>", Qt::LeftToRight},
+                 {"<html dir=\"rtl\"><body dir=\"ltr\">", Qt::RightToLeft},
+                 {"<html><body><p dir=\"ltr\">x</p></body></html>", Qt::RightToLeft},
+                 {"<p>no page</p>", Qt::RightToLeft}};
+    for (const auto& c : cases) EXPECT_EQ(print_direction::pageDirection(QString::fromUtf8(c.html)), c.direction) << c.html;
+    // The cleaned page says it.
+    EXPECT_EQ(print_direction::pageDirection(WebViewDialog::_normalizeHtml("<html dir=\"ltr\"><body>x</body></html>")),
+              Qt::LeftToRight);
+    EXPECT_EQ(print_direction::pageDirection(WebViewDialog::_normalizeHtml("<p>x</p>")), Qt::RightToLeft);
 }
 
 TEST_F(WebViewDialogTest, ServerErrorsAreExplained) {
@@ -391,7 +529,7 @@ TEST(NormalizeHtml, CleansAsTheExpressionsSay) {
         EXPECT_FALSE(out.contains(gone)) << gone;
     for (const char* kept : {"<SCRIPT>upper()</SCRIPT>", "id=\"other\"", "<p>نص</p>", ".a{color:red}\n.b{margin:0}"})
         EXPECT_TRUE(out.contains(QString::fromUtf8(kept))) << kept;
-    EXPECT_TRUE(out.startsWith("<!DOCTYPE html><html><head><meta charset=\"utf-8\"><style>body { direction: rtl; "
+    EXPECT_TRUE(out.startsWith("<!DOCTYPE html><html dir=\"rtl\"><head><meta charset=\"utf-8\"><style>body { direction: rtl; "
                                "font-family: Ara, sans-serif;"));
     // Without a body element the whole cleaned text is the body; BODY matches without regard to case.
     EXPECT_TRUE(WebViewDialog::_normalizeHtml("<b>x</b><!--c-->").endsWith("<body><b>x</b></body></html>"));

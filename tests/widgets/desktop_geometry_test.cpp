@@ -11,10 +11,12 @@
 #include <QAbstractItemDelegate>
 #include <QPainter>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
 #include <QVBoxLayout>
+#include <cmath>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -25,6 +27,7 @@
 #include "widgets/drawer/slide_overlay.h"
 #include "widgets/dropdown/dropdown_model.h"
 #include "widgets/dropdown/searchable_dropdown.h"
+#include "widgets/dropdown/two_text_delegate.h"
 #include "widgets/form/column_chooser.h"
 #include "widgets/report/report_cells.h"
 #include "widgets/theme/theme.h"
@@ -229,6 +232,71 @@ TEST(Popups, OpenAgainstTheirFieldInsideTheWindow) {
         EXPECT_TRUE(window.geometry().contains(popup)) << qPrintable(where);
         field->closePopup();
         // The next test starts with no popup nor its window left.
+        QTest::qWait(20);
+        delete field;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+// A picker's list is as wide as its longest entry, whatever the width of its field, in both
+// languages and with the rows drawn by the default delegate or as two texts; never wider than the
+// window, and inside it.
+TEST(Popups, AreAsWideAsTheirLongestEntryUpToTheWindow) {
+    Theme::install();
+    const QString longest = QString::fromUtf8("مؤسسة الندى للمجوهرات والذهب والألماس - فرع الرياض");
+    struct Case {
+        const char* locale;
+        bool twoTexts;
+        int windowWidth;
+    };
+    // The wide window as wide as the test screen lets it be (the popup stays on the screen too).
+    for (const Case& c : {Case{"ar", false, 760}, Case{"en", false, 760}, Case{"ar", true, 760}, Case{"en", true, 760},
+                          Case{"ar", false, 300}, Case{"en", true, 300}}) {
+        const QString where = QStringLiteral("%1, %2, window %3").arg(c.locale, c.twoTexts ? "two texts" : "one text").arg(c.windowWidth);
+        SCOPED_TRACE(where.toStdString());
+        Language language(c.locale);
+        QWidget window;
+        window.setGeometry(20, 40, c.windowWidth, 500);
+        ASSERT_TRUE(window.screen()->availableGeometry().contains(window.geometry()));
+        auto* model = new DropdownModel(&window);
+        QList<DropdownItem> items;
+        items << DropdownItem{"1", QString::fromUtf8("عميل نقدي"), {}, QStringLiteral("1201001")};
+        items << DropdownItem{"2", longest, {}, QStringLiteral("1201002")};
+        items << DropdownItem{"3", QStringLiteral("Golden Pearl Co"), {}, QStringLiteral("1201003")};
+        model->setItems(items);
+        auto* field = new SearchableDropdown(model, &window);
+        if (c.twoTexts)
+            field->setItemDelegate(new TwoTextDelegate([](const QModelIndex& i) { return i.data().toString(); },
+                                                       [](const QModelIndex& i) { return i.data(DropdownModel::ValueRole).toString(); }));
+        field->setGeometry(window.isRightToLeft() ? c.windowWidth - 20 - 220 : 20, 20, std::min(220, c.windowWidth - 40), 40);
+        ASSERT_GT(QFontMetrics(field->font()).horizontalAdvance(longest), 300) << "longer than the field";
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        field->openPopup();
+        QApplication::processEvents();
+        ASSERT_TRUE(field->popup() && field->popup()->isVisible());
+        const QRect popup = field->popup()->geometry();
+        EXPECT_TRUE(window.geometry().contains(popup)) << popup.x() << "," << popup.width();
+        if (c.windowWidth > 600) {
+            // Room for the longest text uncut, with the row's padding around it.
+            QListView* list = field->listView();
+            int needed = 0;
+            if (c.twoTexts) {
+                needed = 10 + int(std::ceil(QFontMetricsF(Theme::font(0, true)).horizontalAdvance(longest))) + 12 +
+                         QFontMetrics(Theme::font(Theme::kBaseFontPointSize - 1)).horizontalAdvance("1201002") + 10;
+            } else {
+                const int margin = list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1;
+                needed = int(std::ceil(QFontMetricsF(list->font()).horizontalAdvance(longest))) + 2 * margin;
+            }
+            EXPECT_GE(list->viewport()->width(), needed);
+            // Its start edge on the field's.
+            const QRect at(field->mapToGlobal(QPoint(0, 0)), field->size());
+            if (window.isRightToLeft())
+                EXPECT_EQ(popup.right(), at.right());
+            else
+                EXPECT_EQ(popup.left(), at.left());
+        }
+        field->closePopup();
         QTest::qWait(20);
         delete field;
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

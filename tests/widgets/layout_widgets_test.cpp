@@ -192,6 +192,32 @@ TEST(CustomDatePicker, TypedDatesAreCheckedAndTheCalendarWorksByKeyboard) {
     Localization::instance().setLocale("en");
 }
 
+// One Escape closes the calendar from any of its controls, the field's text as it was: the day
+// grid (also while a typed date is under way in it), the month and the year.
+TEST(CustomDatePicker, OneEscapeClosesTheCalendarFromAnyOfItsControls) {
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    TextController controller(QStringLiteral("2024/03/01"));
+    auto* picker = new CustomDatePicker(&controller);
+    layout->addWidget(picker);
+    layout->addStretch();
+    showActive(window, {700, 800});
+    for (const char* control : {"grid", "typed day", "month", "year"}) {
+        picker->showCalendar();
+        ASSERT_NE(picker->openCalendar(), nullptr) << control;
+        auto* calendar = window.findChild<QCalendarWidget*>("datePickerCalendar");
+        QWidget* target = calendar->findChild<QTableView*>();
+        if (control == std::string("month")) target = window.findChild<QComboBox*>("datePickerMonth");
+        if (control == std::string("year")) target = window.findChild<QComboBox*>("datePickerYear");
+        target->setFocus();
+        if (control == std::string("typed day")) QTest::keyClick(target, Qt::Key_2);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        EXPECT_TRUE(waitUntil([&] { return picker->openCalendar() == nullptr; }, 1000)) << control;
+        EXPECT_EQ(controller.text(), "2024/03/01") << control;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
 TEST(CustomDatePicker, StartDate) {
     const QDate today = QDate::currentDate();
     EXPECT_EQ(CustomDatePicker::startDateFor(""), today);

@@ -134,9 +134,21 @@ QWidget* balance(std::optional<BalanceInquiryResult> result) {
     return screen;
 }
 
+// The screen with the keyboard on one of its controls (once the screen has shown and started at
+// its first field): the focus ring around it.
+QWidget* focusedOn(QWidget* screen, const QString& name) {
+    QTimer::singleShot(400, screen, [screen, name] {
+        if (auto* control = screen->findChild<QWidget*>(name)) control->setFocus(Qt::TabFocusReason);
+    });
+    return screen;
+}
+
 }  // namespace
 
 GALLERY_ENTRY_SIZED("kashf_hesab_lines", 1100, [] { return statement(true); });
 GALLERY_ENTRY_SIZED("kashf_hesab_results_collapsed", 900, [] { return statement(false); });
 GALLERY_ENTRY_SIZED("balance_inquiry_currencies", 900, [] { return balance(sampleBalance()); });
 GALLERY_ENTRY_SIZED("balance_inquiry_no_data", 700, [] { return balance(BalanceInquiryResult{}); });
+GALLERY_ENTRY_SIZED("kashf_hesab_focus_on_print", 1100, [] { return focusedOn(statement(true), QStringLiteral("printAction")); });
+GALLERY_ENTRY_SIZED("balance_inquiry_focus_on_display", 700,
+                    [] { return focusedOn(balance(std::nullopt), QStringLiteral("displayButton")); });

@@ -158,8 +158,10 @@ ValueAddedTax ValueAddedTaxScreenState::_buildVat() const {
     vat.state = _statement->text();
     // A stored declaration stays in its own branch whatever the filter shows; only a new one takes
     // the filter's branch.
-    if (!_creating && _shown && numfmt::wholeNumber(_shown->branchId)) vat.branchId = _shown->branchId.trimmed();
-    else vat.branchId = QString::number(_selectedBranchId.value_or(0));
+    // The branch arrives as a number, "3" or "3.0" alike: read as the whole number it is.
+    const std::optional<qint64> ownBranch =
+        !_creating && _shown ? numfmt::wholeNumber(numfmt::countText(Decimal::parse(_shown->branchId))) : std::nullopt;
+    vat.branchId = QString::number(ownBranch ? *ownBranch : _selectedBranchId.value_or(0));
     _table->fillInto(vat);
     return vat;
 }

@@ -10,21 +10,24 @@ struct KashfDecodeError : std::runtime_error {
 
 // Runs decode on the answer's root when "status" is true; any failure marks the map failed.
 template <class Decode>
+ResultMap kashfDecodedMap(ResultMap map, const Decode& decode) {
+    if (!result::ok(map)) return map;
+    try {
+        const auto bytes = result::body(map);
+        if (!bytes) throw KashfDecodeError("res");
+        json::Document(*bytes).read([&](const json::Value& root) {
+            if (!root.isObject()) throw KashfDecodeError("answer");
+            decode(root, map);
+        });
+    } catch (...) {
+        result::markFailed(map);
+    }
+    return map;
+}
+
+template <class Decode>
 QFuture<ResultMap> kashfDecoded(QFuture<ResultMap> answer, Decode decode) {
-    return answer.then([decode = std::move(decode)](ResultMap map) {
-        if (!result::ok(map)) return map;
-        try {
-            const auto bytes = result::body(map);
-            if (!bytes) throw KashfDecodeError("res");
-            json::Document(*bytes).read([&](const json::Value& root) {
-                if (!root.isObject()) throw KashfDecodeError("answer");
-                decode(root, map);
-            });
-        } catch (...) {
-            result::markFailed(map);
-        }
-        return map;
-    });
+    return answer.then([decode = std::move(decode)](ResultMap map) { return kashfDecodedMap(std::move(map), decode); });
 }
 
 template <class T>
@@ -81,15 +84,19 @@ QFuture<ResultMap> KashfHesabRepo::getKashfHesabReport(const std::optional<QStri
                                                        const std::optional<QString>& accountTo, qint64 branch,
                                                        std::optional<qint64> currencyId, const QString& dateFrom,
                                                        const QString& dateTo, qint64 withoutIfttahy) {
-    return kashfDecoded(_service->getKashfHesabReport(accountFrom, accountTo, branch, currencyId, dateFrom, dateTo, withoutIfttahy),
-                   [](const json::Value& answer, ResultMap& map) {
-                       std::optional<KashfHesabList> lines;
-                       answer.forEachField([&](std::string_view key, const json::Value& value) {
-                           if (key == "kashf") lines = objects<KashfHesab>(value);
-                       });
-                       if (!lines) throw KashfDecodeError("kashf");
-                       map.insert(QStringLiteral("kashfHesabs"), QVariant::fromValue(*lines));
-                   });
+    return _service->getKashfHesabReport(accountFrom, accountTo, branch, currencyId, dateFrom, dateTo, withoutIfttahy)
+        .then(&decodeReport);
+}
+
+ResultMap KashfHesabRepo::decodeReport(ResultMap map) {
+    return kashfDecodedMap(std::move(map), [](const json::Value& answer, ResultMap& out) {
+        std::optional<KashfHesabList> lines;
+        answer.forEachField([&](std::string_view key, const json::Value& value) {
+            if (key == "kashf") lines = objects<KashfHesab>(value);
+        });
+        if (!lines) throw KashfDecodeError("kashf");
+        out.insert(QStringLiteral("kashfHesabs"), QVariant::fromValue(*lines));
+    });
 }
 
 QFuture<ResultMap> KashfHesabRepo::printReport(const std::optional<QString>& accountFrom,

@@ -29,6 +29,8 @@ public:
                                              std::optional<qint64> currencyId, const QString& dateFrom,
                                              const QString& dateTo, qint64 withoutIfttahy);
 
+    // The statement's lines decoded from the answer a getKashfHesabReport request gave ("kashfHesabs").
+    static ResultMap decodeReport(ResultMap map);
     // The text entry of a map these operations filled: "" when absent; throws when it is not a text.
     static QString textEntry(const ResultMap& map, const QString& key);
     // The choices of an init map; throws when an entry is missing or of another type.

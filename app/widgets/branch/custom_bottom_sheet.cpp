@@ -13,6 +13,7 @@
 #include "widgets/dropdown/searchable_dropdown.h"
 #include "widgets/branch/branch_items.h"
 #include "widgets/feedback/toast.h"
+#include "widgets/form/focus_node.h"
 #include "widgets/loading/shimmer_loading.h"
 #include "widgets/theme/theme.h"
 
@@ -44,6 +45,7 @@ CustomBottomSheet::CustomBottomSheet(QWidget* parent) : QWidget(parent), _branch
         } else if (auto success = stateAs<BranchSuccess>(state)) {
             _branches = success->branches;
             showContent(branchDropdown());
+            keyboard::settle(this);
         } else if (auto error = stateAs<BranchError>(state)) {
             showContent(nullptr);
             SnackBar::show(this, error->msg, ToastKind::Error);
@@ -53,6 +55,10 @@ CustomBottomSheet::CustomBottomSheet(QWidget* parent) : QWidget(parent), _branch
     retranslate();
 
     _selectedBranchId = _branchCubit.currentBranchId();
+    // The keyboard starts at the branch picker once the branches are there: typing searches them.
+    keyboard::setStart(this, [this]() -> QWidget* {
+        return _content ? _content->findChild<QWidget*>(QStringLiteral("branchPicker")) : nullptr;
+    });
     _branchCubit.myBranches();
 }
 

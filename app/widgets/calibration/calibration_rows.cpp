@@ -19,6 +19,7 @@
 #include "widgets/form/custom_form_input.h"
 #include "widgets/form/focus_node.h"
 #include "widgets/theme/material_icons.h"
+#include "widgets/theme/text_direction.h"
 #include "widgets/theme/theme.h"
 
 // Kept in step with CalibrationFormView::rowOrder: row x 10 + 1000 + the field's offset.
@@ -293,9 +294,9 @@ void CalibrationRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem
             const QRect shown = QStyle::visualRect(option.direction, text, text.adjusted(0, 0, -24, 0));
             painter->setFont(valueFont);
             painter->setPen(value.isEmpty() ? AppColors::textMuted : AppColors::text);
-            painter->drawText(shown, int(Qt::AlignVCenter | Qt::AlignLeading),
-                              valueMetrics.elidedText(value.isEmpty() ? tx(labelKey(field)) : value, Qt::ElideRight,
-                                                      shown.width()));
+            const QString choice = value.isEmpty() ? tx(labelKey(field)) : value;
+            painter->drawText(shown, text_direction::drawFlags(choice, Qt::AlignVCenter | Qt::AlignLeading, option.direction),
+                              valueMetrics.elidedText(choice, Qt::ElideRight, shown.width()));
             if (_editable) {  // the chevron of every drop-down field; a locked one has none
                 painter->setFont(MaterialIcons::font(20));
                 painter->setPen(AppColors::textMuted);

@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QSpacerItem>
 #include <QToolButton>
 #include <QVariantAnimation>
 
@@ -129,7 +130,11 @@ SectionCard::SectionCard(const QString& title, const QString& icon, const QColor
     outer->addWidget(_body);
     // A card made taller than its content (beside a taller card in a row) keeps its heading and body
     // at the top: the room left goes under the body, so headings of cards side by side stay level.
-    outer->addStretch(1);
+    // A body that grows (a table) takes that room itself (fitRoom).
+    _room = new QSpacerItem(0, 0, QSizePolicy::Minimum, QSizePolicy::Expanding);
+    outer->addItem(_room);
+    outer->setStretch(outer->indexOf(_room), 1);
+    fitRoom();
     _body->setVisible(_expanded);
 
     _chevronAngle = _expanded ? 180 : 0;
@@ -161,14 +166,33 @@ void SectionCard::fitHeight() {
     if (maximumHeight() != most) setMaximumHeight(most);
 }
 
+// The height the card has beyond its heading and body goes to a body that grows (a table, a list
+// that scrolls by itself: all the rows the card has room for), else under the body.
+void SectionCard::fitRoom() {
+    const bool grows = _bodyLayout->expandingDirections() & Qt::Vertical;
+    if (grows == _bodyGrows) return;
+    _bodyGrows = grows;
+    auto* outer = static_cast<QVBoxLayout*>(layout());
+    outer->setStretchFactor(_body, grows ? 1 : 0);
+    _room->changeSize(0, 0, QSizePolicy::Minimum, grows ? QSizePolicy::Fixed : QSizePolicy::Expanding);
+    outer->setStretch(outer->indexOf(_room), grows ? 0 : 1);
+    outer->invalidate();
+}
+
 bool SectionCard::event(QEvent* event) {
     const bool handled = QFrame::event(event);
-    // The heading's height may change with its font or language.
-    if (event->type() == QEvent::LayoutRequest) fitHeight();
+    if (event->type() == QEvent::LayoutRequest) {
+        // The heading's height may change with its font or language, the body with what it holds.
+        fitRoom();
+        fitHeight();
+    }
     return handled;
 }
 
-void SectionCard::addChild(QWidget* child) { _bodyLayout->addWidget(child); }
+void SectionCard::addChild(QWidget* child) {
+    _bodyLayout->addWidget(child);
+    if (_room) fitRoom();
+}
 
 void SectionCard::setTitle(const QString& title) {
     _fullTitle = title;

@@ -1,12 +1,14 @@
 #pragma once
 // A collapsible section of a form: a heading (icon tile, title, optional trailing widget, chevron)
 // and a body. The caller owns the expanded flag: a tap on the heading or the chevron calls onToggle
-// and nothing changes until the caller calls setExpanded with its new flag.
+// and nothing changes until the caller calls setExpanded with its new flag. A body that grows (a
+// table) takes all the height the card is given; any other stays at the top, the room under it.
 #include <QFrame>
 #include <QList>
 #include <functional>
 
 class QLabel;
+class QSpacerItem;
 class QToolButton;
 class QVBoxLayout;
 class QVariantAnimation;
@@ -37,6 +39,7 @@ private:
     void elideTitle();
     void animateBody(bool expanded);
     void fitHeight();
+    void fitRoom();
 
     bool _expanded;
     QString _fullTitle;
@@ -46,6 +49,8 @@ private:
     QToolButton* _chevron = nullptr;
     QWidget* _body = nullptr;
     QVBoxLayout* _bodyLayout = nullptr;
+    QSpacerItem* _room = nullptr;  // under the body: the height a body that does not grow leaves
+    bool _bodyGrows = false;
     QVariantAnimation* _bodyAnimation = nullptr;
     QVariantAnimation* _chevronAnimation = nullptr;
     qreal _chevronAngle = 0;

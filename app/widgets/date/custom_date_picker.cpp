@@ -163,6 +163,15 @@ void CustomDatePicker::_check() {
 }
 
 bool CustomDatePicker::eventFilter(QObject* watched, QEvent* event) {
+    // One Escape closes the calendar from any of its controls, before a control takes it for its own
+    // (the day grid closes a typed date under way first).
+    if (event->type() == QEvent::KeyPress && _overlay && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (widget && _overlay->isAncestorOf(widget)) {
+            _overlay->finish();
+            return true;
+        }
+    }
     if (watched == _input->lineEdit() && event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
         const bool altDown = key->key() == Qt::Key_Down && (key->modifiers() & Qt::AltModifier);
@@ -293,6 +302,8 @@ void CustomDatePicker::_selectDate() {
         if (!result.isValid()) return;
         _write(format(result.toDate()));
     });
+    // Installed last, so seen before the calendar's own filters.
+    for (QWidget* control : overlay->panel()->findChildren<QWidget*>()) control->installEventFilter(this);
     overlay->open();
     calendar->setFocus(Qt::PopupFocusReason);
 }

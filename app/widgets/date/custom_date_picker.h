@@ -5,6 +5,7 @@
 // back in the field's form, anything else brings the last good text back with a message. Alt+Down
 // (or F4) and the calendar button open a calendar (at the field's date, else today) with a month and
 // year choice; the day picked is written as "yyyy/MM/dd" in ASCII digits, whatever the language.
+// One Escape closes the calendar from any of its controls.
 #include <QDate>
 #include <QPointer>
 #include <QWidget>

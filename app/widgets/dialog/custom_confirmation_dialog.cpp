@@ -40,7 +40,7 @@ CustomConfirmationDialog::CustomConfirmationDialog(const QString& title, const Q
         button->setCursor(Qt::PointingHandCursor);
         button->setStyleSheet(QStringLiteral("QPushButton { color: %1; background: transparent; border: none;"
                                              " border-radius: 6px; padding: 8px 14px; }"
-                                             "QPushButton:hover, QPushButton:focus { background: %2; }")
+                                             "QPushButton:hover { background: %2; }")
                                   .arg(color.name(), AppColors::surfaceMuted.name()));
         return button;
     };

@@ -10,12 +10,15 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QScreen>
+#include <QScrollBar>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 #include "platform/localization.h"
+#include "widgets/form/line_edit_direction.h"
 #include "widgets/theme/material_icons.h"
+#include "widgets/theme/text_direction.h"
 #include "widgets/theme/theme.h"
 
 namespace {
@@ -50,6 +53,7 @@ public:
         _list = new QListView(this);
         _list->setObjectName(QStringLiteral("dropdownList"));
         _list->setModel(_proxy);
+        _list->setItemDelegate(new text_direction::ItemDelegate(_list));  // a row in its own direction, unless the picker draws its own
         _list->setUniformItemSizes(true);
         _list->setEditTriggers(QAbstractItemView::NoEditTriggers);
         _list->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -68,6 +72,20 @@ public:
             }
         });
         connect(_list, &QListView::clicked, this, [this](const QModelIndex& index) { _owner->_pickRow(index.row()); });
+        // The widest row is measured again once the items change.
+        DropdownModel* model = owner->model();
+        const auto remeasure = [this] { _widestRow = -1; };
+        connect(model, &QAbstractItemModel::modelReset, this, remeasure);
+        connect(model, &QAbstractItemModel::rowsInserted, this, remeasure);
+        connect(model, &QAbstractItemModel::rowsRemoved, this, remeasure);
+        connect(model, &QAbstractItemModel::dataChanged, this, remeasure);
+        connect(model, &QAbstractItemModel::layoutChanged, this, remeasure);
+    }
+
+    // The rows are drawn by another delegate: their widths are measured again.
+    void setDelegate(QAbstractItemDelegate* delegate) {
+        _list->setItemDelegate(delegate);
+        _widestRow = -1;
     }
 
     QLineEdit* search() const { return _search; }
@@ -148,21 +166,46 @@ protected:
     }
 
 private:
-    // Under the field, as wide as it (at least kMinPopupWidth), at most kMaxPopupHeight high; above
-    // the field when the window has no room below and more above; within the window where it fits
-    // there (shorter, scrolling, rather than past the window's edge), else on the side of the screen
-    // with more room, its list shortened to stay on the screen. Never over the field.
+    // The width of the widest of all the items' rows (not only those the search leaves, so that the
+    // popup keeps its width while typing), as the list's delegate lays a row out. Measured once for
+    // the items (a shaped text costs some microseconds a row), again after they or the delegate change.
+    int widestRow() {
+        if (_widestRow >= 0) return _widestRow;
+        QStyleOptionViewItem option;
+        option.initFrom(_list);
+        option.widget = _list;
+        option.font = _list->font();
+        option.fontMetrics = _list->fontMetrics();
+        option.features = QStyleOptionViewItem::HasDisplay;
+        QAbstractItemDelegate* delegate = _list->itemDelegate();
+        const DropdownModel* model = _owner->model();
+        int widest = 0;
+        for (int row = 0, rows = model->rowCount(); row < rows; ++row)
+            widest = std::max(widest, delegate->sizeHint(option, model->index(row)).width());
+        _widestRow = widest;
+        return _widestRow;
+    }
+
+    // Under the field, as wide as its widest row (never narrower than the field nor kMinPopupWidth,
+    // never wider than the window), at most kMaxPopupHeight high; above the field when the window has
+    // no room below and more above; within the window where it fits there (shorter, scrolling, rather
+    // than past the window's edge), else on the side of the screen with more room, its list shortened
+    // to stay on the screen. Its start edge on the field's, moved back inside the window where it
+    // would pass the window's edge. Never over the field.
     void place() {
         const int rowHeight = std::max(_list->sizeHintForRow(0), fontMetrics().height() + 8);
         const int rows = std::max(1, _proxy->rowCount());
         const int chrome = 2 * kPopupMargin + kPopupMargin + _search->sizeHint().height() + 2 * _list->frameWidth();
         const int wanted = std::min(SearchableDropdown::kMaxPopupHeight, chrome + rows * rowHeight);
-        const int width = std::max(_owner->width(), kMinPopupWidth);
         const QRect field(_owner->mapToGlobal(QPoint(0, 0)), _owner->size());
         const QScreen* screen = _owner->screen();
         const QRect screenArea = screen ? screen->availableGeometry() : _owner->window()->geometry();
         QRect area = _owner->window()->geometry().intersected(screenArea);
         if (!area.contains(field)) area = area.united(field);
+        const QRect window = area;
+        // The popup's edges around the list (margins and border) and the list's scroll bar.
+        const int sides = 2 * kPopupMargin + 2 + 2 * _list->frameWidth() + _list->verticalScrollBar()->sizeHint().width();
+        const int width = std::max({_owner->width(), kMinPopupWidth, std::min(widestRow() + sides, window.width())});
         const auto room = [&field](const QRect& in, bool up) {
             return up ? field.top() - in.top() : in.bottom() + 1 - (field.bottom() + 1);
         };
@@ -175,7 +218,8 @@ private:
             up = room(area, false) < wanted && room(area, true) > room(area, false);
             height = std::max(std::min(wanted, room(area, up)), std::min(wanted, chrome + rowHeight));
         }
-        const int x = _owner->isRightToLeft() ? field.right() + 1 - width : field.left();
+        int x = _owner->isRightToLeft() ? field.right() + 1 - width : field.left();
+        x = std::clamp(x, window.left(), std::max(window.left(), window.right() + 1 - width));
         const int y = up ? field.top() - height : field.bottom() + 1;
         const QPoint topLeft(std::clamp(x, screenArea.left(), std::max(screenArea.left(), screenArea.right() + 1 - width)),
                              std::clamp(y, screenArea.top(), std::max(screenArea.top(), screenArea.bottom() + 1 - height)));
@@ -187,6 +231,7 @@ private:
     QLineEdit* _search = nullptr;
     QListView* _list = nullptr;
     QTimer* _debounce = nullptr;
+    int _widestRow = -1;  // -1: to be measured
 };
 
 SearchableDropdown::SearchableDropdown(DropdownModel* model, QWidget* parent) : QFrame(parent), _model(model) {
@@ -201,6 +246,7 @@ SearchableDropdown::SearchableDropdown(DropdownModel* model, QWidget* parent) : 
     _text->setObjectName(QStringLiteral("dropdownText"));
     _text->setFont(Theme::font());
     _text->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    followLayoutDirection(_text);  // the choice at the page's start side, in its own direction
     layout->addWidget(_text, 1);
     _clear = new QToolButton(this);
     _clear->setObjectName(QStringLiteral("dropdownClear"));
@@ -234,7 +280,7 @@ void SearchableDropdown::setClearable(bool clearable) {
 void SearchableDropdown::setItemDelegate(QAbstractItemDelegate* delegate) {
     if (delegate) delegate->setParent(this);
     _delegate = delegate;
-    if (_popup && delegate) _popup->list()->setItemDelegate(delegate);
+    if (_popup && delegate) _popup->setDelegate(delegate);
 }
 
 void SearchableDropdown::setReadOnly(bool readOnly) {
@@ -277,7 +323,7 @@ void SearchableDropdown::openPopup(const QString& initialSearch) {
     if (_readOnly || !_model || !isEnabled()) return;
     if (!_popup) {
         _popup = new DropdownPopup(this);
-        if (_delegate) _popup->list()->setItemDelegate(_delegate);
+        if (_delegate) _popup->setDelegate(_delegate);
     }
     _popup->open(initialSearch);
 }

@@ -1,15 +1,24 @@
 #include "widgets/dropdown/two_text_delegate.h"
 
 #include <QApplication>
+#include <QFontMetricsF>
 #include <QPainter>
+#include <cmath>
 
+#include "widgets/theme/text_direction.h"
 #include "widgets/theme/theme.h"
 
-TwoTextDelegate::TwoTextDelegate(TextFn first, TextFn second, SecondText secondText, QObject* parent)
-    : QStyledItemDelegate(parent), _first(std::move(first)), _second(std::move(second)), _secondText(secondText) {}
+TwoTextDelegate::TwoTextDelegate(TextFn first, TextFn second, QObject* parent)
+    : QStyledItemDelegate(parent), _first(std::move(first)), _second(std::move(second)) {}
 
-QSize TwoTextDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const {
-    return {std::max(200, option.rect.width()), QFontMetrics(Theme::font(0, true)).height() + 16};
+// As wide as the row's two texts uncut, with the padding and the gap the row is painted with.
+QSize TwoTextDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex& index) const {
+    const QFontMetricsF firstMetrics(Theme::font(0, true));
+    const QString second = _second(index);
+    const int secondWidth =
+        second.isEmpty() ? 0 : QFontMetrics(Theme::font(Theme::kBaseFontPointSize - 1)).horizontalAdvance(second) + 12;
+    const int first = int(std::ceil(firstMetrics.horizontalAdvance(_first(index))));
+    return {10 + first + secondWidth + 10, QFontMetrics(Theme::font(0, true)).height() + 16};
 }
 
 void TwoTextDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
@@ -33,14 +42,13 @@ void TwoTextDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
     painter->setFont(Theme::font(0, true));
     painter->setPen(selected ? option.palette.color(QPalette::HighlightedText) : AppColors::text);
     const QRect firstRect = QStyle::visualRect(option.direction, option.rect, firstLogical);
-    painter->drawText(firstRect, int(Qt::AlignVCenter | QStyle::visualAlignment(option.direction, Qt::AlignLeading)),
+    painter->drawText(firstRect, text_direction::drawFlags(first, Qt::AlignLeading | Qt::AlignVCenter, option.direction),
                       painter->fontMetrics().elidedText(first, Qt::ElideRight, firstRect.width()));
     if (secondWidth > 0) {
         painter->setFont(secondFont);
         painter->setPen(selected ? option.palette.color(QPalette::HighlightedText) : AppColors::textMuted);
-        if (_secondText == SecondText::LeftToRight) painter->setLayoutDirection(Qt::LeftToRight);
         painter->drawText(QStyle::visualRect(option.direction, option.rect, secondLogical),
-                          int(Qt::AlignVCenter | QStyle::visualAlignment(option.direction, Qt::AlignTrailing)), second);
+                          text_direction::drawFlags(second, Qt::AlignTrailing | Qt::AlignVCenter, option.direction), second);
     }
     painter->restore();
 }

@@ -23,7 +23,7 @@ void ToggleSwitch::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF track = QRectF(rect()).adjusted(2, 4, -2, -4);
-    painter.setPen(hasFocus() ? QPen(AppColors::primaryDark, 2) : Qt::NoPen);
+    painter.setPen(Qt::NoPen);  // the focus ring shows the focus
     painter.setBrush(isChecked() ? AppColors::primary : AppColors::border);
     painter.drawRoundedRect(track, track.height() / 2, track.height() / 2);
     const qreal d = track.height() - 4;

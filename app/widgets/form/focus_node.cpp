@@ -8,7 +8,10 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QScrollArea>
+#include <QTimer>
 #include <algorithm>
+
+#include "widgets/dialog/overlay_layers.h"
 
 void FocusNode::requestFocus() {
     if (_widget) _widget->setFocus(Qt::OtherFocusReason);
@@ -134,7 +137,10 @@ FocusTraversalGroup* FocusTraversalGroup::of(const QWidget* widget) {
         if (w->isWindow()) break;
     }
     if (!widget) return nullptr;
+    // Of the groups whose exit it is, the one that shows (a page may keep one group for each of its
+    // arrangements, all sharing the page's actions).
     for (FocusTraversalGroup* group : groups()) {
+        if (!group->_container || !group->_container->isVisible()) continue;
         for (QWidget* exit : group->_exits())
             if (exit == widget || exit->isAncestorOf(widget)) return group;
     }
@@ -245,6 +251,66 @@ bool focusNamed(const QWidget* root, const QString& name) {
         return true;
     }
     return false;
+}
+
+namespace {
+// A page's start field, kept on the page: the page's own focus goes on to it.
+class StartPoint : public QObject {
+public:
+    static constexpr const char* kName = "keyboardStart";
+    StartPoint(QWidget* page, std::function<QWidget*()> start) : QObject(page), start(std::move(start)) {
+        setObjectName(QString::fromLatin1(kName));
+        page->installEventFilter(this);
+    }
+    std::function<QWidget*()> start;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::FocusIn && watched == parent()) settle(static_cast<QWidget*>(watched));
+        return false;
+    }
+};
+
+StartPoint* startOf(const QWidget* page) {
+    // Found by its name: the class has no meta-object of its own to be found by.
+    return dynamic_cast<StartPoint*>(
+        page->findChild<QObject*>(QString::fromLatin1(StartPoint::kName), Qt::FindDirectChildrenOnly));
+}
+
+constexpr int kSettleTries = 20;
+constexpr int kSettleRetryMs = 30;
+
+void settleNow(QWidget* page, int tries) {
+    StartPoint* point = startOf(page);
+    if (!point || !point->start || !page->isVisible()) return;
+    QWidget* field = point->start();
+    if (!field || overlay_layers::covers(field)) return;
+    // The window's focus widget, also while the window is not active.
+    QWidget* at = page->window()->focusWidget();
+    const bool onNoField = !at || !at->isVisible() || at == page || (page->isAncestorOf(at) && !isStop(at));
+    if (!onNoField || at == field) return;
+    if (!isStop(field)) {
+        // Built but not shown yet: a moment later.
+        if (tries < kSettleTries) QTimer::singleShot(kSettleRetryMs, page, [page, tries] { settleNow(page, tries + 1); });
+        return;
+    }
+    field->setFocus(Qt::OtherFocusReason);
+    bringIntoView(field);
+}
+}  // namespace
+
+void setStart(QWidget* page, std::function<QWidget*()> start) {
+    if (!page) return;
+    if (StartPoint* point = startOf(page)) {
+        point->start = std::move(start);
+        return;
+    }
+    new StartPoint(page, std::move(start));
+}
+
+void settle(QWidget* page) {
+    if (!page) return;
+    QTimer::singleShot(0, page, [page] { settleNow(page, 0); });
 }
 
 bool moveFocus(QWidget* from, bool forward) {

@@ -1,6 +1,7 @@
 #include "widgets/form/line_edit_direction.h"
 
 #include <QEvent>
+#include <functional>
 
 namespace {
 Qt::Alignment resolved(Qt::Alignment alignment, Qt::LayoutDirection direction) {
@@ -15,34 +16,45 @@ Qt::Alignment resolved(Qt::Alignment alignment, Qt::LayoutDirection direction) {
     return horizontal | vertical | Qt::AlignAbsolute;
 }
 
+// Keeps a widget's alignment resolved by its layout direction, now and after every change of it.
 class DirectionFollower : public QObject {
 public:
-    DirectionFollower(QLineEdit* edit, Qt::Alignment alignment) : QObject(edit), _edit(edit), _alignment(alignment) {
+    using Setter = std::function<void(Qt::Alignment)>;
+    DirectionFollower(QWidget* widget, Setter setter) : QObject(widget), _widget(widget), _setter(std::move(setter)) {
         setObjectName(kName);
-        edit->installEventFilter(this);
+        widget->installEventFilter(this);
     }
     static inline const QString kName = QStringLiteral("directionFollower");
     void setAlignment(Qt::Alignment alignment) {
         _alignment = alignment;
         apply();
     }
-    void apply() { _edit->setAlignment(resolved(_alignment, _edit->layoutDirection())); }
+    void apply() { _setter(resolved(_alignment, _widget->layoutDirection())); }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched == _edit && event->type() == QEvent::LayoutDirectionChange) apply();
+        if (watched == _widget && event->type() == QEvent::LayoutDirectionChange) apply();
         return false;
     }
 
 private:
-    QLineEdit* _edit;
+    QWidget* _widget;
+    Setter _setter;
     Qt::Alignment _alignment;
 };
+
+void follow(QWidget* widget, DirectionFollower::Setter setter, Qt::Alignment alignment) {
+    auto* follower =
+        static_cast<DirectionFollower*>(widget->findChild<QObject*>(DirectionFollower::kName, Qt::FindDirectChildrenOnly));
+    if (!follower) follower = new DirectionFollower(widget, std::move(setter));
+    follower->setAlignment(alignment);
+}
 }  // namespace
 
 void followLayoutDirection(QLineEdit* edit, Qt::Alignment alignment) {
-    auto* follower = static_cast<DirectionFollower*>(
-        edit->findChild<QObject*>(DirectionFollower::kName, Qt::FindDirectChildrenOnly));
-    if (!follower) follower = new DirectionFollower(edit, alignment);
-    follower->setAlignment(alignment);
+    follow(edit, [edit](Qt::Alignment resolved) { edit->setAlignment(resolved); }, alignment);
+}
+
+void followLayoutDirection(QLabel* label, Qt::Alignment alignment) {
+    follow(label, [label](Qt::Alignment resolved) { label->setAlignment(resolved); }, alignment);
 }

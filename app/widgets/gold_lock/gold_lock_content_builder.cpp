@@ -454,6 +454,9 @@ void GoldLockEntryCard::refreshBadges() {
     QList<QPair<QString, QString>> entries;
     const QString number = bondNum();
     entries << qMakePair(tx("goldlock.taskeer_number"), number.isEmpty() ? tx("goldlock.new_label") : number);
+    // A new lock says which day it goes into (the day the list showed when it was begun), as the
+    // list writes the day.
+    if (number.isEmpty()) entries << qMakePair(tx("goldlock.taskeer_date"), _model->dateController->text());
     const QString kayed = _model->kayedNumControllers[_index]->text().trimmed();
     if (!kayed.isEmpty()) entries << qMakePair(tx("field.entry_number"), kayed);
     const GoldLock& lock = _model->goldlocks[_index];
@@ -497,7 +500,7 @@ void GoldLockEntryCard::buildDetails() {
         // Popup rows: the name in bold at the start, the code in grey at the end.
         picker->setItemDelegate(new TwoTextDelegate([](const QModelIndex& i) { return i.data().toString(); },
                                                     [](const QModelIndex& i) { return i.data(DropdownModel::ValueRole).toString(); },
-                                                    TwoTextDelegate::SecondText::LeftToRight, picker));
+                                                    picker));
         boxLayout->addWidget(label);
         boxLayout->addWidget(picker);
         _pickersLayout->addWidget(box, 1);

@@ -6,14 +6,15 @@
 #include <QFrame>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QPainter>
 #include <QScrollBar>
 #include <QSet>
-#include <QStyledItemDelegate>
 #include <QVBoxLayout>
 #include <algorithm>
 
 #include "widgets/responsive/column_widths.h"
-#include "widgets/theme/number_direction.h"
+#include "widgets/theme/focus_ring.h"
+#include "widgets/theme/text_direction.h"
 #include "widgets/theme/theme.h"
 
 namespace {
@@ -59,15 +60,17 @@ QString tabSeparated(const QAbstractItemModel* model, QModelIndexList selected) 
 }  // namespace ledger_table
 
 namespace {
-// A cell that holds a number reads left to right, in its place, whatever the page's direction.
-class LedgerCellDelegate : public QStyledItemDelegate {
+// Each cell reads in its own direction (text_direction::ItemDelegate). The current cell of a table
+// that has the keyboard wears the focus ring.
+class LedgerCellDelegate : public text_direction::ItemDelegate {
 public:
-    using QStyledItemDelegate::QStyledItemDelegate;
+    using text_direction::ItemDelegate::ItemDelegate;
 
-protected:
-    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
-        QStyledItemDelegate::initStyleOption(option, index);
-        number_direction::adjust(option);
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        QStyleOptionViewItem cell = option;
+        cell.state &= ~QStyle::State_HasFocus;
+        text_direction::ItemDelegate::paint(painter, cell, index);
+        if (option.state & QStyle::State_HasFocus) focus_ring::paintInside(*painter, QRectF(option.rect));
     }
 };
 }  // namespace

@@ -3,7 +3,7 @@
 #include <QFontMetrics>
 #include <QPainter>
 
-#include "widgets/theme/number_direction.h"
+#include "widgets/theme/text_direction.h"
 #include "widgets/theme/theme.h"
 
 namespace report_cells {
@@ -43,20 +43,21 @@ void paintInfoCell(QPainter* painter, const QRect& rect, const Cell& cell, Qt::L
     painter->setBrush(Qt::white);
     painter->drawRoundedRect(QRectF(rect).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
     const QRect inner = rect.adjusted(10, 8, -10, -8);
-    // Absolute: the painter is set to the direction below and would turn a bare "right" to the left.
-    const Qt::Alignment start = Qt::AlignAbsolute | (direction == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignTop;
+    // Label and value at the start side of the page, each in its own direction.
+    const Qt::Alignment start = Qt::AlignLeading | Qt::AlignTop;
     const QFontMetrics lm(labelFont());
     const QFontMetrics vm(valueFont());
     painter->setLayoutDirection(direction);
     painter->setFont(labelFont());
     painter->setPen(AppColors::textMuted);
     const QRect labelRect(inner.left(), inner.top(), inner.width(), lm.height());
-    painter->drawText(labelRect, start | Qt::TextSingleLine, lm.elidedText(cell.first, Qt::ElideRight, inner.width()));
+    painter->drawText(labelRect, text_direction::drawFlags(cell.first, start, direction) | Qt::TextSingleLine,
+                      lm.elidedText(cell.first, Qt::ElideRight, inner.width()));
     painter->setFont(valueFont());
     painter->setPen(AppColors::text);
     const QRect valueRect(inner.left(), labelRect.bottom() + 1 + 4, inner.width(), vm.height());
     const QString value = shownValue(cell.second);
-    painter->drawText(valueRect, number_direction::drawFlags(value, start, direction) | Qt::TextSingleLine,
+    painter->drawText(valueRect, text_direction::drawFlags(value, start, direction) | Qt::TextSingleLine,
                       vm.elidedText(value, Qt::ElideRight, inner.width()));
     painter->restore();
 }

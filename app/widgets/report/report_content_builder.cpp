@@ -11,6 +11,7 @@
 #include "platform/localization.h"
 #include "widgets/card/section_card.h"
 #include "widgets/report/ledger_table.h"
+#include "widgets/theme/focus_ring.h"
 #include "widgets/theme/material_icons.h"
 #include "widgets/theme/theme.h"
 
@@ -165,6 +166,7 @@ ReportActionChip::ReportActionChip(const QString& label, const QString& icon, co
     setText(label);
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::StrongFocus);
+    setProperty(focus_ring::kRadiusProperty, 10);
     setMinimumHeight(40);
 }
 
@@ -177,7 +179,7 @@ void ReportActionChip::paintEvent(QPaintEvent*) {
     painter.setRenderHint(QPainter::Antialiasing);
     QColor tint = _color;
     tint.setAlphaF(0.10);
-    painter.setPen(hasFocus() ? QPen(_color, 1.5) : Qt::NoPen);
+    painter.setPen(Qt::NoPen);  // the focus ring shows the focus
     painter.setBrush(tint);
     painter.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 10, 10);
     const QFont font = Theme::font(10.5, true);

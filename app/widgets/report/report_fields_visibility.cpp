@@ -12,6 +12,7 @@
 #include "widgets/dialog/modal_overlay.h"
 #include "widgets/report/report_content_builder.h"
 #include "widgets/theme/material_icons.h"
+#include "widgets/theme/text_direction.h"
 #include "widgets/theme/theme.h"
 
 namespace {
@@ -25,6 +26,7 @@ ReportFieldList::ReportFieldList(QWidget* parent) : QListWidget(parent) {
     setSelectionMode(QAbstractItemView::SingleSelection);
     setFrameShape(QFrame::NoFrame);
     setSpacing(1);
+    setItemDelegate(new text_direction::ItemDelegate(this));  // a field's label in its own direction
     // The current field keeps its text readable: a light tint, the text colour unchanged.
     QColor current = AppColors::primary;
     current.setAlphaF(0.08);

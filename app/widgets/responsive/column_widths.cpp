@@ -1,9 +1,10 @@
 #include "widgets/responsive/column_widths.h"
 
 #include <QAbstractItemModel>
-#include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QHeaderView>
 #include <algorithm>
+#include <cmath>
 
 namespace column_widths {
 
@@ -64,7 +65,9 @@ QList<int> share(int available, const QList<Column>& columns) {
 int headingWidth(const QHeaderView* header, int logicalIndex, int padding) {
     if (!header || !header->model()) return padding;
     const QString text = header->model()->headerData(logicalIndex, header->orientation()).toString();
-    return QFontMetrics(header->font()).horizontalAdvance(text) + padding;
+    // The exact advance, rounded up: a width rounded to the nearest pixel can fall short by a fraction,
+    // and the heading is then painted cut ("Quantity / weig...") in a column exactly that wide.
+    return int(std::ceil(QFontMetricsF(header->font()).horizontalAdvance(text))) + padding;
 }
 
 }  // namespace column_widths

@@ -20,8 +20,8 @@ struct Column {
 // the last weighted column.
 QList<int> share(int available, const QList<Column>& columns);
 
-// The width a header section needs to show its text on one line: the text in the header's font,
-// plus `padding` (both sides together).
+// The width a header section needs to show its text on one line: the text's exact advance in the
+// header's font, rounded up, plus `padding` (both sides together).
 int headingWidth(const QHeaderView* header, int logicalIndex, int padding);
 
 }  // namespace column_widths

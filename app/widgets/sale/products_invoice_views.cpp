@@ -9,6 +9,7 @@
 #include "widgets/responsive/column_widths.h"
 #include "widgets/sale/sale_items_model.h"
 #include "widgets/theme/material_icons.h"
+#include "widgets/theme/text_direction.h"
 #include "widgets/theme/theme.h"
 
 namespace {
@@ -144,6 +145,8 @@ void ProductCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
         // Numbers read left to right in both languages and line up at the column's end.
         o.displayAlignment = endAlignment(option.direction) | Qt::AlignVCenter;
         o.direction = Qt::LeftToRight;
+    } else {
+        text_direction::adjust(&o);  // a name or note in its own direction
     }
     o.rect = o.rect.adjusted(6, 0, -6, 0);
     const QWidget* widget = option.widget;
@@ -280,7 +283,8 @@ void ProductCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
             const QFontMetrics fm(valueFont);
             painter->drawText(text.adjusted(option.direction == Qt::RightToLeft ? 18 : 0, 0,
                                             option.direction == Qt::RightToLeft ? 0 : -18, 0),
-                              int(Qt::AlignVCenter | Qt::AlignLeading), fm.elidedText(value, Qt::ElideRight, text.width() - 18));
+                              text_direction::drawFlags(value, Qt::AlignVCenter | Qt::AlignLeading, option.direction),
+                              fm.elidedText(value, Qt::ElideRight, text.width() - 18));
             // The picker's arrow at the end.
             painter->setFont(MaterialIcons::font(20));
             painter->setPen(AppColors::textMuted);

@@ -618,8 +618,7 @@ QWidget* TotalsInvoiceBuilder::_accountGuidesDropdown(int slot) {
     // A row: the account's name in bold, then its total code.
     picker->setItemDelegate(new TwoTextDelegate(
         [](const QModelIndex& i) { return accountName(i.data(DropdownModel::ValueRole).value<AccountGuide>()); },
-        [](const QModelIndex& i) { return i.data(DropdownModel::ValueRole).value<AccountGuide>().totalCode; },
-        TwoTextDelegate::SecondText::LeftToRight));
+        [](const QModelIndex& i) { return i.data(DropdownModel::ValueRole).value<AccountGuide>().totalCode; }));
     picker->setCurrentKey(slotKey(_cubits.selection.state()->paymentAccountGuides[slot]));
     connect(picker, &SearchableDropdown::picked, this, [this, slot](const QString& key) {
         _cubits.selection.updatePaymentAccountGuides(slot, numfmt::wholeNumber(key));

@@ -11,6 +11,7 @@
 #include <optional>
 
 #include "widgets/theme/button_content.h"
+#include "widgets/theme/focus_ring.h"
 
 namespace {
 QString rgb(const QColor& c) { return c.name(QColor::HexRgb); }
@@ -179,5 +180,6 @@ void Theme::install() {
     if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance())) {
         app->setStyleSheet(styleSheet());
         button_content::install(*app);
+        focus_ring::install(*app);
     }
 }

@@ -36,8 +36,9 @@ public:
     static inline const QString kFontFamily = QStringLiteral("Ara");
     static constexpr qreal kBaseFontPointSize = 10.5;
 
-    // Registers the text fonts and applies the palette, the application font, the style sheet and
-    // the one placement of a button's icon and text (widgets/theme/button_content.h).
+    // Registers the text fonts and applies the palette, the application font, the style sheet, the
+    // one placement of a button's icon and text (widgets/theme/button_content.h) and the one focus
+    // ring (widgets/theme/focus_ring.h).
     // Call once after the QApplication exists; later calls do nothing.
     static void install();
     // Registers the embedded text fonts and makes the family "Ara" resolve to them (Arabic and

@@ -34,7 +34,9 @@
 #include "widgets/loading/progress_spinner.h"
 #include "widgets/theme/material_icons.h"
 #include "widgets/theme/plain_text.h"
+#include "widgets/theme/text_direction.h"
 #include "widgets/theme/theme.h"
+#include "widgets/webview/print_direction.h"
 
 namespace {
 // Decodes as UTF-8; malformed sequences become replacement characters.
@@ -183,6 +185,24 @@ void dropOutsideImages(QTextDocument& document) {
                 }
         }
     }
+}
+
+// A block of a page reading in `page`: its text in its own direction (a list's item and a block
+// the page turned against the page's direction keep theirs), placed as the page reads. A start or
+// no alignment stands at the page's start side; "right", centred and justified stay; the
+// converter reads "left" as the start.
+QTextBlockFormat pageBlockFormat(const QTextBlock& block, Qt::LayoutDirection page) {
+    QTextBlockFormat format = block.blockFormat();
+    const bool turned = format.hasProperty(QTextFormat::LayoutDirection) && format.layoutDirection() != page &&
+                        format.layoutDirection() != Qt::LayoutDirectionAuto;
+    if (!turned) format.setLayoutDirection(block.textList() ? page : text_direction::of(block.text()));
+    const Qt::Alignment alignment = format.alignment();
+    const Qt::Alignment horizontal = alignment & Qt::AlignHorizontal_Mask;
+    if (!(alignment & Qt::AlignAbsolute) && !(horizontal & (Qt::AlignHCenter | Qt::AlignJustify))) {
+        const Qt::Alignment side = horizontal == Qt::AlignRight || page == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft;
+        format.setAlignment((alignment & Qt::AlignVertical_Mask) | side | Qt::AlignAbsolute);
+    }
+    return format;
 }
 
 QString pdfErrorText(QPdfDocument::Error error) {
@@ -425,18 +445,22 @@ QString WebViewDialog::_normalizeHtml(const QString& html) {
     for (auto it = styles.globalMatch(cleaned); it.hasNext();) collected << it.next().captured(1);
     const auto bodyMatch = body.match(cleaned);
     const QString content = bodyMatch.hasMatch() ? bodyMatch.captured(1) : cleaned;
-    return QStringLiteral(
-               "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><style>"
-               "body { direction: rtl; font-family: Ara, sans-serif; -webkit-print-color-adjust: exact;"
-               " print-color-adjust: exact; }\n"
-               "table { width: 100%; border-collapse: collapse; }\n"
-               "img { max-width: 100%; }\n") +
+    // The page keeps the direction it says it reads in (right to left unless it says otherwise).
+    const QString direction = print_direction::pageDirection(cleaned) == Qt::LeftToRight ? QStringLiteral("ltr")
+                                                                                          : QStringLiteral("rtl");
+    return QStringLiteral("<!DOCTYPE html><html dir=\"%1\"><head><meta charset=\"utf-8\"><style>"
+                          "body { direction: %1; font-family: Ara, sans-serif; -webkit-print-color-adjust: exact;"
+                          " print-color-adjust: exact; }\n"
+                          "table { width: 100%; border-collapse: collapse; }\n"
+                          "img { max-width: 100%; }\n")
+               .arg(direction) +
            collected.join(QLatin1Char('\n')) + QStringLiteral("</style></head><body>") + content +
            QStringLiteral("</body></html>");
 }
 
 PdfBytesResult WebViewDialog::_convertHtmlToPdf(const QString& html) {
     if (!Theme::registerFonts()) return PdfBytesResult::failure(tx(QStringLiteral("webview.font_missing")));
+    const Qt::LayoutDirection page = print_direction::pageDirection(html);
     QByteArray bytes;
     {
         QBuffer buffer(&bytes);
@@ -455,33 +479,39 @@ PdfBytesResult WebViewDialog::_convertHtmlToPdf(const QString& html) {
         document.setDocumentMargin(0);
         document.setDefaultFont(Theme::font(12));
         QTextOption option = document.defaultTextOption();
-        option.setTextDirection(Qt::RightToLeft);
+        option.setTextDirection(page);
         option.setAlignment(Qt::AlignLeading);
         document.setDefaultTextOption(option);
         document.documentLayout()->setPaintDevice(&writer);
         document.documentLayout()->registerHandler(QTextFormat::ImageObject, &imageHandler);
-        document.setHtml(html);
+        // The converter lays a table's columns out from the left: a right-to-left page's rows are
+        // written in mirrored order.
+        document.setHtml(page == Qt::RightToLeft ? print_direction::mirroredTables(html) : html);
         dropOutsideImages(document);
         // The converter reads no CSS "direction" and sizes tables to their content: apply the page's
-        // fixed rules (right to left, tables 100% wide) to the document itself.
+        // direction and fixed rules to the document itself.
         // One edit for all blocks: the layout runs once at its end, not once per block (a long
         // statement has tens of thousands of blocks).
         QTextCursor edit(&document);
         edit.beginEditBlock();
-        for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
-            QTextBlockFormat format;
-            format.setLayoutDirection(Qt::RightToLeft);
-            QTextCursor(block).mergeBlockFormat(format);
-        }
+        for (QTextBlock block = document.begin(); block.isValid(); block = block.next())
+            QTextCursor(block).setBlockFormat(pageBlockFormat(block, page));
         edit.endEditBlock();
         QList<QTextFrame*> frames{document.rootFrame()};
         while (!frames.isEmpty()) {
             QTextFrame* frame = frames.takeFirst();
             frames << frame->childFrames();
             QTextFrameFormat format = frame->frameFormat();
-            format.setLayoutDirection(Qt::RightToLeft);
-            if (qobject_cast<QTextTable*>(frame) && format.width().type() == QTextLength::VariableLength)
-                format.setWidth(QTextLength(QTextLength::PercentageLength, 100));
+            format.setLayoutDirection(page);
+            if (qobject_cast<QTextTable*>(frame)) {
+                if (format.width().type() == QTextLength::VariableLength)
+                    format.setWidth(QTextLength(QTextLength::PercentageLength, 100));
+                // A narrower table stands at the start side unless the page places it.
+                QTextTableFormat table = format.toTableFormat();
+                if (!(table.alignment() & Qt::AlignHorizontal_Mask))
+                    table.setAlignment(page == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft);
+                format = table;
+            }
             frame->setFrameFormat(format);
         }
         document.setPageSize(QSizeF(writer.width(), writer.height()));

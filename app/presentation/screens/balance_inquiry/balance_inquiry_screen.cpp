@@ -18,6 +18,7 @@
 #include "platform/navigator.h"
 #include "presentation/screens/kashf_hesab/statement_page.h"
 #include "widgets/form/field_rows.h"
+#include "widgets/form/focus_node.h"
 #include "widgets/card/section_card.h"
 #include "widgets/drawer/custom_drawer.h"
 #include "widgets/dropdown/dropdown_model.h"
@@ -90,7 +91,7 @@ QSize AmountCell::sizeHint() const {
 void AmountCell::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    if (hasFocus() || underMouse()) {
+    if (underMouse()) {  // the focus ring shows the focus
         painter.setPen(Qt::NoPen);
         painter.setBrush(AppColors::surfaceMuted);
         painter.drawRoundedRect(rect().adjusted(2, 1, -2, -1), 6, 6);
@@ -162,6 +163,7 @@ BalanceInquiryScreen::BalanceInquiryScreen(BalanceInquiryCubit& cubit, ScaffoldK
         },
         this);
     _cubit.listen(this, [this](const BalanceInquiryCubit::StatePtr& state) { _onState(state); });
+    keyboard::setStart(this, [this]() -> QWidget* { return _filterCard ? _accountPicker : nullptr; });
     _buildFilterSection();
     _buildResultSection();
     _cubit.initScreen();
@@ -295,6 +297,8 @@ void BalanceInquiryScreen::_buildFilterSection() {
     statement_page::retire(_filterContent);
     _filterContent = next;
     _filterArea->addWidget(next);
+    // The keyboard starts at the account, unless the trader went elsewhere meanwhile.
+    if (next == _filterCard) keyboard::settle(this);
 }
 
 void BalanceInquiryScreen::_layoutFields() {

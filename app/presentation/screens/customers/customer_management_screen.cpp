@@ -264,7 +264,9 @@ void CustomerManagementScreen::_choose(int row) {
     const AccountGuide* account = _tableModel ? _tableModel->account(row) : nullptr;
     if (!account || _loading) return;
     _account = *account;
-    _anchorId = idOf(account->id);
+    // Paging goes on from the anchor the service named with the row (a search result has none).
+    const std::optional<qint64> anchor = _tableModel->anchor(row);
+    _anchorId = anchor ? anchor : idOf(account->id);
     _rebuild();
 }
 
@@ -422,6 +424,7 @@ QWidget* CustomerManagementScreen::_detailRow(const QString& labelKey, const QSt
     shown->setWordWrap(true);
     shown->setTextInteractionFlags(Qt::TextSelectableByMouse);
     shown->setFont(Theme::font(Theme::kBaseFontPointSize, true));
+    followLayoutDirection(shown);  // an Arabic name on an English page stays at the start side
     layout->addWidget(shown, 1);
     return row;
 }

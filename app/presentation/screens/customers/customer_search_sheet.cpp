@@ -18,6 +18,7 @@
 #include "widgets/loading/progress_spinner.h"
 #include "widgets/theme/material_icons.h"
 #include "widgets/theme/plain_text.h"
+#include "widgets/theme/text_direction.h"
 #include "widgets/theme/theme.h"
 
 namespace {
@@ -35,16 +36,19 @@ public:
             painter->fillRect(r, AppColors::surfaceMuted);
         const bool rtl = option.direction == Qt::RightToLeft;
         const QRect text = r.adjusted(16, 6, -16, -6).adjusted(rtl ? 28 : 0, 0, rtl ? 0 : -28, 0);
-        // Absolute: the painter follows the view's direction and would turn a bare "right" to the left.
-        const Qt::Alignment align = Qt::AlignAbsolute | (rtl ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
+        // Both lines at the start side of the page, each in its own direction.
+        const Qt::Alignment align = Qt::AlignLeading | Qt::AlignVCenter;
         painter->setPen(AppColors::text);
         painter->setFont(Theme::font(Theme::kBaseFontPointSize, true));
         const QRect top(text.left(), text.top(), text.width(), text.height() / 2);
-        painter->drawText(top, align, painter->fontMetrics().elidedText(index.data().toString(), Qt::ElideRight, top.width()));
+        const QString name = index.data().toString();
+        painter->drawText(top, text_direction::drawFlags(name, align, option.direction),
+                          painter->fontMetrics().elidedText(name, Qt::ElideRight, top.width()));
         painter->setPen(AppColors::textMuted);
         painter->setFont(Theme::font(Theme::kBaseFontPointSize - 1));
         const QRect bottom(text.left(), text.center().y(), text.width(), text.height() / 2);
-        painter->drawText(bottom, align, index.data(CustomerResultsModel::SubtitleRole).toString());
+        const QString subtitle = index.data(CustomerResultsModel::SubtitleRole).toString();
+        painter->drawText(bottom, text_direction::drawFlags(subtitle, align, option.direction), subtitle);
         const QPixmap chevron = MaterialIcons::pixmap(rtl ? QStringLiteral("chevron_left") : QStringLiteral("chevron_right"),
                                                       20, AppColors::textMuted);
         painter->drawPixmap(rtl ? r.left() + 12 : r.right() - 32, r.center().y() - 10, chevron);

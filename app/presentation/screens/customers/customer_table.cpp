@@ -1,5 +1,6 @@
 #include "presentation/screens/customers/customer_table.h"
 
+#include "core/number_format.h"
 #include "platform/continuation.h"
 #include "platform/localization.h"
 #include "presentation/screens/customers/customer_details.h"
@@ -48,6 +49,10 @@ const AccountGuide* CustomerTableModel::account(int row) const {
     return row >= 0 && row < shown().size() ? &shown()[row].account : nullptr;
 }
 
+std::optional<qint64> CustomerTableModel::anchor(int row) const {
+    return row >= 0 && row < shown().size() ? shown()[row].anchor : std::nullopt;
+}
+
 int CustomerTableModel::rowOfId(const QString& id) const {
     for (int i = 0; i < shown().size(); ++i)
         if (shown()[i].account.id == id) return i;
@@ -89,7 +94,7 @@ void CustomerTableModel::fetchMore(const QModelIndex& parent) {
 
 void CustomerTableModel::step(int remaining) {
     QuickAddCustomerService::IndexOptions options;
-    if (!_walked.isEmpty()) options.customerId = _walked.last().account.id;
+    if (!_walked.isEmpty()) options.customerId = QString::number(*_walked.last().anchor);
     const QString ordering = _walked.isEmpty() ? QStringLiteral("first") : QStringLiteral("next");
     const quint64 generation = _generation;
     thenWhileAlive(this, _service->index(_isSupplier, ordering, options), [this, generation, remaining](const ResultMap& map) {
@@ -107,12 +112,16 @@ void CustomerTableModel::step(int remaining) {
             return;
         }
         const AccountGuide account = value.value<AccountGuide>();
+        // The service's anchor for the next step, read as the browser reads it.
+        const std::optional<qint64> anchor = numfmt::wholeNumber(map.value(QStringLiteral("customerId")).toString());
         const bool visible = !_showsResults;
         if (visible) beginInsertRows({}, int(_walked.size()), int(_walked.size()));
-        _walked << rowOf(account);
+        Row row = rowOf(account);
+        row.anchor = anchor;
+        _walked << row;
         _walkedIds.insert(account.id);
         if (visible) endInsertRows();
-        if (_walked.size() >= _total) _ended = true;
+        if (_walked.size() >= _total || !anchor) _ended = true;  // no anchor: nothing to go on from
         if (_ended || remaining <= 1) _busy = false;
         else step(remaining - 1);
         emit walked();

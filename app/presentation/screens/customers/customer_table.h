@@ -1,12 +1,14 @@
 #pragma once
 // The accounts as a table at desktop width: code, Arabic name, English name, phone and tax number.
 // The service hands out one account per request, so the list is walked: "first", then "next" from
-// the last account walked, a batch at a time as the table asks for more (scrolled to its end, or
-// not yet full). The walk ends at the total the service reports, at an account already walked, or
-// at an answer without an account; a failed answer stops it until the next reload. Search results
+// the anchor the service named with the last account walked ("customer_id", which need not be the
+// account's id), a batch at a time as the table asks for more (scrolled to its end, or not yet
+// full). The walk ends at the total the service reports, at an account already walked, or at an
+// answer without an account or without an anchor; a failed answer stops it until the next reload. Search results
 // can take the walked list's place and give it back unchanged.
 #include <QAbstractTableModel>
 #include <QSet>
+#include <optional>
 
 #include "data/models/account_guide.h"
 #include "data/services/quick_add_customer_service.h"
@@ -33,6 +35,8 @@ public:
     int walkedCount() const { return int(_walked.size()); }
 
     const AccountGuide* account(int row) const;
+    // The anchor the service named with a walked account (none for a search result).
+    std::optional<qint64> anchor(int row) const;
     int rowOfId(const QString& id) const;
 
     int rowCount(const QModelIndex& parent = {}) const override;
@@ -51,6 +55,7 @@ private:
         AccountGuide account;
         QString phone;
         QString taxNumber;
+        std::optional<qint64> anchor;
     };
     static Row rowOf(const AccountGuide& account);
     const QList<Row>& shown() const { return _showsResults ? _results : _walked; }

@@ -97,8 +97,9 @@ QString KashfHesabTotalsModel::sumOf(const KashfHesabData* data, QString KashfHe
     int places = -1;  // none seen yet
     for (const KashfHesab& line : data->kashfHesabs) {
         const QString text = (line.*field).trimmed();
+        if (text.isEmpty()) continue;  // nothing on that side of the line
         const Decimal value = Decimal::parse(QStringView(text));
-        if (text.isEmpty() || !value.isFinite()) continue;
+        if (!value.isFinite()) return {};  // a total that leaves a line out would not be exact
         const qsizetype point = text.indexOf(QLatin1Char('.'));
         int decimals = 0;
         if (point >= 0)

@@ -47,7 +47,8 @@ private:
 
 // The totals row under the table at desktop width: "report.totals" in the first column, the sums of
 // the debit and credit columns under them (exact, with as many decimals as the most precise line;
-// a text that is not a number adds nothing), every other cell blank. The balance column is left
+// an empty text adds nothing, and a column with any other text that is not a number has no total:
+// a sum that left a line out would show as exact), every other cell blank. The balance column is left
 // blank: whether the server's balance is per line or running is the server's, so no sum of it
 // would be sure to be the closing balance.
 class KashfHesabTotalsModel : public QAbstractTableModel {
@@ -57,7 +58,8 @@ public:
     int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : 1; }
     int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
-    // The sum of one field over the lines, as shown ("" when no line holds a number there).
+    // The sum of one field over the lines, as shown ("" when no line holds a number there, or when
+    // a line holds a text there that is not a number).
     static QString sumOf(const KashfHesabData* data, QString KashfHesab::*field);
 
 private:

@@ -113,10 +113,6 @@ KashfHesabFilter::KashfHesabFilter(std::shared_ptr<const InitKashfHesabData> cho
     _boxes[5] = _dateTo;
     _layout();
     _card->addChild(body);
-    setTabOrder(_accountFrom, _accountTo);
-    setTabOrder(_accountTo, _branch);
-    setTabOrder(_branch, _currency);
-    setTabOrder(_currency, _withoutOpening);
 
     _shown = *_selection.state();
     _show(_shown);
@@ -131,7 +127,6 @@ KashfHesabFilter::KashfHesabFilter(std::shared_ptr<const InitKashfHesabData> cho
 }
 
 QWidget* KashfHesabFilter::firstField() const { return _accountFrom; }
-QWidget* KashfHesabFilter::lastField() const { return _withoutOpening; }
 
 void KashfHesabFilter::_accountDropdown(SearchableDropdown* picker, bool from) {
     connect(picker, &SearchableDropdown::picked, this, [this, from](const QString& code) {

@@ -1,7 +1,8 @@
 #pragma once
 // The statement's filter card ("filter.search_options"): the account range, branch, currency, the
 // two dates and "without opening balances". Choices go to KashfHesabSelectionCubit; each field is
-// set again only when its own value there changes. Expanded as the section flag
+// set again only when its own value there changes. Its fields are Tab stops in reading order (the
+// screen's traversal group orders them). Expanded as the section flag
 // "kashf_hesab_search_options" says. Object names: "accountFromPicker", "accountToPicker",
 // "branchPicker", "currencyPicker", "dateFromPicker", "dateToPicker", "withoutOpeningCheck".
 #include <QWidget>
@@ -28,9 +29,8 @@ public:
 
     void setWide(bool wide);
     SectionCard* card() const { return _card; }
-    // The first and last fields of the Tab order.
+    // The field the statement starts at (the first of the Tab order).
     QWidget* firstField() const;
-    QWidget* lastField() const;
 
 private:
     void _accountDropdown(SearchableDropdown* picker, bool from);

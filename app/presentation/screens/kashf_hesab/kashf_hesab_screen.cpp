@@ -15,6 +15,7 @@
 #include "presentation/screens/kashf_hesab/kashf_hesab_content.h"
 #include "presentation/screens/kashf_hesab/kashf_hesab_filter.h"
 #include "presentation/screens/kashf_hesab/statement_page.h"
+#include "widgets/form/focus_node.h"
 #include "widgets/frame/frame_edges.h"
 #include "widgets/frame/scroll_to_top_button.h"
 #include "widgets/drawer/custom_drawer.h"
@@ -83,6 +84,13 @@ KashfHesabScreen::KashfHesabScreen(KashfHesabCubit& cubit, KashfHesabSelectionCu
     bodyLayout->addWidget(_fixedPage, 1);
     bodyLayout->addWidget(_buildBottomBar());
     setBody(body);
+    // One Tab order in either arrangement: the filter's fields and the lines in reading order, then
+    // the four actions, then the first field again.
+    for (QWidget* page : {content, _fixedPage}) {
+        auto* group = new FocusTraversalGroup(page);
+        group->setExits([this] { return QList<QWidget*>(_actions.cbegin(), _actions.cend()); });
+    }
+    keyboard::setStart(this, [this]() -> QWidget* { return _filter ? _filter->firstField() : nullptr; });
 
     // As the screen opens: the default branch, the scroll button, the section flags, the choices.
     _defBranch = di::sl().get<BranchCubit>().currentBranchId().value_or(-1);
@@ -158,10 +166,8 @@ void KashfHesabScreen::_buildFilterSection() {
     statement_page::retire(_filterContent);
     _filterContent = next;
     _filterArea->addWidget(next);
-    if (_filter && next == _filter) {
-        setTabOrder(_filter->lastField(), _actions.first());
-        for (int i = 1; i < _actions.size(); ++i) setTabOrder(_actions[i - 1], _actions[i]);
-    }
+    // The keyboard starts at the first account, unless the trader went elsewhere meanwhile.
+    if (_filter && next == _filter) keyboard::settle(this);
 }
 
 void KashfHesabScreen::_buildReportSection() {
@@ -245,7 +251,8 @@ QWidget* KashfHesabScreen::_buildBottomBar() {
         auto* button = new BottomAction(QString::fromLatin1(spec.icon), QString::fromLatin1(spec.label), spec.color,
                                         [this, action] { (this->*action)(); }, bar);
         button->setObjectName(QString::fromLatin1(spec.name));
-        // The actions follow the fields in the Tab order; Enter or Space presses the focused one.
+        // The actions follow the fields and the lines in the Tab order (the exits of the page's
+        // traversal group); Enter or Space presses the focused one.
         button->setFocusPolicy(Qt::StrongFocus);
         button->installEventFilter(this);
         _actions << button;

@@ -15,6 +15,8 @@
 #include "platform/navigator.h"
 #include "presentation/screens/centered_column.h"
 #include "presentation/screens/splash/animation_interval.h"
+#include "widgets/form/focus_node.h"
+#include "widgets/theme/focus_ring.h"
 #include "widgets/theme/material_icons.h"
 #include "widgets/theme/theme.h"
 
@@ -38,6 +40,7 @@ LanguageOptionCard::LanguageOptionCard(const QString& flag, const QString& ownNa
     : QAbstractButton(parent) {
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::StrongFocus);
+    setProperty(focus_ring::kRadiusProperty, 14);
     setAccessibleName(ownName);
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(18, 12, 18, 12);
@@ -105,11 +108,6 @@ void LanguageOptionCard::paintEvent(QPaintEvent*) {
     painter.setPen(QPen(mix(AppColors::border, blue, _tint), 1.0 + _tint));
     painter.setBrush(mix(QColor(Qt::white), tinted, _tint));
     painter.drawRoundedRect(box, 14, 14);
-    if (hasFocus()) {
-        painter.setPen(QPen(blue, 1, Qt::DotLine));
-        painter.setBrush(Qt::NoBrush);
-        painter.drawRoundedRect(box.adjusted(3, 3, -3, -3), 11, 11);
-    }
     // The check mark at the trailing end, shown while selected.
     if (_tint > 0) {
         const bool rtl = layoutDirection() == Qt::RightToLeft;
@@ -225,12 +223,8 @@ LanguageSelectionScreen::LanguageSelectionScreen(QWidget* parent) : QWidget(pare
     refresh();
 
     startEntrance(_controller, kEntranceMs, this, [this](qreal ms) { applyFrame(ms); });
-}
-
-void LanguageSelectionScreen::showEvent(QShowEvent* event) {
-    QWidget::showEvent(event);
     // The keyboard starts on the first language: Enter chooses it.
-    _arabic->setFocus(Qt::OtherFocusReason);
+    keyboard::setStart(this, [this] { return _arabic; });
 }
 
 void LanguageSelectionScreen::applyFrame(qreal ms) {

@@ -45,9 +45,6 @@ public:
     // The continue button's label ("Continue" once English is chosen, "متابعة" otherwise).
     QString continueText() const;
 
-protected:
-    void showEvent(QShowEvent* event) override;
-
 private:
     void onLanguageSelected(const QString& locale);
     void onConfirm();

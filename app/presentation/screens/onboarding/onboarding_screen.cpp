@@ -14,6 +14,7 @@
 #include "platform/preferences.h"
 #include "presentation/screens/centered_column.h"
 #include "presentation/screens/splash/animation_interval.h"
+#include "widgets/form/focus_node.h"
 #include "widgets/theme/material_icons.h"
 #include "widgets/theme/theme.h"
 
@@ -210,6 +211,8 @@ OnboardingScreen::OnboardingScreen(QWidget* parent) : QWidget(parent) {
         });
     }
     connect(_pager, &SlidePager::pageChanged, this, &OnboardingScreen::onPageChanged);
+    // The keyboard starts on the button that turns the page: Enter goes on.
+    keyboard::setStart(this, [this] { return _next; });
     connect(&Localization::instance(), &Localization::localeChanged, this, &OnboardingScreen::retranslate);
 
     _skipFade.setDuration(200);
@@ -303,12 +306,6 @@ void OnboardingScreen::nextPage() {
 
 void OnboardingScreen::previousPage() {
     if (_currentPage > 0) _pager->animateToPage(_currentPage - 1, 350, QEasingCurve::InOutCubic);
-}
-
-void OnboardingScreen::showEvent(QShowEvent* event) {
-    QWidget::showEvent(event);
-    // The keyboard starts on the button that turns the page: Enter goes on.
-    _next->setFocus(Qt::OtherFocusReason);
 }
 
 void OnboardingScreen::skip() {

@@ -67,9 +67,6 @@ public:
     explicit OnboardingScreen(QWidget* parent = nullptr);
     int currentPage() const { return _currentPage; }
 
-protected:
-    void showEvent(QShowEvent* event) override;
-
 private:
     struct SlideData {
         QString icon;
