@@ -3,7 +3,6 @@
 #include "data/repos/sale_repo.h"
 #include "data/services/buying_calibration_service.h"
 #include "data/services/selling_calibration_service.h"
-#include "platform/localization.h"
 #include "presentation/screens/calibration/calibration_screen.h"
 #include "routes.h"
 
@@ -21,7 +20,7 @@ Route calibrationRoute(const RouteSettings& settings, const char* titleKey, bool
         scope.provide<InitSaleSelectionCubit>([](RouteScope&) { return std::make_shared<InitSaleSelectionCubit>(); });
     };
     route.build = [titleKey, isBuying](RouteScope& scope, const RouteSettings&) -> QWidget* {
-        return new CalibrationScreen(tx(QString::fromLatin1(titleKey)), isBuying, scope.get<SaleCubit>(),
+        return new CalibrationScreen(QString::fromLatin1(titleKey), isBuying, scope.get<SaleCubit>(),
                                      scope.get<InitSaleSelectionCubit>());
     };
     return route;

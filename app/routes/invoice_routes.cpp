@@ -5,7 +5,6 @@
 #include "business_logic/cubit/sale/sale_products_visibility_cubit.h"
 #include "business_logic/cubit/sale_setting/sale_setting_cubit.h"
 #include "data/services/invoice_service.h"
-#include "platform/localization.h"
 #include "presentation/screens/sale/sales_screen.h"
 #include "routes.h"
 
@@ -56,7 +55,7 @@ std::optional<Route> routes::invoiceRoutes(const RouteSettings& settings) {
         // The route argument is not read.
         route.build = [row](RouteScope& scope, const RouteSettings&) -> QWidget* {
             std::optional<QString> title;
-            if (row.titleKey) title = tx(QLatin1String(row.titleKey));
+            if (row.titleKey) title = QString::fromLatin1(row.titleKey);
             SalesScreenCubits cubits{scope.get<SaleCubit>(),         scope.get<InitSaleSelectionCubit>(),
                                      scope.get<SaleCalculationCubit>(), scope.get<SaleProductCubit>(),
                                      scope.get<SaleProductsVisibilityCubit>(), scope.get<SaleSettingCubit>()};

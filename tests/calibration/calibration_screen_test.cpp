@@ -118,7 +118,7 @@ protected:
 
     void open(int width = 1000) {
         cubit = std::make_unique<SaleCubit>(std::make_shared<SaleRepo>(std::make_shared<BuyingCalibrationService>()));
-        screen = new CalibrationScreen(QStringLiteral("Buying calibration"), true, *cubit, selection);
+        screen = new CalibrationScreen(QStringLiteral("calibration.buying_title"), true, *cubit, selection);
         screen->resize(width, 900);
         screen->show();
         screen->activateWindow();
@@ -546,7 +546,7 @@ TEST_F(CalibrationScreenTest, AFailedFirstLoadOffersARetryAndNothingThatNeedsThe
     signIn(1);
     refuseInit = true;
     cubit = std::make_unique<SaleCubit>(std::make_shared<SaleRepo>(std::make_shared<BuyingCalibrationService>()));
-    screen = new CalibrationScreen(QStringLiteral("Buying calibration"), true, *cubit, selection);
+    screen = new CalibrationScreen(QStringLiteral("calibration.buying_title"), true, *cubit, selection);
     screen->resize(1000, 900);
     screen->show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(screen));

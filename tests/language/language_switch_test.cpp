@@ -8,6 +8,8 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
 #include <QGroupBox>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -21,12 +23,17 @@
 #include <QTest>
 #include <QTextDocumentFragment>
 
+#include "business_logic/cubit/branch/branch_cubit.h"
+#include "business_logic/helper/di.h"
 #include "platform/localization.h"
 #include "platform/navigator.h"
 #include "presentation/screens/customers/edit_customer_screen.h"
 #include "support/await.h"
 #include "support/real_window.h"
 #include "widgets/drawer/scaffold.h"
+#include "widgets/dropdown/dropdown_model.h"
+#include "widgets/dropdown/searchable_dropdown.h"
+#include "widgets/form/custom_form_input.h"
 
 namespace {
 
@@ -80,6 +87,26 @@ struct Table {
         return false;
     }
 };
+
+// The texts the stand-in holds as data (names of accounts, payment methods, ...): shown as they are
+// stored, in whichever language they were written.
+QSet<QString> standInData() {
+    QStringList files{DoubleProcess::defaultFixture()};
+    const QDir parts(QFileInfo(DoubleProcess::defaultFixture()).absolutePath() + QStringLiteral("/fixture.d"));
+    for (const QString& name : parts.entryList({QStringLiteral("*.json")})) files << parts.filePath(name);
+    QSet<QString> out;
+    std::function<void(const QJsonValue&)> walk = [&](const QJsonValue& v) {
+        if (v.isString()) out.insert(v.toString().trimmed());
+        else if (v.isArray()) for (const QJsonValue& e : v.toArray()) walk(e);
+        else if (v.isObject()) for (const QJsonValue& e : v.toObject()) walk(e);
+    };
+    for (const QString& path : files) {
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
+        walk(QJsonDocument::fromJson(file.readAll()).object());
+    }
+    return out;
+}
 
 // A text of the other language: one of its table's texts that the shown language does not share,
 // with a letter in it.
@@ -147,6 +174,7 @@ public:
         ASSERT_TRUE(reaches({"/"}));
         arabic = Table::of(QStringLiteral("ar"));
         english = Table::of(QStringLiteral("en"));
+        data = standInData();
     }
 
     // Switches from the drawer of the page on top.
@@ -176,17 +204,20 @@ public:
         QStringList out;
         for (const QString& entry : shownTexts(root)) {
             const QString text = entry.section(QStringLiteral("]: "), 1);
-            if (foreign(text, other, own)) out << entry;
+            if (foreign(text, other, own) && !data.contains(text.trimmed())) out << entry;
         }
         return out;
     }
 
     Table arabic;
     Table english;
+    QSet<QString> data;
 };
 
 }  // namespace
 
+// Every other screen, opened in one language and switched to the other, both ways, in a branch with
+// data (1) and in one without (3).
 TEST_F(LanguageSwitch, EveryScreenShowsOnlyTheChosenLanguage) {
     const char* const routes[] = {
         "/",
@@ -200,24 +231,130 @@ TEST_F(LanguageSwitch, EveryScreenShowsOnlyTheChosenLanguage) {
         "/sales-report-screen",
         "/purchases-details-report-screen",
     };
+    BranchCubit& branches = di::sl().get<BranchCubit>();
     for (const char* route : routes) {
         SCOPED_TRACE(route);
         const QString name = QString::fromLatin1(route);
-        if (name != QLatin1String("/")) {
-            ASSERT_TRUE(root->navigator().pushNamed(name));
-            ASSERT_TRUE(reaches({"/", name}));
+        const bool home = name == QLatin1String("/");
+        for (const qint64 branch : {1, 3}) {
+            SCOPED_TRACE(branch);
+            for (const char* from : {"ar", "en"}) {
+                const QString to = QString::fromLatin1(from) == QLatin1String("ar") ? QStringLiteral("en") : QStringLiteral("ar");
+                SCOPED_TRACE(std::string(from) + " -> " + to.toStdString());
+                if (Localization::instance().locale() != QLatin1String(from)) switchTo(QString::fromLatin1(from));
+                branches.setCurrentBranchId(branch);
+                if (!home) {
+                    ASSERT_TRUE(root->navigator().pushNamed(name));
+                    ASSERT_TRUE(reaches({"/", name}));
+                }
+                QTest::qWait(1500);  // the first answers arrive
+                switchTo(to);
+                EXPECT_EQ(root->layoutDirection(), to == QLatin1String("ar") ? Qt::RightToLeft : Qt::LeftToRight);
+                const QStringList left = leftovers();
+                EXPECT_TRUE(left.isEmpty()) << left.join('\n').toStdString();
+                if (!home) {
+                    root->navigator().pop();
+                    ASSERT_TRUE(reaches({"/"}));
+                }
+            }
         }
-        QTest::qWait(1500);  // the first answers arrive
-        for (const char* locale : {"en", "ar"}) {
-            SCOPED_TRACE(locale);
-            switchTo(QString::fromLatin1(locale));
-            EXPECT_EQ(root->layoutDirection(), QString::fromLatin1(locale) == QLatin1String("ar") ? Qt::RightToLeft : Qt::LeftToRight);
-            const QStringList left = leftovers();
-            EXPECT_TRUE(left.isEmpty()) << left.join('\n').toStdString();
+    }
+    branches.setCurrentBranchId(1);
+}
+
+// The document screens, opened in one language and switched to the other, both ways, with a
+// document shown (branch 1) and with their empty state (branch 3 holds no document of any kind):
+// the forms, their cards and rows, the app bar's title and the empty card follow the language.
+TEST_F(LanguageSwitch, EveryDocumentScreenShowsOnlyTheChosenLanguageWithADocumentAndEmpty) {
+    struct Case {
+        const char* route;
+        const char* document;  // shows while a document is on screen
+        const char* empty;     // shows while the branch has none
+    };
+    const Case cases[] = {
+        {"/sales-screen", "salesForm", "emptyCard"},
+        {"/purchases-screen", "salesForm", "emptyCard"},
+        {"/sales-back-screen", "salesForm", "emptyCard"},
+        {"/purchases-back-screen", "salesForm", "emptyCard"},
+        {"/sanad-kabd-screen", "sanadInvoiceBuilder", "sanadEmptyCard"},
+        {"/sanad-sarf-screen", "sanadInvoiceBuilder", "sanadEmptyCard"},
+        {"/selling-calibration-screen", "calibrationScroll", "emptyState"},
+        {"/buying-calibration-screen", "calibrationScroll", "emptyState"},
+    };
+    BranchCubit& branches = di::sl().get<BranchCubit>();
+    auto shows = [&](const char* name) {
+        return waitUntil(
+            [&] {
+                auto* w = on<QWidget>(QString::fromLatin1(name));
+                return w && w->isVisible();
+            },
+            8000);
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.route);
+        const QString name = QString::fromLatin1(c.route);
+        for (const qint64 branch : {1, 3}) {
+            SCOPED_TRACE(branch == 1 ? "a document shown" : "empty");
+            const char* shown = branch == 1 ? c.document : c.empty;
+            for (const char* from : {"ar", "en"}) {
+                const QString to = QString::fromLatin1(from) == QLatin1String("ar") ? QStringLiteral("en") : QStringLiteral("ar");
+                SCOPED_TRACE(std::string(from) + " -> " + to.toStdString());
+                if (Localization::instance().locale() != QLatin1String(from)) switchTo(QString::fromLatin1(from));
+                branches.setCurrentBranchId(branch);
+                ASSERT_TRUE(root->navigator().pushNamed(name));
+                ASSERT_TRUE(reaches({"/", name}));
+                ASSERT_TRUE(shows(shown));
+                QTest::qWait(300);
+                switchTo(to);
+                ASSERT_TRUE(shows(shown));
+                const QStringList left = leftovers();
+                EXPECT_TRUE(left.isEmpty()) << left.join('\n').toStdString();
+                root->navigator().pop();
+                ASSERT_TRUE(reaches({"/"}));
+            }
         }
-        if (name != QLatin1String("/")) {
-            root->navigator().pop();
-            ASSERT_TRUE(reaches({"/"}));
-        }
+    }
+    branches.setCurrentBranchId(1);
+}
+
+// A voucher being typed goes through a switch with everything typed in it: its statement, its
+// first row's amount and the account chosen, in the form of the new language.
+TEST_F(LanguageSwitch, AVoucherBeingTypedKeepsItsEditsThroughASwitch) {
+    const QString route = QStringLiteral("/sanad-kabd-screen");
+    ASSERT_TRUE(root->navigator().pushNamed(route));
+    ASSERT_TRUE(reaches({"/", route}));
+    auto* newAction = on<QAbstractButton>(QStringLiteral("newAction"));
+    ASSERT_NE(newAction, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return newAction->isVisible() && newAction->isEnabled(); }, 8000));
+    click(newAction);
+    CustomFormInput* statement = nullptr;
+    CustomFormInput* amount = nullptr;
+    SearchableDropdown* account = nullptr;
+    auto findFields = [&] {
+        statement = on<CustomFormInput>(QStringLiteral("statementField"));
+        amount = on<CustomFormInput>(QStringLiteral("moneyField_0"));
+        account = on<SearchableDropdown>(QStringLiteral("mainAccountCodePicker"));
+        return statement && amount && account && statement->isVisible() && !statement->lineEdit()->isReadOnly();
+    };
+    ASSERT_TRUE(waitUntil(findFields, 8000));
+    statement->lineEdit()->setFocus();
+    type(QStringLiteral("Advance on order 7"));
+    amount->lineEdit()->setFocus();
+    type(QStringLiteral("1250.5"));
+    const QString chosen = account->model()->rowCount() > 0 ? account->model()->index(0, 0).data(DropdownModel::KeyRole).toString()
+                                                            : QString();
+    ASSERT_FALSE(chosen.isEmpty());
+    account->setCurrentKey(chosen);
+    emit account->picked(chosen);
+
+    for (const char* locale : {"en", "ar"}) {
+        SCOPED_TRACE(locale);
+        switchTo(QString::fromLatin1(locale));
+        ASSERT_TRUE(findFields());
+        EXPECT_EQ(statement->text(), QStringLiteral("Advance on order 7"));
+        EXPECT_EQ(amount->text(), QStringLiteral("1250.5"));
+        EXPECT_EQ(account->currentKey(), chosen);
+        const QStringList left = leftovers();
+        EXPECT_TRUE(left.isEmpty()) << left.join('\n').toStdString();
     }
 }

@@ -208,7 +208,7 @@ TEST_F(ControllerTest, DeletingLoadsTheSamePageOrTheOneBeforeOrTheEmptyCard) {
     controller->onDeletePressed();
     controller->onConfirmDeletePressed();
     ASSERT_TRUE(waitUntil([&] { return controller->body() == SalesScreenController::Body::Empty; }));
-    EXPECT_EQ(controller->bodyMessage(), "No invoices");
+    EXPECT_TRUE(controller->bodyMessage().isEmpty());  // the screen words the empty card when it draws it
     EXPECT_FALSE(controller->loaded());
 }
 

@@ -87,8 +87,8 @@ QWidget* calibrationScreen(bool buying, Shot shot) {
     auto* cubit = new SaleCubit(
         std::make_shared<SaleRepo>(std::make_shared<StillCalibrationService>(kind, shot == Shot::Empty)), holder);
     auto* selection = new InitSaleSelectionCubit(holder);
-    auto* screen = new CalibrationScreen(tx(buying ? QStringLiteral("calibration.buying_title")
-                                                   : QStringLiteral("calibration.selling_title")),
+    auto* screen = new CalibrationScreen(buying ? QStringLiteral("calibration.buying_title")
+                                                  : QStringLiteral("calibration.selling_title"),
                                          buying, *cubit, *selection);
     // The state holders live as long as the picture, as the route keeps them.
     QObject::connect(screen, &QObject::destroyed, [holder] { delete holder; });

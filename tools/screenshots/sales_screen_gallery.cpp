@@ -136,9 +136,9 @@ public:
         _products = std::make_unique<SaleProductCubit>(&_calculation);
         const bool purchase = kind == InvoiceKind::Purchases || kind == InvoiceKind::PurchasesBack;
         std::optional<QString> title;
-        if (kind == InvoiceKind::Purchases) title = tx(QStringLiteral("sale.purchase_invoice_title"));
-        if (kind == InvoiceKind::SalesBack) title = tx(QStringLiteral("sale.sales_back_invoice_title"));
-        if (kind == InvoiceKind::PurchasesBack) title = tx(QStringLiteral("sale.purchases_back_invoice_title"));
+        if (kind == InvoiceKind::Purchases) title = QStringLiteral("sale.purchase_invoice_title");
+        if (kind == InvoiceKind::SalesBack) title = QStringLiteral("sale.sales_back_invoice_title");
+        if (kind == InvoiceKind::PurchasesBack) title = QStringLiteral("sale.purchases_back_invoice_title");
         _screen = new SalesScreen({*_sale, _selection, _calculation, *_products, *_visibility, _settings}, title, purchase,
                                   kind == InvoiceKind::SalesBack, kind == InvoiceKind::PurchasesBack, this);
         auto* layout = new QVBoxLayout(this);

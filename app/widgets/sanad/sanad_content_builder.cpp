@@ -12,6 +12,7 @@
 #include "business_logic/cubit/section_flag/sanad_setting_cubit.h"
 #include "core/number_format.h"
 #include "platform/localization.h"
+#include "platform/retranslator.h"
 #include "widgets/card/def_card.h"
 #include "widgets/card/section_card.h"
 #include "widgets/dialog/custom_confirmation_dialog.h"
@@ -53,7 +54,9 @@ SanadContentBuilder::SanadContentBuilder(SanadFormContext context, InitSanadInvo
     _entriesLayout->setContentsMargins(0, 0, 0, 0);
     _entriesLayout->setSpacing(10);
     bodyLayout->addWidget(entries);
-    _addRow = new QPushButton(MaterialIcons::icon(QStringLiteral("add"), Qt::white), tx(QStringLiteral("sanad.add_new_row")), _body);
+    auto* texts = new Retranslator(this);
+    _addRow = new QPushButton(MaterialIcons::icon(QStringLiteral("add"), Qt::white), QString(), _body);
+    texts->text(_addRow, QStringLiteral("sanad.add_new_row"));
     _addRow->setObjectName(QStringLiteral("addRowButton"));
     // A Tab stop after the last row: Enter adds a row and takes the keyboard to its amount.
     _addRow->setFocusPolicy(Qt::TabFocus);
@@ -74,9 +77,12 @@ SanadContentBuilder::SanadContentBuilder(SanadFormContext context, InitSanadInvo
     bodyLayout->addWidget(_addRow);
 
     _lastExpanded = _isExpanded();
+    QWidget* customize = _buildToolbarButton();
+    texts->text(customize, QStringLiteral("sanad.customize_fields"));
     _card = new SectionCard(tx(QStringLiteral("sanad.voucher_contents")), QStringLiteral("list"), kSanadOrange, _lastExpanded,
                             [this] { _context.settings.setExpanded(_context.settings.keyInvoiceContent(), !_isExpanded()); },
-                            {_body}, _buildToolbarButton(), this);
+                            {_body}, customize, this);
+    texts->add(_card, [this] { _card->setTitle(tx(QStringLiteral("sanad.voucher_contents"))); });
     _card->setObjectName(QStringLiteral("sanadContentCard"));
     column->addWidget(_card);
 
@@ -96,7 +102,8 @@ SanadContentBuilder::SanadContentBuilder(SanadFormContext context, InitSanadInvo
             Toast::showLongTop(this, failed->msg);
         }
     });
-    _rebuildEntries();
+    // The rows are built in the language of the moment and again after a switch.
+    texts->add([this] { _rebuildEntries(); });
 }
 
 bool SanadContentBuilder::_isExpanded() const {
@@ -121,7 +128,6 @@ QWidget* SanadContentBuilder::_buildToolbarButton() {
     button->setObjectName(QStringLiteral("customizeFieldsButton"));
     button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     button->setIcon(MaterialIcons::icon(QStringLiteral("tune"), AppColors::primary));
-    button->setText(tx(QStringLiteral("sanad.customize_fields")));
     button->setFocusPolicy(Qt::NoFocus);
     Theme::setRole(button, "outlined");
     connect(button, &QToolButton::clicked, this, &SanadContentBuilder::_showColumnEditModal);

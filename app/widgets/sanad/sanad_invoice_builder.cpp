@@ -9,6 +9,7 @@
 #include "business_logic/cubit/section_flag/sanad_setting_cubit.h"
 #include "core/number_format.h"
 #include "platform/localization.h"
+#include "platform/retranslator.h"
 #include "widgets/branch/branch_items.h"
 #include "widgets/card/section_card.h"
 #include "widgets/date/custom_date_picker.h"
@@ -60,7 +61,9 @@ SanadInvoiceBuilder::SanadInvoiceBuilder(SanadFormContext context, SanadInvoiceB
         for (auto* picker : _fields->findChildren<SearchableDropdown*>())
             if (picker->property("mainAccount").toBool() && picker->currentKey() != key) picker->setCurrentKey(key);
     });
-    _build();
+    // The fields are built in the language of the moment and again after a switch, from the
+    // voucher's controllers and the selection: what was typed stays.
+    (new Retranslator(this))->add([this] { _build(); });
 }
 
 bool SanadInvoiceBuilder::_isExpanded() const {

@@ -3,7 +3,8 @@
 // branch, opposite voucher 110, main account by code and by name, phone 140, statement 150) and,
 // 20 px below, the voucher-contents card. Wide (900 px and more): three rows of equal fields;
 // narrow: pairs that stack under 320 px. The branch picker is always locked: a voucher keeps the
-// branch it was made on. The main account is entry 0 of the row accounts.
+// branch it was made on. The main account is entry 0 of the row accounts. Both cards are built again
+// in a new language (the texts typed live in the voucher's controllers, the choices in the selection).
 #include <QPointer>
 #include <QWidget>
 #include <optional>

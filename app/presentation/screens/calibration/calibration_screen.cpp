@@ -50,10 +50,10 @@ qint64 startBranch() {
 
 }  // namespace
 
-CalibrationScreen::CalibrationScreen(QString screenTitle, bool isBuying, SaleCubit& saleCubit,
+CalibrationScreen::CalibrationScreen(QString titleKey, bool isBuying, SaleCubit& saleCubit,
                                      InitSaleSelectionCubit& selection, ScaffoldKeyPtr pageKey, QWidget* parent)
     : Scaffold(std::move(pageKey), parent),
-      _screenTitle(std::move(screenTitle)),
+      _titleKey(std::move(titleKey)),
       _isBuying(isBuying),
       _saleCubit(saleCubit),
       _selection(selection),
@@ -207,9 +207,11 @@ QWidget* CalibrationScreen::_buildEmptyState() {
     return _empty;
 }
 
+QString CalibrationScreen::screenTitle() const { return tx(_titleKey); }
+
 void CalibrationScreen::_retranslate() {
-    _title->setText(_screenTitle);
-    _emptyTitle->setText(_screenTitle);
+    _title->setText(screenTitle());
+    _emptyTitle->setText(screenTitle());
     const bool failed = !_hasInit && !_initFailure.isEmpty();
     _emptyText->setText(failed ? _initFailure : tx(QStringLiteral("calibration.no_data")));
     if (auto* create = _empty->findChild<QPushButton*>(QStringLiteral("createNewButton"))) {

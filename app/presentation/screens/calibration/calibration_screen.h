@@ -28,12 +28,13 @@ class QToolButton;
 class CalibrationScreen : public Scaffold, public InvoicePaginationMixin {
     Q_OBJECT
 public:
-    // screenTitle: already translated; isBuying: the buying kind (prints document type 1).
-    CalibrationScreen(QString screenTitle, bool isBuying, SaleCubit& saleCubit, InitSaleSelectionCubit& selection,
+    // titleKey: the translation key of the title, shown in the language of the moment; isBuying:
+    // the buying kind (prints document type 1).
+    CalibrationScreen(QString titleKey, bool isBuying, SaleCubit& saleCubit, InitSaleSelectionCubit& selection,
                       ScaffoldKeyPtr pageKey = std::make_shared<ScaffoldKey>(), QWidget* parent = nullptr);
     ~CalibrationScreen() override;
 
-    const QString& screenTitle() const { return _screenTitle; }
+    QString screenTitle() const;
     bool isBuying() const { return _isBuying; }
     InvoiceMode mode() const { return _mode; }
     bool isReadOnly() const { return _readOnly; }
@@ -79,7 +80,7 @@ private:
     QWidget* _buildEmptyState();
     void _snack(const QString& message, bool error);
 
-    QString _screenTitle;
+    QString _titleKey;
     bool _isBuying;
     SaleCubit& _saleCubit;
     InitSaleSelectionCubit& _selection;

@@ -91,9 +91,9 @@ QWidget* messageCard(QLabel* icon, const QList<QLabel*>& texts, QPushButton* but
 }
 }  // namespace
 
-SalesScreen::SalesScreen(SalesScreenCubits cubits, std::optional<QString> screenTitle, bool isPurchase,
+SalesScreen::SalesScreen(SalesScreenCubits cubits, std::optional<QString> titleKey, bool isPurchase,
                          bool isSalesBack, bool isPurchasesBack, QWidget* parent)
-    : Scaffold(std::make_shared<ScaffoldKey>(), parent), _cubits(cubits), _screenTitle(std::move(screenTitle)) {
+    : Scaffold(std::make_shared<ScaffoldKey>(), parent), _cubits(cubits), _titleKey(std::move(titleKey)) {
     setObjectName(QStringLiteral("SalesScreen"));
     Theme::fillBackground(this, AppColors::page);
     setDrawerBuilder([](const ScaffoldKeyPtr& key) { return new CustomDrawer(key); });
@@ -193,9 +193,12 @@ SalesScreen::~SalesScreen() {
     _formArea = nullptr;
 }
 
-QString SalesScreen::shownTitle() const {
-    return _screenTitle ? *_screenTitle : tx(QStringLiteral("sale.sales_invoice_title"));
+std::optional<QString> SalesScreen::screenTitle() const {
+    if (!_titleKey) return std::nullopt;
+    return tx(*_titleKey);
 }
+
+QString SalesScreen::shownTitle() const { return tx(_titleKey.value_or(QStringLiteral("sale.sales_invoice_title"))); }
 
 QWidget* SalesScreen::_buildAppBar() {
     AppBar* bar = drawerAppBar(this, QString(), [this] { onClosePressed(); });
@@ -321,7 +324,9 @@ void SalesScreen::render() {
     const Body body = c.body();
     _placeholder->setVisible(body == Body::Placeholder);
     _emptyCard->setVisible(body == Body::Empty || body == Body::NoInvoices);
-    _emptyMessage->setText(body == Body::Empty ? c.bodyMessage() : tx(QStringLiteral("sale.no_invoices_for_branch")));
+    // Texts of the tables are taken at each drawing, so a language switch redraws them.
+    _emptyMessage->setText(tx(body == Body::Empty ? QStringLiteral("sale.no_invoices")
+                                                  : QStringLiteral("sale.no_invoices_for_branch")));
     _createButton->setEnabled(c.canStart());
     _initFailedCard->setVisible(body == Body::InitFailed);
     _initFailedMessage->setText(c.bodyMessage());

@@ -59,12 +59,14 @@ public:
     static constexpr int kWideWidth = 900;          // from here the badge and the entry card stand side by side
     static constexpr int kPlaceholderHeight = 100;  // each of the three loading boxes
 
-    // screenTitle: already translated; none shows "sale.sales_invoice_title".
-    SalesScreen(SalesScreenCubits cubits, std::optional<QString> screenTitle, bool isPurchase, bool isSalesBack,
+    // titleKey: the translation key of the title, shown in the language of the moment; none shows
+    // "sale.sales_invoice_title".
+    SalesScreen(SalesScreenCubits cubits, std::optional<QString> titleKey, bool isPurchase, bool isSalesBack,
                 bool isPurchasesBack, QWidget* parent = nullptr);
     ~SalesScreen() override;
 
-    const std::optional<QString>& screenTitle() const { return _screenTitle; }
+    // The title of its own, in the language of the moment (none for the sales invoice).
+    std::optional<QString> screenTitle() const;
     QString shownTitle() const;
     const SalesScreenFlags& flags() const { return _controller->flags(); }
     SalesScreenController& controller() { return *_controller; }
@@ -110,7 +112,7 @@ private:
     bool _isWide() const;
 
     SalesScreenCubits _cubits;
-    std::optional<QString> _screenTitle;
+    std::optional<QString> _titleKey;
     std::unique_ptr<ScrollButtonCubit> _scrollButtonCubit;
     ScrollController* _scrollController = nullptr;
     SalesScreenController* _controller = nullptr;

@@ -146,7 +146,7 @@ void SalesScreenController::onState(const std::shared_ptr<const SaleState>& stat
         // The trader must never believe a discount was given that the service did not keep.
         if (sent && discountOf(*_form) != *sent) _view.showMessage(tx(QStringLiteral("sale.discount_not_kept")));
         return;
-    } else if (const auto* empty = dynamic_cast<const SaleEmpty*>(s)) {
+    } else if (dynamic_cast<const SaleEmpty*>(s)) {
         if (page() > 1 && _reloadAfterDelete) {
             // The deleted invoice was the last of its ordering: the one before it.
             setPageAndOrdering(page() - 1);
@@ -163,7 +163,7 @@ void SalesScreenController::onState(const std::shared_ptr<const SaleState>& stat
         }
         _loaded = false;
         _mode = InvoiceMode::View;
-        setBody(Body::Empty, empty->msg);
+        setBody(Body::Empty);
     } else if (const auto* error = dynamic_cast<const SaleError*>(s)) {
         _reloadAfterDelete = false;
         pageWithoutDocument();

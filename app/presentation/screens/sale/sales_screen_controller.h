@@ -68,7 +68,7 @@ public:
     enum class Body {
         Placeholder,     // loading: three placeholder boxes
         Form,            // the invoice form
-        Empty,           // the empty card with bodyMessage() ("sale.no_invoices")
+        Empty,           // the empty card with "sale.no_invoices"
         NoInvoices,      // the empty card with "sale.no_invoices_for_branch"
         InitFailed,      // the init's message and a retry
     };

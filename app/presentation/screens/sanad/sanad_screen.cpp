@@ -23,6 +23,7 @@
 #include "business_logic/helper/di.h"
 #include "platform/localization.h"
 #include "platform/navigator.h"
+#include "platform/retranslator.h"
 #include "widgets/frame/app_bar.h"
 #include "widgets/frame/scroll_to_top_button.h"
 #include "widgets/date/custom_date_picker.h"
@@ -69,6 +70,7 @@ SanadScreen::SanadScreen(SanadType type, SanadScreenCubits cubits, QWidget* pare
     setObjectName(type == SanadType::Kabd ? QStringLiteral("SanadKabdScreen") : QStringLiteral("SanadSarfScreen"));
     Theme::fillBackground(this, QColor(0xF2, 0xF3, 0xF5));
     setDrawerBuilder([](const ScaffoldKeyPtr& key) { return new CustomDrawer(key); });
+    _texts = new Retranslator(this);
 
     // 1. The branch, 2. the series (by the mixin), 4. the scroll button's holder.
     const std::optional<qint64> branch = di::sl().get<BranchCubit>().currentBranchId();
@@ -147,7 +149,7 @@ SanadScreen::SanadScreen(SanadType type, SanadScreenCubits cubits, QWidget* pare
 
     _cubits.sanad.listen(this, [this](const auto& state) { _onState(state); });
     new BranchChangedListener([this](qint64 id) { onBranchChanged(id); }, this);
-    connect(&Localization::instance(), &Localization::localeChanged, this, [this] {
+    _texts->add([this] {
         _title->setText(sanad_type::title(_type));
         _banner->setMode(_mode, QStringLiteral("sanad.new_voucher"), {{QStringLiteral("type"), sanad_type::title(_type)}});
     });
@@ -182,25 +184,28 @@ QWidget* SanadScreen::_buildEmptyCard() {
                                         AppColors::primary)
                         .pixmap(64, 64));
     icon->setAlignment(Qt::AlignCenter);
-    auto* title = new QLabel(sanad_type::title(_type), card);
+    auto* title = new QLabel(card);
+    _texts->add(title, [this, title] { title->setText(sanad_type::title(_type)); });
     title->setFont(Theme::font(13, true));
     title->setAlignment(Qt::AlignCenter);
     auto* message = plainLabel(QString(), card);
     message->setObjectName(QStringLiteral("emptyMessage"));
     message->setAlignment(Qt::AlignCenter);
     message->setWordWrap(true);
-    auto* create = new QPushButton(MaterialIcons::icon(QStringLiteral("add"), Qt::white),
-                                   tx(_type == SanadType::Kabd ? QStringLiteral("sanad.create_new_receipt")
-                                                               : QStringLiteral("sanad.create_new_payment")),
-                                   card);
+    _texts->add(message, [this, message] {
+        if (!_emptyKey.isEmpty()) message->setText(tx(_emptyKey));
+    });
+    auto* create = new QPushButton(MaterialIcons::icon(QStringLiteral("add"), Qt::white), QString(), card);
+    _texts->text(create, _type == SanadType::Kabd ? QStringLiteral("sanad.create_new_receipt")
+                                                  : QStringLiteral("sanad.create_new_payment"));
     create->setObjectName(QStringLiteral("emptyCreateButton"));
     Theme::setRole(create, "filled");
     connect(create, &QPushButton::clicked, this, [this] {
         if (!_writing) onAddPressed();
     });
     // After a failed first load: the reference data asked for again, in place of a new voucher.
-    auto* retry = new QPushButton(MaterialIcons::icon(QStringLiteral("refresh"), Qt::white), tx(QStringLiteral("button.retry")),
-                                  card);
+    auto* retry = new QPushButton(MaterialIcons::icon(QStringLiteral("refresh"), Qt::white), QString(), card);
+    _texts->text(retry, QStringLiteral("button.retry"));
     retry->setObjectName(QStringLiteral("emptyRetryButton"));
     Theme::setRole(retry, "filled");
     retry->hide();
@@ -292,6 +297,7 @@ void SanadScreen::_showInitFailed(const QString& message) {
     _emptyCard->findChild<QPushButton*>(QStringLiteral("emptyCreateButton"))->setVisible(!failed);
     _emptyCard->findChild<QPushButton*>(QStringLiteral("emptyRetryButton"))->setVisible(failed);
     if (!failed) return;
+    _emptyKey.clear();  // the failure's own words
     _emptyCard->findChild<QLabel*>(QStringLiteral("emptyMessage"))->setText(message);
     _showContent(Content::Empty);
 }
@@ -398,13 +404,14 @@ void SanadScreen::_onState(const std::shared_ptr<const SanadState>& state) {
         _showMessage(s->msg);
         return _showInitFailed(s->msg);
     }
-    if (const auto* s = stateAs<SanadEmpty>(state)) {
+    if (stateIs<SanadEmpty>(state)) {
         _reloadAfterDelete = false;
         _loaded = false;
         _sanadInvoiceData.reset();
         _bar->setLoaded(false);
         _setMode(InvoiceMode::View);
-        _emptyCard->findChild<QLabel*>(QStringLiteral("emptyMessage"))->setText(s->msg);
+        _emptyKey = QStringLiteral("sanad.no_vouchers");
+        _emptyCard->findChild<QLabel*>(QStringLiteral("emptyMessage"))->setText(tx(_emptyKey));
         _showContent(Content::Empty);
         return;
     }

@@ -25,6 +25,7 @@ class QLabel;
 class QScrollArea;
 class QToolButton;
 class QVBoxLayout;
+class Retranslator;
 class SanadCubit;
 class SanadFieldVisibilityCubit;
 class SanadInvoiceBuilder;
@@ -129,6 +130,7 @@ private:
     std::unique_ptr<ScrollButtonCubit> _scrollButtonCubit;
     DropdownModel* _accounts = nullptr;
     DropdownModel* _currencies = nullptr;
+    Retranslator* _texts = nullptr;
     QLabel* _title = nullptr;
     ModeBanner* _banner = nullptr;
     QScrollArea* _scroll = nullptr;
@@ -136,6 +138,7 @@ private:
     QVBoxLayout* _contentLayout = nullptr;
     QWidget* _shimmer = nullptr;
     QWidget* _emptyCard = nullptr;
+    QString _emptyKey;  // the key of the empty card's message; none while it shows a failure's own text
     SanadInvoiceBuilder* _form = nullptr;
     class ScrollToTopButton* _scrollTop = nullptr;
     DocumentBottomBar* _bar = nullptr;
