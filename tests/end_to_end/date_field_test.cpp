@@ -75,13 +75,19 @@ protected:
         ASSERT_TRUE(field->hasFocus());
     }
 
-    // Answers a question about leaving typed work, should one be asked, with "yes".
-    void leaveIfAsked() {
+    // Answers a question about leaving typed work, should one be asked, with the button named
+    // `button`; tells whether one was asked.
+    bool answerIfAsked(const char* button) {
         QTest::qWait(100);
         for (auto* dialog : root->findChildren<CustomConfirmationDialog*>())
             if (dialog->isVisible())
-                if (auto* yes = dialog->findChild<QPushButton*>("confirmButton")) click(yes);
+                if (auto* answer = dialog->findChild<QPushButton*>(button)) {
+                    click(answer);
+                    return true;
+                }
+        return false;
     }
+    void leaveIfAsked() { answerIfAsked("confirmButton"); }
 };
 
 const QString kNotDates[] = {"2024/02/31", "2024/13/00", QString::fromUtf8("٢٠٢٤/٠٢/٣٠"), "24/02/03", ""};
@@ -130,6 +136,15 @@ TEST_P(DateFieldWindow, TheFocusedDateFieldGoesWithItsFormAndNoUndatedInvoiceIsS
             break;
         }
         case Way::Close:
+            // The question about typed work takes the focus; "no" gives the field back as typed,
+            // with nothing checked or said about it.
+            key(Qt::Key_Left, Qt::AltModifier);
+            if (answerIfAsked("cancelButton")) {
+                ASSERT_TRUE(waitUntil([&] { return datePicker()->input()->lineEdit()->hasFocus(); }));
+                EXPECT_EQ(datePicker()->input()->text(), ArabicToEnglishNumberFormatter::convert(c.typed));
+                EXPECT_FALSE(datePicker()->input()->errorShown());
+                EXPECT_EQ(snackText(), "") << snackText().toStdString();
+            }
             click(on<QToolButton>("backButton"));
             leaveIfAsked();
             ASSERT_TRUE(reaches({"/"}));

@@ -179,14 +179,6 @@ protected:
         return false;
     }
 
-    // A form rebuilt or dropped while one of its fields holds the focus can still run that field's
-    // focus-out work on the dying widget (a fault of its own, mended apart): the way that goes
-    // through is taken with the focus off the form.
-    void focusOffTheForm() {
-        if (QWidget* focused = QApplication::focusWidget(); focused && top()->isAncestorOf(focused)) focused->clearFocus();
-        QTest::qWait(30);
-    }
-
     void runPage(const PageCase& page) {
         for (Way way : page.ways) {
             SCOPED_TRACE(std::string(page.route) + " / " + wayName(way));
@@ -198,7 +190,6 @@ protected:
                 openForm(page);
                 const QStringList before = names();
                 ASSERT_FALSE(qobject_cast<Scaffold*>(top())->hasTypedEdits());
-                focusOffTheForm();
                 const bool closed = leave(way);
                 ASSERT_TRUE(asksNothing());
                 if (way == Way::CloseWindow) EXPECT_TRUE(closed);
@@ -227,7 +218,6 @@ protected:
                 QWidget* focused = QApplication::focusWidget();
                 return line->hasFocus() || (way == Way::Cancel && focused && focused->objectName().contains(QStringLiteral("ancel")));
             }, 1000)) << "focus kept";
-            focusOffTheForm();
             leave(way);
             ASSERT_TRUE(asks());
             if (way == Way::CloseWindow) {

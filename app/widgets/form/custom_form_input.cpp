@@ -1,6 +1,9 @@
 #include "widgets/form/custom_form_input.h"
 
+#include "widgets/dialog/overlay_layers.h"
+
 #include <QApplication>
+#include <utility>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QPainter>
@@ -219,6 +222,9 @@ void CustomFormInput::_handleFocusChange(bool hasFocus) {
     // On a desktop window no on-screen keyboard covers the field, so there is nothing to lift
     // above it; caret scrolling (on focus in) keeps the field in view.
     if (hasFocus) {
+        // Back from a layer opened over the field (a question, the calendar): the trader is still
+        // in the field, typing it as before.
+        if (std::exchange(_coveredByLayer, false)) return;
         _focusText = _edit->text();
         _typedSinceFocus = false;
         return;
@@ -227,6 +233,12 @@ void CustomFormInput::_handleFocusChange(bool hasFocus) {
     // form, a closed page deletes it) is not left by the trader: what its work would reach may be
     // half gone.
     if (keyboard::isGoing(_edit)) return;
+    // Nor is a field under a layer that took the focus: the layer gives it back when it closes
+    // ("discard edits?" answered no keeps the text as typed), or the page goes with its fields.
+    if (overlay_layers::covers(_edit)) {
+        _coveredByLayer = true;
+        return;
+    }
     if (_options.onFocusLost)
         _options.onFocusLost(_controller ? std::optional<QString>(_controller->text()) : std::nullopt);
     _enteredText = _edit->text();

@@ -129,5 +129,6 @@ private:
     QString _enteredText;  // the text before the field took the focus
     QString _focusText;    // that text as the program changed it since, before any keystroke
     bool _typedSinceFocus = false;
+    bool _coveredByLayer = false;  // the focus went into a layer over the field, not on
     bool _errorShown = false;
 };
