@@ -189,6 +189,14 @@ TEST_F(BalanceScreenTest, AnInitFailureShowsItsMessageAndARetry) {
     ASSERT_TRUE(waitUntil([&] { return (retry = screen->findChild<QPushButton*>("retryButton")) != nullptr; }));
     EXPECT_EQ(screen->findChild<QLabel*>("initErrorMessage")->text(), QStringLiteral("تعذر التحميل"));
     EXPECT_EQ(snackText(), QStringLiteral("تعذر التحميل"));
+    // The retry follows a language switch; the server's message stays as it was sent.
+    const QString before = Localization::instance().locale();
+    for (const char* locale : {"en", "ar"}) {
+        Localization::instance().setLocale(QString::fromLatin1(locale));
+        EXPECT_EQ(retry->text(), tx(QStringLiteral("button.retry"))) << locale;
+        EXPECT_EQ(screen->findChild<QLabel*>("initErrorMessage")->text(), QStringLiteral("تعذر التحميل"));
+    }
+    Localization::instance().setLocale(before);
     server.enqueue(ScriptedAnswer::json(200, kInit));
     QTest::mouseClick(retry, Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return picker("accountPicker") != nullptr; }));

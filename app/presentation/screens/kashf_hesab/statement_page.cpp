@@ -53,8 +53,9 @@ QWidget* retryPanel(const QString& message, std::function<void()> onRetry, QWidg
     text->setAlignment(Qt::AlignCenter);
     text->setFont(Theme::font());
     text->setStyleSheet(QStringLiteral("color: %1;").arg(AppColors::danger.name()));
-    auto* retry = new QPushButton(tx(QStringLiteral("button.retry")), panel);
+    auto* retry = new QPushButton(panel);
     retry->setObjectName(QStringLiteral("retryButton"));
+    (new Retranslator(panel))->text(retry, QStringLiteral("button.retry"));
     Theme::setRole(retry, "outlined");
     retry->setCursor(Qt::PointingHandCursor);
     QObject::connect(retry, &QPushButton::clicked, panel, [onRetry = std::move(onRetry)] { onRetry(); });
