@@ -12,6 +12,7 @@
 #include <QPointer>
 #include <QStringList>
 #include <QWidget>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -48,6 +49,16 @@ public:
 
     // Texts as one snapshot (each with its length, so that no two lists give the same bytes).
     static QByteArray snapshotOf(const QStringList& texts);
+    // A store body as one snapshot: makeBody() gives the body (a JSON tree), written out; a form
+    // that cannot make one now snapshots as "unreadable".
+    template <class MakeBody>
+    static QByteArray bodyOf(MakeBody&& makeBody) {
+        try {
+            return QByteArray::fromStdString(makeBody().dump());
+        } catch (const std::exception&) {
+            return QByteArrayLiteral("unreadable");
+        }
+    }
 
 private:
     Snapshot _snapshot;

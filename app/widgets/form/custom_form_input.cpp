@@ -1,16 +1,15 @@
 #include "widgets/form/custom_form_input.h"
 
-#include "widgets/dialog/overlay_layers.h"
-
 #include <QApplication>
-#include <utility>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QScrollArea>
 #include <QStyle>
+#include <utility>
 
+#include "widgets/dialog/overlay_layers.h"
 #include "widgets/form/line_edit_direction.h"
 #include "widgets/theme/theme.h"
 

@@ -1,7 +1,5 @@
 #include "widgets/form/focus_node.h"
 
-#include "widgets/dialog/overlay_layers.h"
-
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QApplication>

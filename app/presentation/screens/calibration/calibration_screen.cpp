@@ -120,14 +120,8 @@ CalibrationScreen::CalibrationScreen(QString titleKey, bool isBuying, SaleCubit&
 
     // Typed edits: what a store or update would send differs from what the form held when it
     // opened for typing.
-    _typed.setSnapshot([this] {
-        try {
-            return QByteArray::fromStdString(_form.buildPayload().dump());
-        } catch (const std::exception&) {
-            return QByteArrayLiteral("unreadable");
-        }
-    });
-    setTypedEdits([this] { return _wasTyping && _typed.edited(); });
+    _typed.setSnapshot([this] { return EditBaseline::bodyOf([this] { return _form.buildPayload(); }); });
+    setTypedEdits([this] { return _typed.edited(); });
 
     _saleCubit.listen(this, [this](const SaleCubit::StatePtr& state) { _handleSaleState(state); });
     try {

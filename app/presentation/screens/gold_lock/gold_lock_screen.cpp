@@ -523,12 +523,8 @@ void GoldLockScreen::onState(const GoldlockCubit::StatePtr& state) {
 
 QByteArray GoldLockScreen::_rowBody(int row) const {
     if (!_goldLockInvoiceData || _goldLockInvoiceData->isDisposed() || row >= _goldLockInvoiceData->rowCount()) return {};
-    try {
-        // The branch is not typed: the same one for every look.
-        return QByteArray::fromStdString(_goldLockInvoiceData->toGoldLocks(0, *_selection->state(), row).dump());
-    } catch (const std::exception&) {
-        return QByteArrayLiteral("unreadable");
-    }
+    // The branch is not typed: the same one for every look.
+    return EditBaseline::bodyOf([&] { return _goldLockInvoiceData->toGoldLocks(0, *_selection->state(), row); });
 }
 
 void GoldLockScreen::_followTypedRows() {

@@ -166,15 +166,11 @@ SalesScreen::SalesScreen(SalesScreenCubits cubits, std::optional<QString> titleK
     _typed.setSnapshot([this] {
         const SalesScreenController& c = *_controller;
         if (!c.form() || !c.initData() || c.form()->isDisposed()) return QByteArray();
-        QByteArray body;
-        try {
-            body = QByteArray::fromStdString(c.form()->toSales(*_cubits.selection.state(), c.initData()->itemCards).dump());
-        } catch (const std::exception&) {
-            body = QByteArrayLiteral("unreadable");
-        }
+        const QByteArray body =
+            EditBaseline::bodyOf([&] { return c.form()->toSales(*_cubits.selection.state(), c.initData()->itemCards); });
         return body + '\n' + _lookupField->text().toUtf8();
     });
-    setTypedEdits([this] { return _wasEditable && _typed.edited(); });
+    setTypedEdits([this] { return _typed.edited(); });
 
     _cubits.sale.listen(this, [this](const auto& state) { _controller->onState(state); });
     new BranchChangedListener([this](qint64 branch) { _controller->onBranchChanged(branch); }, this);

@@ -135,11 +135,7 @@ SanadScreen::SanadScreen(SanadType type, SanadScreenCubits cubits, QWidget* pare
     // opened for typing.
     _typed.setSnapshot([this] {
         if (!_model()) return QByteArray();
-        try {
-            return QByteArray::fromStdString(_model()->toSanads(*_cubits.selection.state(), _type).dump());
-        } catch (const std::exception&) {
-            return QByteArrayLiteral("unreadable");
-        }
+        return EditBaseline::bodyOf([this] { return _model()->toSanads(*_cubits.selection.state(), _type); });
     });
     setTypedEdits([this] {
         const bool editable = _shown == Content::Form && _form && !_readOnly &&

@@ -546,26 +546,9 @@ void ValueAddedTaxScreen::_rebuild() {
     _saveKey->setWanted(edit && _saveButton->isEnabled());
 }
 
-void ValueAddedTaxScreen::_whenEditsMayGo(std::function<void()> proceed, std::function<void()> stay) {
-    if (!hasTypedEdits()) {
-        proceed();
-        return;
-    }
-    _asking = true;
-    whenMayLeave(
-        [this, proceed = std::move(proceed)] {
-            _asking = false;
-            proceed();
-        },
-        [this, stay = std::move(stay)] {
-            _asking = false;
-            if (stay) stay();
-        });
-}
-
 void ValueAddedTaxScreen::_navigate(const QString& direction) {
-    if (_asking || _guard.busy()) return;
-    _whenEditsMayGo([this, direction] { _state->_loadData(direction); });
+    if (isAskingToLeave() || _guard.busy()) return;
+    whenMayLeave([this, direction] { _state->_loadData(direction); });
 }
 
 void ValueAddedTaxScreen::_onBranchActivated(int index) {
@@ -575,7 +558,7 @@ void ValueAddedTaxScreen::_onBranchActivated(int index) {
     }
     const QVariant value = _branchFilter->itemData(index);
     const std::optional<qint64> id = value.isValid() ? std::optional(value.toLongLong()) : std::nullopt;
-    _whenEditsMayGo([this, id] { _state->chooseBranch(id); }, [this] { _fillBranchFilter(); });
+    whenMayLeave([this, id] { _state->chooseBranch(id); }, [this] { _fillBranchFilter(); });
 }
 
 void ValueAddedTaxScreen::_confirmDelete() {
@@ -591,7 +574,6 @@ void ValueAddedTaxScreen::_confirmDelete() {
 
 void ValueAddedTaxScreen::_onBackPressed() {
     // The app bar's back has passed the page's leave guard already.
-    if (_asking) return;
     Navigator* navigator = Navigator::instance();
     if (!navigator) return;
     if (navigator->canPop()) navigator->pop();

@@ -66,7 +66,6 @@ private:
     QWidget* _valueCell(const QString& key, bool bold = false, const QColor* color = nullptr);
     QWidget* _buildTableHeader();
     QWidget* _pairRows(const QList<QWidget*>& rows);
-    void _whenEditsMayGo(std::function<void()> proceed, std::function<void()> stay = {});
     void _navigate(const QString& direction);
     void _onBranchActivated(int index);
     void _confirmDelete();
@@ -111,6 +110,5 @@ private:
     PageShortcut* _nextKey = nullptr;
     PageShortcut* _newKey = nullptr;
     PageShortcut* _saveKey = nullptr;
-    bool _asking = false;
     EditBaseline _typed;  // the declaration's typed fields when it opened for editing
 };
