@@ -364,3 +364,42 @@ TEST_F(LeaveGuard, TheDrawerAndBackWorkByKeys) {
 }
 
 }  // namespace
+
+// A store the service refuses leaves the form open with what was typed: leaving it still asks, and
+// "no" keeps the text.
+TEST_F(LeaveGuard, AfterARefusedStoreTheTypedFormStillAsksBeforeItGoes) {
+    const PageCase pages[] = {
+        {"/sales-screen", "statementField", Opening::NewKey, {}},
+        {"/selling-calibration-screen", "statementField", Opening::NewKey, {}},
+        {"/sanad-kabd-screen", "oppositeField", Opening::NewKey, {}},
+    };
+    for (const PageCase& page : pages) {
+        SCOPED_TRACE(page.route);
+        openPage(page.route);
+        openForm(page);
+        QLineEdit* line = field(page.field);
+        ASSERT_NE(line, nullptr);
+        line->setFocus(Qt::TabFocusReason);
+        type(QStringLiteral("77"));
+        const QString typed = line->text();
+        // The form holds no item, karat or account: the stand-in refuses it.
+        key(Qt::Key_S, Qt::ControlModifier);
+        auto* bar = top()->findChild<DocumentBottomBar*>();
+        ASSERT_NE(bar, nullptr);
+        ASSERT_TRUE(waitUntil([&] { return !snackText().isEmpty() && bar->isEnabled() && bar->mode() == InvoiceMode::Add; }, 8000))
+            << snackText().toStdString();
+        QTest::qWait(200);
+        line = field(page.field);
+        ASSERT_NE(line, nullptr);
+        EXPECT_EQ(line->text(), typed);
+        EXPECT_TRUE(qobject_cast<Scaffold*>(top())->hasTypedEdits());
+        key(Qt::Key_Left, Qt::AltModifier);
+        ASSERT_TRUE(asks());
+        answer(false);
+        EXPECT_EQ(field(page.field)->text(), typed);
+        key(Qt::Key_Left, Qt::AltModifier);
+        ASSERT_TRUE(asks());
+        answer(true);
+        ASSERT_TRUE(reaches({"/"}));
+    }
+}

@@ -235,9 +235,11 @@ void CalibrationScreen::_redraw() {
     _bar->setEnabled(!_writing);
     // A form opened for typing starts at the customer.
     const bool typing = editing && !_isLoading;
-    if (!typing) _typed.stop();
+    // What the form held when it opened for typing stays its start while a store or update is
+    // under way: a refused write leaves what was typed still typed.
+    if (!typing && !_writing) _typed.stop();
+    if (typing && !_typed.isOpen()) _typed.start();
     if (typing && !_wasTyping) {
-        _typed.start();
         QTimer::singleShot(0, this, [this] {
             if (!keyboard::focusNamed(_formView, QStringLiteral("customerCodePicker")))
                 if (auto* group = FocusTraversalGroup::of(_formView)) group->focusFirst();

@@ -337,13 +337,14 @@ void SalesScreen::render() {
     if (form) _renderForm();
     _formArea->setVisible(form);
     // A form just opened for typing takes the keyboard.
-    const bool editable = form && (mode == InvoiceMode::Add || mode == InvoiceMode::Edit) && !c.readOnly();
-    if (editable && !_wasEditable) {
-        _typed.start();
-        QTimer::singleShot(0, this, &SalesScreen::_focusFirstField);
-    }
-    if (!editable) _typed.stop();
+    const bool typing = form && (mode == InvoiceMode::Add || mode == InvoiceMode::Edit);
+    const bool editable = typing && !c.readOnly();
+    if (editable && !_wasEditable) QTimer::singleShot(0, this, &SalesScreen::_focusFirstField);
     _wasEditable = editable;
+    // What the form held when it opened for typing stays its start while the form is only locked
+    // for a store or update: a refused write leaves what was typed still typed.
+    if (editable && !_typed.isOpen()) _typed.start();
+    if (!typing && !c.busy()) _typed.stop();
 }
 
 // A form opened for typing starts where the trader types first: a return's source number while its

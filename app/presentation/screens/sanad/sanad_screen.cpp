@@ -265,7 +265,9 @@ void SanadScreen::_settleFocus() {
                           (_mode == InvoiceMode::Add || _mode == InvoiceMode::Edit);
     if (!editable) {
         _wasEditable = false;
-        _typed.stop();
+        // A store or update under way keeps what the form held when it opened for typing: a
+        // refused write leaves what was typed still typed.
+        if (!_writing) _typed.stop();
         return;
     }
     if (_wasEditable) return;
@@ -274,13 +276,13 @@ void SanadScreen::_settleFocus() {
     if (keyboard::focusNamed(_form, QStringLiteral("mainAccountCodePicker"))) {
         _wasEditable = true;
         _settleTries = 0;
-        _typed.start();
+        if (!_typed.isOpen()) _typed.start();
     } else if (++_settleTries < 20) {
         QTimer::singleShot(50, this, &SanadScreen::_settleFocus);
     } else {
         _wasEditable = true;
         _settleTries = 0;
-        _typed.start();
+        if (!_typed.isOpen()) _typed.start();
         if (auto* group = FocusTraversalGroup::of(_form)) group->focusFirst();
     }
 }
