@@ -415,3 +415,30 @@ TEST_F(GoldLockWindowTest, TheKeysWorkAfterAPrintAndAShare) {
     press(Qt::Key_N, Qt::ControlModifier);
     EXPECT_TRUE(waitUntil([&] { return screen() && screen()->isStandaloneCreate(); }, 3000)) << "Ctrl+N";
 }
+
+// An update the service refuses leaves the row open with what was typed: the page still holds typed
+// edits, so leaving it asks first.
+TEST_F(GoldLockWindowTest, ARefusedUpdateKeepsTheRowsTypedEdits) {
+    ASSERT_TRUE(showsDay("2024-05-05", 3));
+    GoldLockEntryCard* card = content()->card(0);
+    auto* chevron = card->findChild<QToolButton*>("cardChevron");
+    chevron->setFocus();
+    ASSERT_TRUE(waitUntil([&] { return chevron->hasFocus(); }));
+    if (!card->isExpanded()) key(chevron, Qt::Key_Space);
+    key(chevron, Qt::Key_E, Qt::ControlModifier);
+    ASSERT_TRUE(waitUntil([&] { return focused() == card->statementField()->lineEdit(); }));
+    EXPECT_FALSE(screen()->hasTypedEdits());
+    typeText(focused(), "draft");
+    key(focused(), Qt::Key_Tab);
+    ASSERT_EQ(focused(), card->quantityField()->lineEdit());
+    card->quantityField()->lineEdit()->selectAll();
+    typeText(focused(), "0");  // the stand-in refuses a lock without a quantity
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(screen()->hasTypedEdits());
+    click(card->findChild<QWidget*>("rowSaveEdit"));
+    ASSERT_TRUE(snackShows(QString::fromUtf8("الكمية يجب أن تكون أكبر من صفر")));
+    ASSERT_TRUE(waitUntil([&] { return screen()->rowMode(0) == InvoiceMode::Edit; }));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(content()->card(0)->statementField()->text().contains("draft"));
+    EXPECT_TRUE(screen()->hasTypedEdits());
+}
