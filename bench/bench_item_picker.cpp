@@ -62,8 +62,11 @@ public:
 
 int main(int argc, char** argv) {
     if (auto code = bench::medianOfRuns(5)) return *code;
-    // The offscreen platform says at each popup that it cannot grab the keyboard: not a figure.
-    qputenv("QT_LOGGING_RULES", "qt.qpa.*=false");
+    // The offscreen platform says at each popup that it cannot raise it nor grab the keyboard.
+    static const QtMessageHandler shown = qInstallMessageHandler(nullptr);
+    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext& context, const QString& text) {
+        if (!text.startsWith(QLatin1String("This plugin does not support"))) shown(type, context, text);
+    });
     QApplication app(argc, argv);
     const QList<DropdownItem> items = itemRows();
 
