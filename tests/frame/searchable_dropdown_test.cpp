@@ -1,4 +1,5 @@
 // The shared searchable dropdown, driven by keyboard and mouse in real widgets.
+#include <QApplication>
 #include <QLineEdit>
 #include <QListView>
 #include <QScrollArea>
@@ -7,6 +8,7 @@
 #include <QTest>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
+#include <memory>
 
 #include "data/models/account_guide.h"
 #include "platform/localization.h"
@@ -292,4 +294,78 @@ TEST(SearchableDropdown, ThePopupStaysOnTheScreenWhereverTheFieldStands) {
         QTest::keyClick(f.picker->searchBox(), Qt::Key_Escape);
         ASSERT_FALSE(f.picker->isPopupOpen());
     }
+}
+
+// A list that counts how often its rows' texts are read (a measure reads every row's).
+class TextReadCountingModel : public DropdownModel {
+public:
+    mutable int textReads = 0;
+    QVariant data(const QModelIndex& index, int role) const override {
+        if (role == Qt::DisplayRole) ++textReads;
+        return DropdownModel::data(index, role);
+    }
+};
+
+// Every row of a form builds its own picker over the shared list: the list's widest row is measured
+// for the first of them only, and again once the list or the font changes, so that the popup
+// follows a longer entry or a larger font.
+TEST(SearchableDropdown, PickersOverOneListMeasureItOnceUntilTheListOrTheFontChanges) {
+    constexpr int kItems = 3000;
+    QWidget window;
+    window.resize(1000, 400);
+    TextReadCountingModel model;
+    QList<DropdownItem> items;
+    for (int i = 0; i < kItems; ++i) items << DropdownItem{QString::number(i), QString("Item %1").arg(i), {}, {}};
+    model.setItems(items);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    // Opens a new row's picker, as the form does, and gives its popup's width and the rows read.
+    int row = 0;
+    const auto openNewRow = [&](SearchableDropdown** made = nullptr) {
+        auto* picker = new SearchableDropdown(&model, &window);
+        picker->setGeometry(10, 10 + 48 * (row++ % 6), 150, 44);
+        picker->show();
+        if (made) *made = picker;
+        model.textReads = 0;
+        picker->openPopup();
+        EXPECT_TRUE(picker->isPopupOpen());
+        const int width = picker->popup()->width();
+        picker->closePopup();
+        return std::pair{width, model.textReads};
+    };
+
+    const auto [firstWidth, firstReads] = openNewRow();
+    EXPECT_GE(firstReads, kItems) << "the first picker measures every row";
+    SearchableDropdown* tenth = nullptr;
+    for (int i = 2; i <= 10; ++i) {
+        const auto [width, reads] = openNewRow(&tenth);
+        EXPECT_EQ(width, firstWidth) << "row " << i;
+        EXPECT_LT(reads, kItems / 10) << "row " << i << " measures the list again";
+    }
+
+    items.last().text = QString("Item %1 with a name far longer than any other in the list").arg(kItems);
+    model.setItems(items);
+    const auto [longerWidth, longerReads] = openNewRow();
+    EXPECT_GE(longerReads, kItems) << "a changed list is measured again";
+    EXPECT_GT(longerWidth, firstWidth + 100) << "the popup follows the longer entry";
+    model.textReads = 0;
+    tenth->openPopup();
+    EXPECT_EQ(tenth->popup()->width(), longerWidth) << "an open-before picker follows it too";
+    tenth->closePopup();
+
+    // The application's font grows (restored when the test ends).
+    const QFont before = QApplication::font();
+    const std::unique_ptr<QFont, void (*)(QFont*)> restore(new QFont(before), [](QFont* font) {
+        QApplication::setFont(*font);
+        delete font;
+    });
+    QFont larger = before;
+    larger.setPointSizeF(before.pointSizeF() * 1.5);
+    QApplication::setFont(larger);
+    const auto [largerWidth, largerReads] = openNewRow();
+    EXPECT_GE(largerReads, kItems) << "the list is measured again in the larger font";
+    EXPECT_GT(largerWidth, longerWidth + 100) << "the popup follows the larger font";
+    const auto [nextWidth, nextReads] = openNewRow();
+    EXPECT_EQ(nextWidth, largerWidth);
+    EXPECT_LT(nextReads, kItems / 10) << "the measure in the larger font is kept too";
 }

@@ -33,9 +33,8 @@
 #include "widgets/webview/print_preview.h"
 #include "widgets/webview/webview_dialog.h"
 
-namespace {
 // A one-page PDF made with the platform's own writer.
-QByteArray samplePdf(const QString& text = "Invoice") {
+static QByteArray samplePdf(const QString& text = "Invoice") {
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
@@ -51,7 +50,7 @@ struct PdfText {
     QSizeF size;
     QString text;
 };
-PdfText readPdf(const QByteArray& bytes) {
+static PdfText readPdf(const QByteArray& bytes) {
     QBuffer buffer;
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
@@ -101,7 +100,6 @@ protected:
     TestHttpsServer server;
     QList<QUrl> opened;
 };
-}  // namespace
 
 TEST_F(WebViewDialogTest, PdfAnswersAreShownAsTheyCame) {
     const QByteArray pdf = samplePdf();

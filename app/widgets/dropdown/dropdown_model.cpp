@@ -3,6 +3,7 @@
 void DropdownModel::setItems(QList<DropdownItem> items) {
     beginResetModel();
     _items = std::move(items);
+    _widestRowOfFont.clear();
     _rowOfKey.clear();
     _rowOfKey.reserve(_items.size());
     // Walking back makes the first item of a repeated key the one found.
@@ -15,6 +16,14 @@ int DropdownModel::rowOfKey(const QString& key) const { return _rowOfKey.value(k
 const DropdownItem* DropdownModel::itemOfKey(const QString& key) const {
     const int row = rowOfKey(key);
     return row < 0 ? nullptr : &_items[row];
+}
+
+int DropdownModel::widestRow(const QFont& font, const std::function<int()>& measure) const {
+    const QString key = font.key();
+    if (const auto kept = _widestRowOfFont.constFind(key); kept != _widestRowOfFont.cend()) return *kept;
+    const int widest = measure();
+    _widestRowOfFont.insert(key, widest);
+    return widest;
 }
 
 bool DropdownModel::matches(int row, const QString& needle) const {

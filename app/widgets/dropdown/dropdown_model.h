@@ -3,6 +3,7 @@
 // One model serves every picker over the same list (all account pickers of a form, every row's
 // item picker): a picker only keeps a key, and builds its own filter when its popup first opens.
 #include <QAbstractListModel>
+#include <QFont>
 #include <QHash>
 #include <QList>
 #include <QSortFilterProxyModel>
@@ -54,6 +55,10 @@ public:
     const DropdownItem* itemOfKey(const QString& key) const;
     // True when one of the row's search texts holds needle (case-sensitive); an empty needle matches.
     bool matches(int row, const QString& needle) const;
+    // The width of the widest item as the pickers' own rows draw it in `font`: `measure` runs the
+    // first time a picker over these items asks for that font, and its figure serves every picker
+    // after it (each row of a form builds its own picker), until the items change.
+    int widestRow(const QFont& font, const std::function<int()>& measure) const;
 
     int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
@@ -61,6 +66,7 @@ public:
 private:
     QList<DropdownItem> _items;
     QHash<QString, int> _rowOfKey;
+    mutable QHash<QString, int> _widestRowOfFont;  // by QFont::key()
 };
 
 // The rows of a DropdownModel whose search texts hold the needle.

@@ -72,9 +72,10 @@ public:
             }
         });
         connect(_list, &QListView::clicked, this, [this](const QModelIndex& index) { _owner->_pickRow(index.row()); });
-        // The widest row is measured again once the items change.
+        // A picker's own delegate's measure is taken again once the items change (the default
+        // rows' measure is kept, and dropped, with the items themselves).
         DropdownModel* model = owner->model();
-        const auto remeasure = [this] { _widestRow = -1; };
+        const auto remeasure = [this] { _ownWidestRow = -1; };
         connect(model, &QAbstractItemModel::modelReset, this, remeasure);
         connect(model, &QAbstractItemModel::rowsInserted, this, remeasure);
         connect(model, &QAbstractItemModel::rowsRemoved, this, remeasure);
@@ -82,10 +83,11 @@ public:
         connect(model, &QAbstractItemModel::layoutChanged, this, remeasure);
     }
 
-    // The rows are drawn by another delegate: their widths are measured again.
+    // The rows are drawn by the picker's own delegate: their widths are measured again.
     void setDelegate(QAbstractItemDelegate* delegate) {
         _list->setItemDelegate(delegate);
-        _widestRow = -1;
+        _ownDelegate = true;
+        _ownWidestRow = -1;
     }
 
     QLineEdit* search() const { return _search; }
@@ -167,10 +169,21 @@ protected:
 
 private:
     // The width of the widest of all the items' rows (not only those the search leaves, so that the
-    // popup keeps its width while typing), as the list's delegate lays a row out. Measured once for
-    // the items (a shaped text costs some microseconds a row), again after they or the delegate change.
+    // popup keeps its width while typing), as the list's delegate lays a row out. A shaped text costs
+    // some microseconds a row: the default rows are measured once for all the pickers over the items
+    // (kept with them, in the list's font), a picker's own delegate once for its popup; again after
+    // the items, the delegate or the font change.
     int widestRow() {
-        if (_widestRow >= 0) return _widestRow;
+        const QFont font = _list->font();
+        if (!_ownDelegate) return _owner->model()->widestRow(font, [this] { return measureRows(); });
+        if (_ownWidestRow < 0 || _ownWidestFont != font.key()) {
+            _ownWidestRow = measureRows();
+            _ownWidestFont = font.key();
+        }
+        return _ownWidestRow;
+    }
+
+    int measureRows() const {
         QStyleOptionViewItem option;
         option.initFrom(_list);
         option.widget = _list;
@@ -182,8 +195,7 @@ private:
         int widest = 0;
         for (int row = 0, rows = model->rowCount(); row < rows; ++row)
             widest = std::max(widest, delegate->sizeHint(option, model->index(row)).width());
-        _widestRow = widest;
-        return _widestRow;
+        return widest;
     }
 
     // Under the field, as wide as its widest row (never narrower than the field nor kMinPopupWidth,
@@ -231,7 +243,9 @@ private:
     QLineEdit* _search = nullptr;
     QListView* _list = nullptr;
     QTimer* _debounce = nullptr;
-    int _widestRow = -1;  // -1: to be measured
+    bool _ownDelegate = false;  // the picker draws its rows with a delegate of its own
+    int _ownWidestRow = -1;     // -1: to be measured
+    QString _ownWidestFont;     // the QFont::key() it was measured in
 };
 
 SearchableDropdown::SearchableDropdown(DropdownModel* model, QWidget* parent) : QFrame(parent), _model(model) {

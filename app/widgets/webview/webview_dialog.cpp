@@ -39,6 +39,9 @@
 #include "widgets/webview/print_direction.h"
 
 namespace {
+// How far a page whose content is wider than the paper is shrunk to fit it at most.
+constexpr qreal kMaxShrink = 3.0;
+
 // Decodes as UTF-8; malformed sequences become replacement characters.
 QString bodyText(const RawReply& response) { return QString::fromUtf8(response.body); }
 
@@ -454,7 +457,10 @@ QString WebViewDialog::_normalizeHtml(const QString& html) {
                           "table { width: 100%; border-collapse: collapse; }\n"
                           "img { max-width: 100%; }\n")
                .arg(direction) +
-           collected.join(QLatin1Char('\n')) + QStringLiteral("</style></head><body>") + content +
+           collected.join(QLatin1Char('\n')) +
+           // The printed page's own margins stand in for the body's screen margin, which would
+           // otherwise narrow every block and table twice.
+           QStringLiteral("\nbody { margin: 0; }</style></head><body>") + content +
            QStringLiteral("</body></html>");
 }
 
@@ -481,6 +487,10 @@ PdfBytesResult WebViewDialog::_convertHtmlToPdf(const QString& html) {
         QTextOption option = document.defaultTextOption();
         option.setTextDirection(page);
         option.setAlignment(Qt::AlignLeading);
+        // Lines break between words alone: a number or a word never splits over two lines, and a
+        // table's column is never narrower than its widest word (the converter's default breaks
+        // anywhere, so it sizes columns down to a single character).
+        option.setWrapMode(QTextOption::WordWrap);
         document.setDefaultTextOption(option);
         document.documentLayout()->setPaintDevice(&writer);
         document.documentLayout()->registerHandler(QTextFormat::ImageObject, &imageHandler);
@@ -515,6 +525,17 @@ PdfBytesResult WebViewDialog::_convertHtmlToPdf(const QString& html) {
             frame->setFrameFormat(format);
         }
         document.setPageSize(QSizeF(writer.width(), writer.height()));
+        // A table or a word wider than the page shrinks the whole page to fit rather than run off
+        // the paper; past kMaxShrink lines break anywhere instead, as they must to stay on it.
+        const qreal pageWidth = writer.width();
+        if (document.size().width() > pageWidth) {
+            const qreal shrink = std::min(document.size().width() / pageWidth, kMaxShrink);
+            document.setPageSize(QSizeF(pageWidth * shrink, writer.height() * shrink));
+            if (document.size().width() > pageWidth * shrink + 1) {
+                option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+                document.setDefaultTextOption(option);
+            }
+        }
         document.print(&writer);
     }
     if (bytes.isEmpty()) return PdfBytesResult::failure(tx(QStringLiteral("webview.preview_load_failed")));
