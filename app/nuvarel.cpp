@@ -40,15 +40,17 @@ Nuvarel::Nuvarel(std::shared_ptr<Routes> routes, UserCubit* userCubit, BranchCub
 }
 
 void Nuvarel::closeEvent(QCloseEvent* event) {
-    // Closing the window leaves the page shown: typed edits are asked about first (while the
-    // question shows, another close waits for its answer).
+    // Closing the window leaves every page: typed edits, in the page shown or one under it, are
+    // asked about first (while the question shows, another close waits for its answer).
     auto* page = qobject_cast<Scaffold*>(_navigator->currentScreen());
-    if (!_leaving && page && (page->isAskingToLeave() || page->hasTypedEdits())) {
+    if (!_leaving && page && (page->isAskingToLeave() || page->hasTypedEdits(Scaffold::Leaving::AllPages))) {
         event->ignore();
-        page->whenMayLeave([this] {
-            _leaving = true;
-            close();
-        });
+        page->whenMayLeave(
+            [this] {
+                _leaving = true;
+                close();
+            },
+            {}, Scaffold::Leaving::AllPages);
         return;
     }
     QMainWindow::closeEvent(event);

@@ -129,6 +129,13 @@ QStringList Navigator::names() const {
     return list;
 }
 
+QList<QWidget*> Navigator::screens() const {
+    QList<QWidget*> list;
+    for (const auto& page : _pages)
+        if (page->screen) list << page->screen.data();
+    return list;
+}
+
 QWidget* Navigator::currentScreen() const { return _pages.empty() ? nullptr : _pages.back()->screen.data(); }
 
 const RouteSettings* Navigator::currentSettings() const {

@@ -98,6 +98,8 @@ public:
     bool canPop() const { return _pages.size() > 1; }
 
     QStringList names() const;
+    // The screens built so far, bottom first (a page pushed over another keeps it built).
+    QList<QWidget*> screens() const;
     QWidget* currentScreen() const;
     const RouteSettings* currentSettings() const;
 

@@ -358,8 +358,9 @@ TEST_F(DoubleFixture, VatStandInRefusesBadPeriodsAndUnknownIdsAndSumsThePeriod) 
     EXPECT_EQ(previous.value("current_position").toLongLong(), 1);
 }
 
-// Leaving with typed edits asks first: the VAT screen's back arrow and a drawer row, and the
-// customer edit page's back button. "Stay" keeps everything typed; nothing left is sent.
+// Leaving with typed edits asks first: the VAT screen's back arrow and the customer edit page's
+// back button. "Keep editing" keeps everything typed; nothing left is sent. A drawer row opens its
+// screen over the declaration without asking, and back there returns to it as typed.
 TEST_F(MainRoad, LeavingWithTypedEditsAsksFirst) {
     auto visibleDialogButton = [&](const char* name) -> QPushButton* {
         QPushButton* found = nullptr;
@@ -383,13 +384,6 @@ TEST_F(MainRoad, LeavingWithTypedEditsAsksFirst) {
         std::function<void()> leave;
     } ways[] = {
         {"back arrow", [&] { click(find(vat, "backButton")); }},
-        {"drawer row", [&] {
-             click(find(vat, "menuButton"));
-             QWidget* row = nullptr;
-             ASSERT_TRUE(waitUntil([&] { return (row = root->findChild<QWidget*>("drawer.sales_invoice")) != nullptr; }));
-             QTest::qWait(300);
-             click(row);
-         }},
     };
     for (const auto& way : ways) {
         SCOPED_TRACE(way.name);
@@ -402,6 +396,18 @@ TEST_F(MainRoad, LeavingWithTypedEditsAsksFirst) {
         EXPECT_TRUE(vat->state().editMode());
         EXPECT_EQ(vat->shownValue("corrections_last_period_added_tax"), "1000");
     }
+    click(find(vat, "menuButton"));
+    QWidget* row = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (row = root->findChild<QWidget*>("drawer.balance_inquiry")) != nullptr; }));
+    QTest::qWait(300);
+    click(row);
+    ASSERT_TRUE(waitUntil([&] { return root->navigator().names().last() == "/balance-inquiry-screen"; }));
+    QTest::qWait(300);
+    EXPECT_EQ(visibleDialogButton("cancelButton"), nullptr) << "a drawer row asks nothing";
+    click(find(root->navigator().currentScreen(), "backButton"));
+    ASSERT_TRUE(waitUntil([&] { return root->navigator().names().last() == "/value-added-tax-screen"; }));
+    EXPECT_TRUE(vat->state().editMode());
+    EXPECT_EQ(vat->shownValue("corrections_last_period_added_tax"), "1000");
 
     auto* customers = open<CustomerManagementScreen>("/customers-screen");
     ASSERT_TRUE(customers);

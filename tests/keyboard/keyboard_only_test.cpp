@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 #include <functional>
 #include <iostream>
@@ -29,7 +30,8 @@
 #include "widgets/sale/products_invoice_builder.h"
 #include "widgets/sale/sale_invoice_builder.h"
 
-namespace {
+// The folder's files are compiled together: the helpers have a namespace of their own.
+namespace keyboard_only {
 // Counts the mouse presses, releases, clicks and wheel turns the application receives.
 class MouseCounter : public QObject {
 public:
@@ -140,7 +142,8 @@ protected:
     int _keys = 0;
     MouseCounter _mice;
 };
-}  // namespace
+}  // namespace keyboard_only
+using keyboard_only::KeyboardOnly;
 
 TEST_F(KeyboardOnly, ATwoRowSalesInvoiceWithCustomerDiscountAndAPayment) {
     open("/sales-screen");
@@ -152,9 +155,11 @@ TEST_F(KeyboardOnly, ATwoRowSalesInvoiceWithCustomerDiscountAndAPayment) {
     press(Qt::Key_N, Qt::ControlModifier);
     ASSERT_TRUE(focusOn("clientCodePicker")) << focusName();
     pick("1201002");
-    ASSERT_TRUE(focusOn("clientNameField")) << "a picked customer goes on to the name: " << focusName();
+    ASSERT_TRUE(focusOn("clientCodePicker")) << "a picked customer keeps the focus on its code: " << focusName();
     const SaleInvoiceData& form = *screen->controller().form();
     EXPECT_FALSE(form.clientNameController->text().isEmpty());
+    press(Qt::Key_Tab);
+    ASSERT_TRUE(focusOn("clientNameField")) << focusName();
 
     ProductsInvoiceBuilder* items = screen->products();
     ASSERT_TRUE(tabTo("cellEditor_product_code", 6)) << focusName();
@@ -200,8 +205,9 @@ TEST_F(KeyboardOnly, ATwoRowSalesInvoiceWithCustomerDiscountAndAPayment) {
     EXPECT_EQ(saved.productCodeControllers[1]->text().isEmpty(), false);
     EXPECT_FALSE(saved.discountTotalController->text().isEmpty());
     report("two-row sales invoice");
-    // 42 typed characters plus one Tab, Enter or shortcut per field passed.
-    EXPECT_LE(_keys, 71);
+    // 42 typed characters plus one Tab, Enter or shortcut per field passed (the picked customer
+    // keeps the focus: one Tab more on to its name).
+    EXPECT_LE(_keys, 72);
 }
 
 TEST_F(KeyboardOnly, ASalesReturnFromInvoice1001) {
@@ -319,6 +325,89 @@ TEST_F(KeyboardOnly, ABuyingCalibrationInvoiceOfTwoRows) {
     EXPECT_EQ(screen->form().rowCount(), 2);
     report("calibration invoice of two rows");
     EXPECT_LE(_keys, 40);
+}
+
+// Enter on a customer (supplier) code picks the account and leaves the focus on the code: the
+// name beside it, which the pick filled, is not selected under the trader's next key (typing a name
+// drops the picked account). Tab then goes on to the name.
+TEST_F(KeyboardOnly, EnterOnACustomerCodeKeepsTheAccountAndTheFocusOnTheCode) {
+    struct PickCase {
+        const char* route;
+        const char* code;
+        const char* name;
+        const char* account;  // a customer, or a supplier for purchases and buying
+    };
+    const PickCase cases[] = {
+        {"/sales-screen", "clientCodePicker", "clientNameField", "1201002"},
+        {"/purchases-screen", "clientCodePicker", "clientNameField", "2101002"},
+        {"/sales-back-screen", "clientCodePicker", "clientNameField", "1201002"},
+        {"/buying-calibration-screen", "customerCodePicker", "customerNameField", "2101002"},
+        {"/selling-calibration-screen", "customerCodePicker", "customerNameField", "1201002"},
+    };
+    for (const PickCase& c : cases) {
+        SCOPED_TRACE(c.route);
+        root->navigator().pushNamedAndRemoveUntil(QStringLiteral("/"), [](const RouteSettings&) { return false; });
+        open(QString::fromLatin1(c.route));
+        auto* bar = top()->findChild<DocumentBottomBar*>();
+        ASSERT_NE(bar, nullptr);
+        auto* calibration = qobject_cast<CalibrationScreen*>(top());
+        auto* sales = qobject_cast<SalesScreen*>(top());
+        ASSERT_TRUE(waitUntil([&] {
+            return bar->canStart() && bar->mode() == InvoiceMode::View &&
+                   (calibration ? !calibration->isLoading() : sales && sales->controller().canStart());
+        }, 8000));
+        press(Qt::Key_N, Qt::ControlModifier);
+        ASSERT_TRUE(waitUntil([&] { return bar->mode() == InvoiceMode::Add; }, 3000));
+        // The sales return opens on its source lookup: Tab goes on to the customer.
+        ASSERT_TRUE(tabTo(QString::fromLatin1(c.code), 6)) << focusName();
+        auto* code = qobject_cast<SearchableDropdown*>(focused());
+        ASSERT_NE(code, nullptr);
+        pick(QString::fromLatin1(c.account));
+        ASSERT_TRUE(focusOn(QString::fromLatin1(c.code))) << focusName();
+        const QString picked = code->currentKey();
+        ASSERT_FALSE(picked.isEmpty());
+        ASSERT_FALSE(code->isPopupOpen());
+        auto* name = on<CustomFormInput>(QString::fromLatin1(c.name));
+        ASSERT_NE(name, nullptr);
+        const QString filled = name->lineEdit()->text();
+        ASSERT_FALSE(filled.isEmpty());
+        // The next key searches the list again; Escape keeps the account.
+        typeKeys("9");
+        ASSERT_TRUE(waitUntil([&] { return code->isPopupOpen(); }, 3000));
+        QTest::keyClick(code->searchBox(), Qt::Key_Escape);
+        EXPECT_EQ(name->lineEdit()->text(), filled);
+        EXPECT_EQ(code->currentKey(), picked);
+        if (calibration) EXPECT_TRUE(calibration->form().parentAccountGuideId.has_value());
+        press(Qt::Key_Tab);
+        EXPECT_TRUE(focusOn(QString::fromLatin1(c.name))) << focusName();
+    }
+}
+
+// Cancel on a new calibration invoice shown over one that carries an entry number leaves the
+// window active: the page keys page at once.
+TEST_F(KeyboardOnly, AfterCancelOnANewCalibrationInvoiceThePageKeysWork) {
+    for (const char* route : {"/buying-calibration-screen", "/selling-calibration-screen"}) {
+        SCOPED_TRACE(route);
+        root->navigator().pushNamedAndRemoveUntil(QStringLiteral("/"), [](const RouteSettings&) { return false; });
+        open(QString::fromLatin1(route));
+        auto* screen = qobject_cast<CalibrationScreen*>(top());
+        ASSERT_NE(screen, nullptr);
+        auto* bar = screen->findChild<DocumentBottomBar*>();
+        ASSERT_TRUE(waitUntil([&] { return bar->canStart() && bar->mode() == InvoiceMode::View && !screen->isLoading(); }, 8000));
+        ASSERT_FALSE(screen->form().kayedNumController->text().isEmpty());
+        const QString shown = screen->form().bondNumController->text();
+        press(Qt::Key_N, Qt::ControlModifier);
+        ASSERT_TRUE(focusOn("customerCodePicker")) << focusName();
+        click(bar->findChild<QPushButton*>(QStringLiteral("cancelButton")));
+        ASSERT_TRUE(waitUntil([&] {
+            return bar->mode() == InvoiceMode::View && !screen->isLoading() && screen->form().bondNumController->text() == shown;
+        }, 8000));
+        QTest::qWait(100);
+        EXPECT_EQ(QApplication::activeWindow(), root);
+        press(Qt::Key_PageUp);  // the newest invoice shows: the previous one
+        EXPECT_TRUE(waitUntil([&] { return screen->form().bondNumController->text() != shown && !screen->isLoading(); }, 8000))
+            << "Page Up after Cancel";
+    }
 }
 
 // The statement opens on its first field and reads in order: the filter's fields as they stand

@@ -1,6 +1,8 @@
 // Every way of leaving a document page, with and without typed edits, in the real window against the
-// stand-in: with edits the page asks first ("no" keeps every typed value and the focus, "yes" does
-// what was asked); without them nothing is asked. Also the keys of the app bar and the drawer.
+// stand-in: with edits the page asks first ("keep editing" keeps every typed value and the focus,
+// "discard" does what was asked); without them nothing is asked. A drawer row pushes its screen over
+// the page and asks nothing: the form waits underneath, and a way that removes every page asks for
+// it. Also the keys of the app bar and the drawer.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -179,6 +181,29 @@ protected:
         return false;
     }
 
+    // A drawer row over a typed form: nothing asked, the screen pushed over the page; home and
+    // closing the window from there ask for the form underneath; back returns to it as typed.
+    void drawerRowKeepsTheForm(const PageCase& page, QLineEdit* line, const QString& typed, const QStringList& before) {
+        leave(Way::DrawerRow);
+        ASSERT_TRUE(asksNothing());
+        ASSERT_TRUE(reaches(before + QStringList{"/balance-inquiry-screen"}));
+        click(drawerRow(QStringLiteral("drawer.home")));
+        ASSERT_TRUE(asks());
+        answer(false);
+        QCloseEvent close;
+        QApplication::sendEvent(root, &close);
+        EXPECT_FALSE(close.isAccepted());
+        ASSERT_TRUE(asks());
+        answer(false);
+        EXPECT_EQ(names(), before + QStringList{"/balance-inquiry-screen"});
+        root->activateWindow();
+        key(Qt::Key_Left, Qt::AltModifier);
+        ASSERT_TRUE(reaches(before));
+        EXPECT_EQ(field(page.field), line);
+        EXPECT_EQ(line->text(), typed);
+        EXPECT_TRUE(qobject_cast<Scaffold*>(top())->hasTypedEdits());
+    }
+
     void runPage(const PageCase& page) {
         for (Way way : page.ways) {
             SCOPED_TRACE(std::string(page.route) + " / " + wayName(way));
@@ -205,6 +230,10 @@ protected:
             const QString typed = line->text();
             ASSERT_TRUE(typed.contains(QStringLiteral("77")));
             const QStringList before = names();
+            if (way == Way::DrawerRow) {
+                drawerRowKeepsTheForm(page, line, typed, before);
+                continue;
+            }
             EXPECT_FALSE(leave(way));
             ASSERT_TRUE(asks());
             answer(false);
@@ -284,6 +313,44 @@ TEST_F(LeaveGuard, ClosingTheWindowWithTypedEditsClosesOnYesAndALanguageSwitchAs
     EXPECT_TRUE(root->isVisible());
     answer(true);
     EXPECT_TRUE(waitUntil([&] { return !root->isVisible(); }, 2000));
+}
+
+// The question's buttons say what they do, in both languages; the focus starts on "keep editing",
+// so Enter keeps the form, as Escape does.
+TEST_F(LeaveGuard, TheQuestionKeepsEditingByDefaultAndNamesItsButtonsByTheirEffect) {
+    const PageCase page{"/sales-screen", "statementField", Opening::NewKey, {}};
+    openPage(page.route);
+    openForm(page);
+    QLineEdit* line = field(page.field);
+    ASSERT_NE(line, nullptr);
+    line->setFocus(Qt::TabFocusReason);
+    type(QStringLiteral("31"));
+    const QString typed = line->text();
+    struct Texts {
+        const char* locale;
+        QString keep;
+        QString discard;
+    };
+    const Texts languages[] = {{"en", QStringLiteral("Keep editing"), QStringLiteral("Discard")},
+                               {"ar", QStringLiteral("متابعة التعديل"), QStringLiteral("تجاهل التعديلات")}};
+    for (const Texts& language : languages) {
+        SCOPED_TRACE(language.locale);
+        Localization::instance().setLocale(QString::fromLatin1(language.locale));
+        for (int closing : {Qt::Key_Return, Qt::Key_Escape}) {
+            key(Qt::Key_Left, Qt::AltModifier);
+            ASSERT_TRUE(asks());
+            auto* keep = question()->findChild<QPushButton*>(QStringLiteral("cancelButton"));
+            auto* discard = question()->findChild<QPushButton*>(QStringLiteral("confirmButton"));
+            ASSERT_TRUE(keep && discard);
+            EXPECT_EQ(keep->text(), language.keep);
+            EXPECT_EQ(discard->text(), language.discard);
+            EXPECT_TRUE(waitUntil([&] { return keep->hasFocus(); }, 1000));
+            key(closing);
+            ASSERT_TRUE(waitUntil([&] { return question() == nullptr; }, 2000));
+            EXPECT_EQ(names(), (QStringList{"/", "/sales-screen"}));
+            EXPECT_EQ(field(page.field)->text(), typed);
+        }
+    }
 }
 
 TEST_F(LeaveGuard, TheCustomerEditPageAsksBeforeTheWindowCloses) {

@@ -217,6 +217,8 @@ QWidget* CalibrationFormView::_buildHeaderSection() {
     customer->setHint(tx(QStringLiteral("field.customer_code")));
     customer->setReadOnly(readOnly);
     customer->setFilterDebounce(150);
+    // The picked account's name fills the name field next to it: the focus stays here.
+    customer->setKeepsFocusOnPick(true);
     connect(customer, &SearchableDropdown::picked, this, [this, customer](const QString& key) {
         if (const DropdownItem* item = customer->model()->itemOfKey(key))
             _form.chooseCustomer(item->value.value<AccountGuide>());
@@ -471,7 +473,9 @@ void CalibrationFormView::_syncPaymentPickers() {
 // ---- entry box
 
 QWidget* CalibrationFormView::_buildKayedSection() {
-    auto* box = new QFrame;
+    // Made inside the form: a box without a parent that _updateKayed shows would be a window of its
+    // own for a moment, which takes the activation from the application's window.
+    auto* box = new QFrame(_content);
     box->setObjectName(QStringLiteral("kayedBox"));
     box->setStyleSheet(QStringLiteral("QFrame#kayedBox { background: white; border: 1px solid %1; border-radius: 10px; }")
                            .arg(AppColors::divider.name()));

@@ -87,6 +87,8 @@ QFuture<bool> CustomConfirmationDialog::show(QWidget* context, const QString& ti
 }
 
 QFuture<bool> CustomConfirmationDialog::askDiscardEdits(QWidget* context) {
+    // The buttons say what they do: "Discard" drops the typed edits, "Keep editing" (the first
+    // button, which has the focus, and Escape) keeps them.
     return show(context, tx(QStringLiteral("dialog.discard_edits")), tx(QStringLiteral("message.discard_edits")),
-                tx(QStringLiteral("button.confirm")), tx(QStringLiteral("button.cancel_action")));
+                tx(QStringLiteral("button.discard")), tx(QStringLiteral("button.keep_editing")));
 }

@@ -21,6 +21,7 @@ public:
     static QFuture<bool> show(QWidget* context, const QString& title, const QString& message,
                               const QString& confirmText, const QString& cancelText);
     // Asks whether typed edits may go ("dialog.discard_edits"): the one question of every screen
-    // that holds edits before it leaves them.
+    // that holds edits before it leaves them. Its buttons are "button.keep_editing" (false; focused
+    // on open, as Escape answers) and "button.discard" (true).
     static QFuture<bool> askDiscardEdits(QWidget* context);
 };

@@ -205,12 +205,12 @@ CustomDrawer::CustomDrawer(ScaffoldKeyPtr scaffoldKey, QWidget* parent)
     column->addWidget(groupCard({_logoutArea}, list));
     column->addStretch(1);
 
-    // Sign-out leaves the page too: typed edits are asked about first (the drawer closes for the
+    // Sign-out leaves every page too: typed edits are asked about first (the drawer closes for the
     // question); without them the drawer stays and shows the ring.
     connect(_logout, &FeatureRow::clicked, this, [this] {
         auto logout = [] { di::sl().get<UserCubit>().logout(); };
         Scaffold* scaffold = _scaffoldKey->currentState();
-        if (scaffold && scaffold->hasTypedEdits()) leavePage(logout);
+        if (scaffold && scaffold->hasTypedEdits(Scaffold::Leaving::AllPages)) leavePage(logout);
         else logout();
     });
 
@@ -246,18 +246,18 @@ FeatureRow* CustomDrawer::addRow(QList<QWidget*>& rows, const QString& titleKey,
 }
 
 void CustomDrawer::open(const QString& route) {
-    // A route whose screen does not exist yet opens nothing.
-    leavePage([route] {
-        if (auto* navigator = Navigator::instance()) navigator->pushNamed(route);
-    });
+    // The screen is pushed over the page, which stays underneath with everything typed in it: it
+    // is not left, so nothing is asked. A route whose screen does not exist yet opens nothing.
+    if (Scaffold* scaffold = _scaffoldKey->currentState()) scaffold->closeDrawer();
+    if (auto* navigator = Navigator::instance()) navigator->pushNamed(route);
 }
 
 void CustomDrawer::leavePage(std::function<void()> go) {
     Scaffold* scaffold = _scaffoldKey->currentState();
     if (!scaffold) return go();
     scaffold->closeDrawer();
-    // A page holding typed edits asks first.
-    scaffold->whenMayLeave(std::move(go));
+    // Home and sign-out remove every page: typed edits in any of them are asked about first.
+    scaffold->whenMayLeave(std::move(go), {}, Scaffold::Leaving::AllPages);
 }
 
 bool CustomDrawer::eventFilter(QObject* watched, QEvent* event) {

@@ -1,8 +1,9 @@
 #pragma once
 // The side drawer of the home page and of the document screens: every feature route, the branch
-// chooser, the language switch and sign-out. It is built each time it opens. Every row that leaves
-// the page goes through the page's leave guard (Scaffold::whenMayLeave); the language switch keeps
-// the page and asks nothing. Up and Down walk the rows and the language segments, Enter chooses.
+// chooser, the language switch and sign-out. It is built each time it opens. Home and sign-out
+// leave the page and go through its leave guard (Scaffold::whenMayLeave); a feature row pushes its
+// screen over the page, which stays underneath with what was typed, and the language switch keeps
+// the page: neither asks. Up and Down walk the rows and the language segments, Enter chooses.
 #include <QList>
 #include <QWidget>
 #include <functional>
@@ -31,6 +32,7 @@ private:
         QString titleKey;
     };
     FeatureRow* addRow(QList<QWidget*>& rows, const QString& titleKey, const QString& route);
+    // Pushes the route's screen over the page (nothing asked: the page stays).
     void open(const QString& route);
     // Closes the drawer and runs go once the page may be left.
     void leavePage(std::function<void()> go);

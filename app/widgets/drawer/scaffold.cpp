@@ -3,6 +3,7 @@
 #include <QVBoxLayout>
 
 #include "platform/continuation.h"
+#include "platform/navigator.h"
 #include "widgets/dialog/custom_confirmation_dialog.h"
 #include "widgets/drawer/slide_overlay.h"
 
@@ -34,9 +35,18 @@ void Scaffold::setBody(QWidget* body) {
     _layout->addWidget(body);
 }
 
-void Scaffold::whenMayLeave(std::function<void()> leave, std::function<void()> stay) {
+bool Scaffold::hasTypedEdits(Leaving leaving) const {
+    if (hasTypedEdits()) return true;
+    if (leaving == Leaving::Page) return false;
+    if (Navigator* navigator = Navigator::instance())
+        for (QWidget* screen : navigator->screens())
+            if (auto* page = qobject_cast<Scaffold*>(screen); page && page != this && page->hasTypedEdits()) return true;
+    return false;
+}
+
+void Scaffold::whenMayLeave(std::function<void()> leave, std::function<void()> stay, Leaving leaving) {
     if (_askingToLeave) return;
-    if (!hasTypedEdits()) {
+    if (!hasTypedEdits(leaving)) {
         if (leave) leave();
         return;
     }

@@ -4,10 +4,12 @@
 // the branch chooser over the frame's page.
 //
 // The frame is also the page's leave guard: every way of leaving the page (the back arrow and its
-// key, a drawer row, home, sign-out, closing the window, cancel on a form) goes through
-// whenMayLeave, which asks "dialog.discard_edits" first while the page holds typed edits (a
-// field's text differs from what was loaded or what a new form started with). "No" keeps every
-// typed value and the focus where it was; a page without typed edits asks nothing.
+// key, home, sign-out, closing the window, cancel on a form) goes through whenMayLeave, which asks
+// "dialog.discard_edits" first while the page holds typed edits (a field's text differs from what
+// was loaded or what a new form started with). "Keep editing" keeps every typed value and the focus
+// where it was; a page without typed edits asks nothing. A screen opened from the drawer is pushed
+// over the page, which keeps its typed edits underneath: a way that removes every page (home,
+// sign-out, closing the window, a back that goes home) asks while any page of the stack holds some.
 #include <QByteArray>
 #include <QPointer>
 #include <QStringList>
@@ -68,6 +70,9 @@ private:
 class Scaffold : public QWidget {
     Q_OBJECT
 public:
+    // What a way of leaving removes: this page alone, or every page of the navigator's stack.
+    enum class Leaving { Page, AllPages };
+
     using DrawerBuilder = std::function<QWidget*(const ScaffoldKeyPtr&)>;
     // Whether the page holds typed edits now.
     using TypedEdits = std::function<bool()>;
@@ -82,9 +87,12 @@ public:
     // The page's test of typed edits (none: the page holds none).
     void setTypedEdits(TypedEdits edited) { _typedEdits = std::move(edited); }
     bool hasTypedEdits() const { return _typedEdits && _typedEdits(); }
-    // Runs leave at once when the page holds no typed edits, else asks and runs leave on "yes",
-    // stay (when given) on "no". While the question shows, a second way of leaving does nothing.
-    void whenMayLeave(std::function<void()> leave, std::function<void()> stay = {});
+    // Whether a page that the way of leaving removes holds typed edits: this page, or for
+    // AllPages, also any other page on the navigator's stack.
+    bool hasTypedEdits(Leaving leaving) const;
+    // Runs leave at once when no page it removes holds typed edits, else asks and runs leave on
+    // "yes", stay (when given) on "no". While the question shows, a second way of leaving does nothing.
+    void whenMayLeave(std::function<void()> leave, std::function<void()> stay = {}, Leaving leaving = Leaving::Page);
     bool isAskingToLeave() const { return _askingToLeave; }
     // The innermost frame holding widget, or nullptr.
     static Scaffold* of(const QWidget* widget);

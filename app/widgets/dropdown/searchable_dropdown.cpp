@@ -155,7 +155,8 @@ protected:
                 break;
         }
         if (isPlainEnter(key)) {
-            if (pickCurrent()) _owner->_goOn(true);
+            // A picker that keeps the focus has it back once the popup hides (_popupClosed).
+            if (pickCurrent() && !_owner->keepsFocusOnPick()) _owner->_goOn(true);
             return true;
         }
         return QFrame::eventFilter(watched, event);

@@ -3,8 +3,9 @@
 // with a clear button; its popup, under the field and at most 300 px high, holds a search box
 // ("field.search_hint") over a list. Typing in the field, Enter or Alt+Down opens the popup (the
 // typed character starts the search); arrows move, a click picks and leaves the focus on the field,
-// Enter picks and goes on to the form's next field (as Tab), Tab closes the popup and goes on,
-// Escape closes it and keeps the earlier choice. The mouse wheel never changes it: wheel events pass
+// Enter picks and goes on to the form's next field (as Tab) unless the picker keeps the focus after
+// a pick (setKeepsFocusOnPick), Tab closes the popup and goes on, Escape closes it and keeps the
+// earlier choice. The mouse wheel never changes it: wheel events pass
 // to the page.
 //
 // The field keeps only the key of its item, so a model reloaded with new items keeps the choice.
@@ -60,6 +61,12 @@ public:
     // Whether Tab stops here while it can be changed (default true); a picker that shows the same
     // choice as another one beside it (an account's name beside its code) is reached by click.
     void setTabStop(bool tabStop);
+    // Whether Enter's pick leaves the focus on the field instead of going on (default false). An
+    // account picker followed by a free-text name field keeps it: the name, selected as Tab reaches
+    // it, would take the trader's next key, and typing a name drops the picked account. Tab from
+    // the field then goes on as usual.
+    void setKeepsFocusOnPick(bool keeps) { _keepsFocusOnPick = keeps; }
+    bool keepsFocusOnPick() const { return _keepsFocusOnPick; }
 
     QString currentKey() const { return _key; }
     // The picked item, or nullptr when nothing is picked or the model no longer holds its key.
@@ -110,6 +117,7 @@ private:
     bool _clearable = true;
     bool _readOnly = false;
     bool _tabStop = true;
+    bool _keepsFocusOnPick = false;
     QLabel* _text = nullptr;
     QToolButton* _clear = nullptr;
     QLabel* _arrow = nullptr;

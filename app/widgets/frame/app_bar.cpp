@@ -133,15 +133,16 @@ void AppBar::_retranslate() {
     }
 }
 
-AppBar* drawerAppBar(Scaffold* screen, const QString& title, std::function<void()> onBack, const QString& titleName) {
+AppBar* drawerAppBar(Scaffold* screen, const QString& title, std::function<void()> onBack, const QString& titleName,
+                     Scaffold::Leaving backLeaves) {
     AppBar::Options options;
     options.onMenu = [key = screen->key()] {
         if (Scaffold* scaffold = key->currentState()) scaffold->openDrawer();
     };
     // Back leaves the page through its leave guard: typed edits are asked about first.
     if (onBack)
-        options.onBack = [key = screen->key(), onBack = std::move(onBack)] {
-            if (Scaffold* scaffold = key->currentState()) scaffold->whenMayLeave(onBack);
+        options.onBack = [key = screen->key(), onBack = std::move(onBack), backLeaves] {
+            if (Scaffold* scaffold = key->currentState()) scaffold->whenMayLeave(onBack, {}, backLeaves);
         };
     options.titleName = titleName;
     return new AppBar(title, std::move(options), screen);

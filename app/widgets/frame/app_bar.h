@@ -12,9 +12,10 @@
 #include <QWidget>
 #include <functional>
 
+#include "widgets/drawer/scaffold.h"
+
 class QLabel;
 class QToolButton;
-class Scaffold;
 
 class AppBar : public QWidget {
     Q_OBJECT
@@ -58,9 +59,11 @@ private:
 };
 
 // The bar of a page with a side drawer: its menu button opens the page's drawer; back goes through
-// the page's leave guard (Scaffold::whenMayLeave).
+// the page's leave guard (Scaffold::whenMayLeave), for what back removes: the page alone when it
+// goes to the page under it, every page when it goes home.
 AppBar* drawerAppBar(Scaffold* screen, const QString& title, std::function<void()> onBack = {},
-                     const QString& titleName = QStringLiteral("screenTitle"));
+                     const QString& titleName = QStringLiteral("screenTitle"),
+                     Scaffold::Leaving backLeaves = Scaffold::Leaving::Page);
 
 // The bar of a full page laid over the window (print preview, quick add, an account's edit page):
 // no menu, the back button closes the page.

@@ -376,6 +376,8 @@ QWidget* SaleInvoiceBuilder::staffInvoice() {
 QWidget* SaleInvoiceBuilder::clientCodeInvoice() {
     _clientCodePicker = picker(_accounts, "clientCodePicker", true, _options.readOnly);
     _clientCodePicker->setFilterDebounce(kFilterDebounceMs);
+    // The picked account's name fills the name field next to it: the focus stays here.
+    _clientCodePicker->setKeepsFocusOnPick(true);
     _clientCodeFocusNode->attach(_clientCodePicker);
     _clientCodeFocusNode->setSkipTraversal(_options.readOnly);
     connect(_clientCodePicker, &SearchableDropdown::picked, this, [this](const QString& key) {

@@ -142,10 +142,14 @@ CalibrationScreen::~CalibrationScreen() {
 }
 
 QWidget* CalibrationScreen::_buildTopBar() {
-    AppBar* bar = drawerAppBar(this, QString(), [] {
-        if (auto* navigator = Navigator::instance())
-            navigator->pushNamedAndRemoveUntil(QStringLiteral("/"), [](const RouteSettings&) { return false; });
-    });
+    // Back goes home: every page goes.
+    AppBar* bar = drawerAppBar(
+        this, QString(),
+        [] {
+            if (auto* navigator = Navigator::instance())
+                navigator->pushNamedAndRemoveUntil(QStringLiteral("/"), [](const RouteSettings&) { return false; });
+        },
+        QStringLiteral("screenTitle"), Scaffold::Leaving::AllPages);
     _title = bar->titleLabel();
     return bar;
 }

@@ -228,7 +228,8 @@ QWidget* GoldLockScreen::_buildGlassAppBar() {
     // Back leaves through the page's leave guard (drawerAppBar's does so itself).
     AppBar* bar = isStandaloneCreate() ? pageAppBar(this, QString(), [this] { whenMayLeave([this] { _onClosePressed(); }); },
                                                     QStringLiteral("goldlockTitle"))
-                                       : drawerAppBar(this, QString(), [this] { _onClosePressed(); }, QStringLiteral("goldlockTitle"));
+                                       : drawerAppBar(this, QString(), [this] { _onClosePressed(); }, QStringLiteral("goldlockTitle"),
+                                                      Scaffold::Leaving::AllPages);  // back goes home
     _texts->add(bar->titleLabel(), [this, bar] {
         bar->setTitle(isStandaloneCreate()
                           ? tx(QStringLiteral("goldlock.new_taskeer_with_type"), {{"type", taskeer::label(*_taskeerType)}})

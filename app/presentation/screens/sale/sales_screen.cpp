@@ -197,7 +197,9 @@ std::optional<QString> SalesScreen::screenTitle() const {
 QString SalesScreen::shownTitle() const { return tx(_titleKey.value_or(QStringLiteral("sale.sales_invoice_title"))); }
 
 QWidget* SalesScreen::_buildAppBar() {
-    AppBar* bar = drawerAppBar(this, QString(), [this] { onClosePressed(); });
+    // Back goes home: every page goes.
+    AppBar* bar = drawerAppBar(this, QString(), [this] { onClosePressed(); }, QStringLiteral("screenTitle"),
+                               Scaffold::Leaving::AllPages);
     _title = bar->titleLabel();
     return bar;
 }

@@ -163,7 +163,9 @@ SanadScreen::~SanadScreen() {
 }
 
 QWidget* SanadScreen::_buildGlassAppBar() {
-    AppBar* bar = drawerAppBar(this, sanad_type::title(_type), [this] { onClosePressed(); }, QStringLiteral("sanadTitle"));
+    // Back goes home: every page goes.
+    AppBar* bar = drawerAppBar(this, sanad_type::title(_type), [this] { onClosePressed(); }, QStringLiteral("sanadTitle"),
+                               Scaffold::Leaving::AllPages);
     _title = bar->titleLabel();
     return bar;
 }
