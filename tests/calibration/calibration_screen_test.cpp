@@ -67,6 +67,9 @@ struct PaintedRegion : QObject {
     QRegion region;
 };
 
+}  // namespace
+
+// The fixture is outside the anonymous namespace: the folder is compiled as one unit.
 class CalibrationScreenTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -99,6 +102,11 @@ protected:
     }
 
     ScriptedAnswer answer(const RecordedRequest& r) {
+        ScriptedAnswer a = serve(r);
+        a.body.replace("2025/01/08", storedDate);
+        return a;
+    }
+    ScriptedAnswer serve(const RecordedRequest& r) {
         const QByteArray path = r.target.left(r.target.indexOf('?') < 0 ? r.target.size() : r.target.indexOf('?'));
         if (path.endsWith("-init-data"))
             return refuseInit ? ScriptedAnswer::json(500, R"({"message": "الخدمة متوقفة"})") : ScriptedAnswer::json(200, kInit);
@@ -180,9 +188,8 @@ protected:
     bool refuseStore = false;
     bool refuseInit = false;
     QList<QByteArray> unknown;  // numbers whose show answers 404
+    QByteArray storedDate = "2025/01/08";  // the date the stored invoices carry, as the server writes it
 };
-
-}  // namespace
 
 TEST_F(CalibrationScreenTest, StartUpAsksForBranchZeroThenTheNewestInvoiceInTheUsersSeries) {
     for (qint64 role : {1, 0}) {
@@ -630,6 +637,28 @@ TEST_F(CalibrationScreenTest, TheKeysWorkAgainAfterAPrintAndARefusedStore) {
     press(Qt::Key_S);
     EXPECT_TRUE(waitUntil([&] { return sent("POST") == 2; }, 2000)) << "Ctrl+S after a refused store";
     ASSERT_TRUE(waitUntil([&] { return !screen->isWriting(); }));
+}
+
+// A stored invoice is updated with the date it came with, whatever its year or time of day.
+TEST_F(CalibrationScreenTest, AnInvoiceIsUpdatedWithTheDateItCameWith) {
+    signIn(1);
+    for (const char* stored : {"2019/12/31", "2024-05-05 00:00:00"}) {
+        SCOPED_TRACE(stored);
+        storedDate = stored;
+        delete screen;
+        screen = nullptr;
+        if (cubit) cubit->close();
+        open();
+        click(find<QWidget>("editAction"));
+        ASSERT_EQ(screen->mode(), InvoiceMode::Edit);
+        ASSERT_EQ(find<CustomDatePicker>("bondDatePicker")->input()->text(), stored);
+        server.requests.clear();
+        click(find<QWidget>("confirmButton"));
+        ASSERT_TRUE(waitUntil([&] { return !server.requests.isEmpty(); })) << snackText().toStdString();
+        EXPECT_EQ(server.requests.first().method, "PATCH");
+        EXPECT_EQ(Json::parse(server.requests.first().body.toStdString()).at("val").at(0).at("bond_date"), stored);
+        ASSERT_TRUE(waitUntil([&] { return !screen->isWriting(); }));
+    }
 }
 
 // An invoice without a readable date is never sent: the date field says why.

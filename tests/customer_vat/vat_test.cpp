@@ -24,6 +24,7 @@
 #include "widgets/date/custom_date_picker.h"
 #include "widgets/dialog/overlay_layers.h"
 #include "widgets/drawer/custom_drawer.h"
+#include "widgets/feedback/snack_bar.h"
 #include "widgets/form/custom_form_input.h"
 
 namespace {
@@ -233,7 +234,6 @@ TEST(VatArithmetic, ReadsWritesAndRecalculatesExactly) {
     EXPECT_EQ(table.value("sales_basic_rate_added_tax"), "185.10");
 }
 
-namespace {
 // The screen's state against the loopback server: branches and declarations answered by path.
 class VatStateTest : public ServiceFixture {
 protected:
@@ -269,7 +269,6 @@ protected:
     std::deque<ScriptedAnswer> next;
     std::unique_ptr<ValueAddedTaxScreenState> state;
 };
-}  // namespace
 
 TEST_F(VatStateTest, LoadsTheLastOfTheBranchThenEditsCancelsAndSaves) {
     answer(200, indexAnswer(declaration("7", R"(,"sales_basic_rate_ta3dil":"5")"), 3, 3));
@@ -492,7 +491,102 @@ TEST_F(VatStateTest, NothingStartsWhileALoadASaveOrADeleteIsUnderWay) {
     }
 }
 
-namespace {
+// A branch chosen while a declaration is loading waits: the filter keeps the branch whose answer is
+// awaited, no second load races it, and paging waits too.
+TEST_F(VatStateTest, NoBranchIsChosenAndNothingPagesWhileADeclarationLoads) {
+    server.holdAnswers(true);
+    answer(200, indexAnswer(declaration("7"), 1, 1));  // branch 2's
+    answer(200, indexAnswer(declaration("8").replace(R"("branch_id":"2")", R"("branch_id":"1")"), 1, 1));
+    state->initState();
+    ASSERT_TRUE(waitUntil([&] { return vatRequests().size() == 1; }));
+    ASSERT_TRUE(state->loading());
+    state->chooseBranch(1);
+    state->_loadData("next");
+    EXPECT_EQ(state->selectedBranchId(), 2);
+    QTest::qWait(100);
+    server.holdAnswers(false);
+    ASSERT_TRUE(settle());
+    QTest::qWait(100);
+    EXPECT_EQ(vatRequests().size(), 1) << vatRequests().last().target.toStdString();
+    EXPECT_EQ(state->selectedBranchId(), 2);
+    ASSERT_TRUE(state->shown());
+    EXPECT_EQ(state->shown()->id, "7");
+    // Once it is answered, a branch is chosen as before.
+    state->chooseBranch(1);
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(state->selectedBranchId(), 1);
+    EXPECT_EQ(state->shown()->id, "8");
+}
+
+// A stored declaration whose branch is no whole number is never updated: it would go under the
+// filter's branch. The trader is told, and nothing is sent.
+TEST_F(VatStateTest, ADeclarationWhoseBranchIsNoWholeNumberIsNotUpdated) {
+    QString notified;
+    QObject::connect(state.get(), &ValueAddedTaxScreenState::notify, [&](const QString& t, bool) { notified = t; });
+    bool first = true;
+    for (const char* branch : {R"("3.5")", "3.5", "null", R"("")", R"("x")"}) {
+        SCOPED_TRACE(branch);
+        const QString own = declaration("7").replace(R"("branch_id":"2")", QStringLiteral(R"("branch_id":)") + branch);
+        answer(200, indexAnswer(own, 1, 1));
+        if (first) state->initState();
+        else state->_loadData("last");
+        first = false;
+        ASSERT_TRUE(settle());
+        ASSERT_TRUE(state->hasStoredDeclaration());
+        const qsizetype sent = vatRequests().size();
+        notified.clear();
+        state->edit();
+        EXPECT_FALSE(state->editMode());
+        EXPECT_EQ(notified, tx("vat.branch_unreadable"));
+        state->_save();
+        QTest::qWait(100);
+        EXPECT_EQ(vatRequests().size(), sent);
+    }
+}
+
+// The declaration's three dates are settled at a save: each typed one must read and goes as
+// yyyy/MM/dd, the stored declaration's own goes as it came, an empty or unreadable one refuses the
+// save at its field.
+TEST_F(VatStateTest, EveryDateIsSettledAtASave) {
+    const QString stored = declaration("7").replace("2024/04/01", "2019-12-31 00:00:00").replace("2024/01/01", "2019/10/01");
+    answer(200, indexAnswer(stored, 1, 1));
+    state->initState();
+    ASSERT_TRUE(settle());
+    QList<TextController*> refused;
+    QObject::connect(state.get(), &ValueAddedTaxScreenState::dateRefused, [&](TextController* f) { refused << f; });
+    state->edit();
+    ASSERT_TRUE(state->editMode());
+    const struct {
+        TextController* field;
+        const char* typed;
+    } cases[] = {
+        {state->dateFrom(), "20240231"}, {state->dateTo(), ""}, {state->dateTo(), "2019/12/31"}, {state->sanadDate(), "x"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        const QString before = c.field->text();
+        c.field->setText(c.typed);
+        refused.clear();
+        const qsizetype sent = vatRequests().size();
+        state->_save();
+        QTest::qWait(50);
+        EXPECT_EQ(vatRequests().size(), sent);
+        EXPECT_EQ(refused, QList<TextController*>{c.field});
+        EXPECT_TRUE(state->editMode());
+        c.field->setText(before);
+    }
+    state->dateTo()->setText(QString::fromUtf8("٢٠٢٤-٣-٣١"));
+    answer(200, QStringLiteral(R"({"added_tax":%1})").arg(stored).toUtf8());
+    answer(200, indexAnswer(stored, 1, 1));
+    const qsizetype sent = vatRequests().size();
+    state->_save();
+    ASSERT_TRUE(waitUntil([&] { return vatRequests().size() == sent + 2 && !state->loading(); }));
+    const Json body = json::parse(vatRequests()[sent].body);
+    EXPECT_EQ(json::textAt(body, "sanad_date"), "2019-12-31 00:00:00");
+    EXPECT_EQ(json::textAt(body, "date_from"), "2019/10/01");
+    EXPECT_EQ(json::textAt(body, "date_to"), "2024/03/31");
+}
+
 // The screen in a window of its own against the loopback server, its keys pressed as a trader would.
 class VatScreenTest : public VatStateTest {
 protected:
@@ -519,7 +613,6 @@ protected:
     T* find(const char* name) const { return screen->findChild<T*>(QString::fromLatin1(name)); }
     std::unique_ptr<ValueAddedTaxScreen> screen;
 };
-}  // namespace
 
 // After a failed first load the keys follow the buttons: Tab to the retry, then Ctrl+N and Ctrl+S
 // start and send nothing.
@@ -653,4 +746,55 @@ TEST_F(VatScreenTest, ASaveWithoutADateSendsNothingAndSaysSoAtTheField) {
     ASSERT_TRUE(waitUntil([&] { return vatRequests().size() > before; }));
     EXPECT_EQ(vatRequests()[before].method, "PATCH");
     EXPECT_EQ(json::textAt(json::parse(vatRequests()[before].body), "sanad_date"), "2024/04/02");
+}
+
+// With the cursor in "date from" or "date to", Ctrl+S settles that date too: an unreadable or empty
+// one is refused at its field (red outline, focus, message), a readable one goes as yyyy/MM/dd.
+TEST_F(VatScreenTest, CtrlSInAPeriodDateSettlesItAtItsField) {
+    answer(200, indexAnswer(declaration("7"), 1, 1));
+    ASSERT_TRUE(show());
+    QTest::mouseClick(find("button.edit"), Qt::LeftButton);
+    ASSERT_TRUE(screen->state().editMode());
+    const auto snack = [&] {
+        const QList<SnackBar*> bars = screen->findChildren<SnackBar*>();
+        return bars.isEmpty() ? QString() : bars.last()->message();
+    };
+    const struct {
+        const char* field;
+        const char* typed;
+        const char* told;
+    } cases[] = {{"dateFrom", "20240231", "date.invalid"}, {"dateTo", "", "date.required"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.field);
+        QLineEdit* edit = find<CustomDatePicker>(c.field)->input()->lineEdit();
+        edit->setFocus();
+        ASSERT_TRUE(waitUntil([&] { return edit->hasFocus(); }));
+        edit->selectAll();
+        QTest::keyClick(edit, Qt::Key_Backspace);
+        QTest::keyClicks(edit, c.typed);
+        const qsizetype before = vatRequests().size();
+        press(QKeySequence(Qt::CTRL | Qt::Key_S));
+        QTest::qWait(100);
+        EXPECT_EQ(vatRequests().size(), before);
+        EXPECT_TRUE(find<CustomDatePicker>(c.field)->input()->errorShown());
+        EXPECT_TRUE(edit->hasFocus());
+        EXPECT_EQ(snack(), tx(c.told));
+        EXPECT_FALSE(find<CustomDatePicker>("sanadDate")->input()->errorShown());
+    }
+    // Typed in another form, each goes in its written form.
+    QLineEdit* to = find<CustomDatePicker>("dateTo")->input()->lineEdit();
+    QTest::keyClicks(to, "2024-3-31");
+    QLineEdit* from = find<CustomDatePicker>("dateFrom")->input()->lineEdit();
+    from->setFocus();
+    ASSERT_TRUE(waitUntil([&] { return from->hasFocus(); }));
+    from->selectAll();
+    QTest::keyClicks(from, "20240201");
+    answer(200, QStringLiteral(R"({"added_tax":%1})").arg(declaration("7")).toUtf8());
+    answer(200, indexAnswer(declaration("7"), 1, 1));
+    const qsizetype before = vatRequests().size();
+    press(QKeySequence(Qt::CTRL | Qt::Key_S));
+    ASSERT_TRUE(waitUntil([&] { return vatRequests().size() > before; }));
+    const Json body = json::parse(vatRequests()[before].body);
+    EXPECT_EQ(json::textAt(body, "date_from"), "2024/02/01");
+    EXPECT_EQ(json::textAt(body, "date_to"), "2024/03/31");
 }

@@ -18,6 +18,7 @@
 #include "widgets/dialog/custom_confirmation_dialog.h"
 #include "widgets/drawer/feature_row.h"
 #include "widgets/dropdown/searchable_dropdown.h"
+#include "widgets/feedback/snack_bar.h"
 #include "widgets/form/custom_form_input.h"
 #include "widgets/invoice/document_bars.h"
 #include "widgets/sale/sale_invoice_builder.h"
@@ -180,3 +181,54 @@ INSTANTIATE_TEST_SUITE_P(Ways, DateFieldWindow, ::testing::Values(Way::Store, Wa
                              }
                              return std::string();
                          });
+
+// The sales screen opened from home on a new invoice, in the real window against the stand-in.
+class EmptiedDateWindow : public RealWindowTest {
+protected:
+    void SetUp() override {
+        RealWindowTest::SetUp();
+        if (HasFatalFailure()) return;
+        seenOnboarding("en");
+        startApp({1280, 860});
+        ASSERT_TRUE(reaches({"/login-screen"}, 8000));
+        signIn();
+        ASSERT_TRUE(reaches({"/"}));
+        click(on<FeatureRow>("homepage.sales_invoice"));
+        ASSERT_TRUE(reaches({"/", "/sales-screen"}));
+        ASSERT_TRUE(waitUntil([&] { return sales() && sales()->controller().loaded() && !sales()->controller().busy(); }));
+        key(Qt::Key_N, Qt::ControlModifier);
+        ASSERT_EQ(sales()->controller().mode(), InvoiceMode::Add);
+        ASSERT_TRUE(waitUntil([&] { return datePicker() && datePicker()->isVisible() && !datePicker()->isDisabled(); }));
+    }
+    SalesScreen* sales() { return qobject_cast<SalesScreen*>(top()); }
+    CustomDatePicker* datePicker() {
+        SaleInvoiceBuilder* builder = sales() ? sales()->invoiceBuilder() : nullptr;
+        return builder ? builder->datePicker() : nullptr;
+    }
+};
+
+// A date emptied and left by Tab comes back as it was, and the trader is told a date is needed;
+// while it is empty, Ctrl+S is refused at the field.
+TEST_F(EmptiedDateWindow, AnEmptiedDateComesBackAndSaysSo) {
+    QLineEdit* field = datePicker()->input()->lineEdit();
+    const QString today = field->text();
+    ASSERT_FALSE(today.isEmpty());
+    click(field);
+    ASSERT_TRUE(waitUntil([&] { return field->hasFocus(); }));
+    key(Qt::Key_A, Qt::ControlModifier);
+    key(Qt::Key_Backspace);
+    ASSERT_EQ(field->text(), "");
+    key(Qt::Key_S, Qt::ControlModifier);
+    EXPECT_TRUE(snackShows("Enter the date as year/month/day"));
+    EXPECT_EQ(sales()->controller().mode(), InvoiceMode::Add);
+    EXPECT_TRUE(datePicker()->input()->errorShown());
+    ASSERT_TRUE(field->hasFocus());
+    EXPECT_EQ(field->text(), "");
+
+    qDeleteAll(root->findChildren<SnackBar*>());
+    key(Qt::Key_Tab);
+    EXPECT_FALSE(field->hasFocus());
+    EXPECT_EQ(field->text(), today);
+    EXPECT_EQ(sales()->controller().form()->bondDateController->text(), today);
+    EXPECT_TRUE(snackShows("Enter the date as year/month/day"));
+}

@@ -14,6 +14,7 @@
 #include "presentation/screens/gold_lock/gold_lock_screen.h"
 #include "service_double/double_fixture.h"
 #include "widgets/card/section_card.h"
+#include "widgets/date/custom_date_picker.h"
 #include "widgets/dropdown/searchable_dropdown.h"
 #include "widgets/feedback/snack_bar.h"
 #include "widgets/form/custom_form_input.h"
@@ -21,8 +22,7 @@
 #include "widgets/gold_lock/gold_lock_totals_builder.h"
 #include "widgets/typing.h"
 
-namespace {
-
+// The fixture is outside an anonymous namespace: the folder is compiled as one unit.
 class GoldLockWindowTest : public DoubleFixture {
 protected:
     void SetUp() override {
@@ -92,8 +92,6 @@ protected:
 
     nuvarel::Nuvarel* root = nullptr;
 };
-
-}  // namespace
 
 TEST_F(GoldLockWindowTest, PagesThroughDaysAndReadsTheStatistics) {
     ASSERT_TRUE(showsDay("2024-05-05", 3));
@@ -441,4 +439,24 @@ TEST_F(GoldLockWindowTest, ARefusedUpdateKeepsTheRowsTypedEdits) {
     QCoreApplication::processEvents();
     EXPECT_TRUE(content()->card(0)->statementField()->text().contains("draft"));
     EXPECT_TRUE(screen()->hasTypedEdits());
+}
+
+// The day of the locks is the day shown, which the trader cannot type: a day the server writes with a
+// time, or outside the calendar's years, never refuses an update.
+TEST_F(GoldLockWindowTest, ALockIsUpdatedOnTheDayItIsOnWhateverItsForm) {
+    ASSERT_TRUE(showsDay("2024-05-05", 3));
+    screen()->model()->dateController->setText("2024-05-05 00:00:00");  // as a server may write it
+    GoldLockEntryCard* card = content()->card(0);
+    auto* chevron = card->findChild<QToolButton*>("cardChevron");
+    chevron->setFocus();
+    ASSERT_TRUE(waitUntil([&] { return chevron->hasFocus(); }));
+    if (!card->isExpanded()) key(chevron, Qt::Key_Space);
+    key(chevron, Qt::Key_E, Qt::ControlModifier);
+    ASSERT_TRUE(waitUntil([&] { return focused() == card->statementField()->lineEdit(); }));
+    typeText(focused(), " edited");
+    click(card->findChild<QWidget*>("rowSaveEdit"));
+    ASSERT_TRUE(waitUntil([&] { return screen()->rowMode(0) == InvoiceMode::View && !screen()->guard().busy(); }))
+        << snackText().toStdString();
+    EXPECT_NE(snackText(), tx("date.invalid"));
+    EXPECT_FALSE(named<CustomDatePicker>("goldlockDate")->input()->errorShown());
 }

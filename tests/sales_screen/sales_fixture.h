@@ -44,6 +44,7 @@ struct InvoiceServerScript {
     QStringList sources{"105"};           // source invoices the lookups find
     bool keepDiscount = true;             // false: store and update drop the rows' discount
     QHash<QString, std::pair<QByteArray, QByteArray>> discounts;  // kept per number: percentage, amount
+    QByteArray storedDate = "2024/05/07";  // the date the stored invoices carry, as the server writes it
 };
 
 class SalesServerTest : public ::testing::Test {
@@ -131,6 +132,8 @@ private:
                R"(,"currencies":[],"pay_method":["Cash","Card"],"setting":{"sales_mobile_closedcolumns":"[]"}})";
     }
 
+    QByteArray stored(QByteArray row) const { return row.replace("2024/05/07", script.storedDate); }
+
     void keepDiscount(const QString& number, const QByteArray& body) {
         if (!script.keepDiscount) return script.discounts.remove(number), void();
         const Json row = Json::parse(body.toStdString()).at("val").at(0);
@@ -169,7 +172,7 @@ private:
             const int page = query.queryItemValue(QStringLiteral("page")).toInt();
             QStringList ordered = script.invoices;
             if (query.queryItemValue(QStringLiteral("ordering")) == QLatin1String("desc")) std::reverse(ordered.begin(), ordered.end());
-            const QByteArray data = page >= 1 && page <= ordered.size() ? "[" + row(ordered[page - 1]) + "]" : "[]";
+            const QByteArray data = page >= 1 && page <= ordered.size() ? "[" + stored(row(ordered[page - 1])) + "]" : "[]";
             return json(200, R"({"current_page":1,"data":)" + data + "}");
         }
         if (path.size() == 1 && method == "POST") {
@@ -184,7 +187,7 @@ private:
         if (method == "GET") {
             if (!script.invoices.contains(number)) return message(404, QStringLiteral("الفاتورة غير موجودة"));
             const auto discount = script.discounts.value(number, {"0", "0"});
-            return json(200, "[" + row(number, "2", discount) + "," + row(number, "5", discount) + "]");
+            return json(200, "[" + stored(row(number, "2", discount)) + "," + stored(row(number, "5", discount)) + "]");
         }
         if (method == "PATCH") {
             if (script.refuseWrite) return message(422, *script.refuseWrite);

@@ -33,8 +33,7 @@
 #include "widgets/sale/zatca_status_badge.h"
 #include "widgets/webview/print_preview.h"
 
-namespace {
-
+// Fixtures outside an anonymous namespace: the folder is compiled as one unit.
 class ScreenTest : public SalesServerTest {
 protected:
     void TearDown() override {
@@ -91,8 +90,6 @@ protected:
     std::unique_ptr<RouteScope> scope;
     SalesScreen* screen = nullptr;
 };
-
-}  // namespace
 
 TEST_F(ScreenTest, TheFourRoutesOpenTheScreenOfTheirKind) {
     struct Case {
@@ -502,7 +499,6 @@ TEST_F(ScreenTest, EveryKeyWorksAgainAfterAPrintAShareAndARefusedStore) {
     }
 }
 
-namespace {
 // The screen with a new invoice open for typing, its first row's code cell focused.
 class TypedRowTest : public ScreenTest {
 protected:
@@ -546,7 +542,6 @@ protected:
         return Json();
     }
 };
-}  // namespace
 
 TEST_F(TypedRowTest, ARowWalkedByTabToTheDiscountIsStoredAsTyped) {
     newInvoice();
@@ -605,6 +600,47 @@ TEST_F(TypedRowTest, ATotalOrTotalFeesTypedIsWorkedBackWhenLeft) {
     key(Qt::Key_Tab);
     EXPECT_EQ(form.discountTotalValueController->text(), "1");
     EXPECT_EQ(form.discountTotalController->text(), percentage);
+}
+
+// An invoice of every kind is updated with the date it came with, whatever its year or time of day;
+// the same date typed is refused at the field.
+TEST_F(TypedRowTest, AnInvoiceIsUpdatedWithTheDateItCameWith) {
+    const struct {
+        const char* route;
+        const char* stored;
+    } cases[] = {
+        {"/sales-screen", "2019/12/31"},
+        {"/purchases-screen", "2024-05-05 00:00:00"},
+        {"/sales-back-screen", "2101/01/01"},
+        {"/purchases-back-screen", "2024-05-05T10:30:00.000000Z"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.route);
+        script.storedDate = c.stored;
+        ASSERT_TRUE(openShown(c.route));
+        click(find<BottomAction>("editAction"));
+        ASSERT_EQ(screen->controller().mode(), InvoiceMode::Edit);
+        CustomDatePicker* picker = screen->invoiceBuilder()->datePicker();
+        ASSERT_EQ(picker->input()->text(), c.stored);
+        int before = requestCount();
+        press(QKeySequence(Qt::CTRL | Qt::Key_S));
+        ASSERT_TRUE(waitForRequests(before + 1)) << snack();
+        EXPECT_EQ(sentRow(before).at("bond_date"), c.stored);
+        ASSERT_TRUE(settled());
+
+        // Typed, a day outside the calendar's years is the trader's slip: refused at the field.
+        click(find<BottomAction>("editAction"));
+        ASSERT_EQ(screen->controller().mode(), InvoiceMode::Edit);
+        picker = screen->invoiceBuilder()->datePicker();
+        picker->input()->lineEdit()->setFocus();
+        picker->input()->lineEdit()->selectAll();
+        QTest::keyClicks(picker->input()->lineEdit(), "2019/12/30");
+        before = requestCount();
+        press(QKeySequence(Qt::CTRL | Qt::Key_S));
+        EXPECT_TRUE(staysAt(before)) << targets(before).join(", ");
+        EXPECT_TRUE(picker->input()->errorShown());
+        EXPECT_EQ(snack(), "Invalid date, type it as year/month/day");
+    }
 }
 
 TEST_F(TypedRowTest, AStoreOrUpdateWithoutADateSendsNothingAndSaysSoAtTheField) {

@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 
+#include "core/date_text.h"
 #include "platform/localization.h"
 #include "support/await.h"
 #include "typing.h"
@@ -122,25 +123,35 @@ TEST(CustomDatePicker, TypedDatesAreCheckedAndTheCalendarWorksByKeyboard) {
     QLineEdit* edit = picker->input()->lineEdit();
 
     // Typed in the form it shows (any digits, short or run together), written back in that form
-    // when the field is left; anything else brings the last good date back with a message.
+    // when the field is left; anything else, an emptied field too, brings the last good date back
+    // with a message saying why.
     const struct {
         QString typed;
         QString kept;
+        const char* told;  // the message key, none for a date taken
     } cases[] = {
-        {QString::fromUtf8("٢٠٢٥/٠٢/٠١"), "2025/02/01"}, {"20250203", "2025/02/03"}, {"2025-2-4", "2025/02/04"},
-        {"2025/13/01", "2025/02/04"},  {"2025/02/30", "2025/02/04"}, {"2019/12/31", "2025/02/04"},
-        {"2025", "2025/02/04"},        {"", ""},                     {"2030/1/9", "2030/01/09"},
+        {QString::fromUtf8("٢٠٢٥/٠٢/٠١"), "2025/02/01", nullptr}, {"20250203", "2025/02/03", nullptr},
+        {"2025-2-4", "2025/02/04", nullptr},   {"2025/13/01", "2025/02/04", "date.invalid"},
+        {"2025/02/30", "2025/02/04", "date.invalid"}, {"2019/12/31", "2025/02/04", "date.invalid"},
+        {"2025", "2025/02/04", "date.invalid"}, {"", "2025/02/04", "date.required"},
+        {"2030/1/9", "2030/01/09", nullptr},
+    };
+    const auto lastMessage = [&] {
+        const QList<SnackBar*> bars = window.findChildren<SnackBar*>();
+        return bars.isEmpty() ? QString() : bars.last()->message();
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
+        qDeleteAll(window.findChildren<SnackBar*>());
         edit->setFocus();
         edit->selectAll();
         QTest::keyClick(edit, Qt::Key_Backspace);
         typeText(edit, c.typed);
         QTest::keyClick(edit, Qt::Key_Return);  // Enter checks it and moves on
-        EXPECT_TRUE(next->lineEdit()->hasFocus()) << c.typed.toStdString();
-        EXPECT_EQ(controller.text(), c.kept) << c.typed.toStdString();
+        EXPECT_TRUE(next->lineEdit()->hasFocus());
+        EXPECT_EQ(controller.text(), c.kept);
+        EXPECT_EQ(lastMessage(), c.told ? tx(c.told) : QString());
     }
-    EXPECT_TRUE(waitUntil([&] { return window.findChild<SnackBar*>() != nullptr; }, 2000)) << "a refused date is told";
 
     // Alt+Down opens the calendar at the date; year and month are chosen from the keyboard.
     edit->setFocus();
@@ -215,6 +226,109 @@ TEST(CustomDatePicker, OneEscapeClosesTheCalendarFromAnyOfItsControls) {
         EXPECT_TRUE(waitUntil([&] { return picker->openCalendar() == nullptr; }, 1000)) << control;
         EXPECT_EQ(controller.text(), "2024/03/01") << control;
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+// A typed date must be one of the calendar's days; the date a stored document came with goes as it
+// came whatever its year or time of day, so long as it is a day.
+TEST(DateText, WhatADateFieldSendsTypedOrAsTheDocumentCameWithIt) {
+    const struct {
+        QString text;
+        std::optional<QString> loaded;
+        std::optional<QString> sent;
+    } cases[] = {
+        // Typed (no document, or a text other than the one loaded).
+        {"2024-2-3", std::nullopt, "2024/02/03"},
+        {QString::fromUtf8("٢٠٢٤/٠٢/٠٣"), "2024/05/07", "2024/02/03"},
+        {"2019/12/31", std::nullopt, std::nullopt},
+        {"2019/12/31", "2024/05/07", std::nullopt},
+        {"2024-05-05 00:00:00", "2024/05/07", std::nullopt},
+        {"2024/02/30", std::nullopt, std::nullopt},
+        {"", std::nullopt, std::nullopt},
+        // The document's own, as it came.
+        {"2019/12/31", "2019/12/31", "2019/12/31"},
+        {"2101/01/01", "2101/01/01", "2101/01/01"},
+        {"2024-05-05 00:00:00", "2024-05-05 00:00:00", "2024-05-05 00:00:00"},
+        {"2024-05-05T10:30:00.000000Z", "2024-05-05T10:30:00.000000Z", "2024-05-05T10:30:00.000000Z"},
+        {"2024-05-05", "2024-05-05", "2024-05-05"},
+        // ... but never one that is no day, nor an empty one.
+        {"2024/02/30", "2024/02/30", std::nullopt},
+        {"2024-02-30 00:00:00", "2024-02-30 00:00:00", std::nullopt},
+        {"24/02/03", "24/02/03", std::nullopt},
+        {"2024-05-05 soon", "2024-05-05 soon", std::nullopt},
+        {"", "", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text.toStdString() + " loaded " + c.loaded.value_or("(none)").toStdString());
+        EXPECT_EQ(date_text::forWrite(c.text, c.loaded), c.sent);
+    }
+    EXPECT_EQ(date_text::readStored("2019-12-31 23:59"), QDate(2019, 12, 31));
+    EXPECT_EQ(date_text::read("2024-05-05 00:00:00"), std::nullopt) << "a typed date has no time";
+}
+
+// The date field tells a date typed from the one the program put in: only a typed one is checked for
+// its form and range, when left and before a store; the document's own is kept as it came, and a
+// locked field is never refused.
+TEST(CustomDatePicker, OnlyATypedDateIsCheckedTheDocumentsOwnStaysAsItCame) {
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    TextController controller;
+    auto* picker = new CustomDatePicker(&controller);
+    auto* next = new CustomFormInput(CustomFormInputOptions{});
+    layout->addWidget(picker);
+    layout->addWidget(next);
+    layout->addStretch();
+    showActive(window, {700, 800});
+    QLineEdit* edit = picker->input()->lineEdit();
+    const auto told = [&] { return !window.findChildren<SnackBar*>().isEmpty(); };
+
+    for (const QString stored : {"2019/12/31", "2024-05-05 00:00:00", "2101/01/01"}) {
+        SCOPED_TRACE(stored.toStdString());
+        qDeleteAll(window.findChildren<SnackBar*>());
+        controller.setText(stored);  // a document loaded
+        // Walked through by Tab: nothing checked, nothing said.
+        edit->setFocus();
+        QTest::keyClick(edit, Qt::Key_Tab);
+        EXPECT_FALSE(edit->hasFocus());
+        EXPECT_EQ(controller.text(), stored);
+        EXPECT_TRUE(picker->settleForWrite());
+        EXPECT_EQ(controller.text(), stored);
+        EXPECT_FALSE(picker->input()->errorShown());
+        EXPECT_FALSE(told());
+
+        // Typed, the same kind of date is refused: when left the document's own comes back, before a
+        // store it is marked.
+        edit->setFocus();
+        edit->selectAll();
+        typeText(edit, "2019/12/30");
+        QTest::keyClick(edit, Qt::Key_Tab);
+        EXPECT_EQ(controller.text(), stored);
+        EXPECT_TRUE(told());
+        edit->setFocus();
+        edit->selectAll();
+        typeText(edit, "2019/12/30");
+        EXPECT_FALSE(picker->settleForWrite());
+        EXPECT_TRUE(picker->input()->errorShown());
+        EXPECT_TRUE(edit->hasFocus());
+        QTest::keyClick(edit, Qt::Key_Escape);
+    }
+
+    // A document without a day is refused even untouched.
+    controller.setText("2024/02/30");
+    EXPECT_FALSE(picker->settleForWrite());
+    EXPECT_TRUE(picker->input()->errorShown());
+
+    // A locked field is the document's own date, which the trader cannot change: never refused.
+    next->lineEdit()->setFocus();
+    picker->setDisabled(true);
+    for (const QString stored : {"2019/12/31", "2024-05-05 00:00:00", ""}) {
+        SCOPED_TRACE(stored.toStdString());
+        qDeleteAll(window.findChildren<SnackBar*>());
+        controller.setText(stored);
+        EXPECT_TRUE(picker->settleForWrite());
+        EXPECT_EQ(controller.text(), stored);
+        EXPECT_FALSE(picker->input()->errorShown());
+        EXPECT_FALSE(told());
     }
 }
 

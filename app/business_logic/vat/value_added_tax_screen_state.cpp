@@ -1,6 +1,5 @@
 #include "business_logic/vat/value_added_tax_screen_state.h"
 
-#include <QDate>
 #include <QSet>
 
 #include "business_logic/cubit/branch/branch_cubit.h"
@@ -38,7 +37,7 @@ void ValueAddedTaxScreenState::initState() {
             emit notify(error->msg, true);
         }
     });
-    _loadData(QStringLiteral("last"));
+    _load(QStringLiteral("last"), std::nullopt, false);
 }
 
 QList<std::pair<qint64, QString>> ValueAddedTaxScreenState::_uniqueBranches() const {
@@ -61,8 +60,9 @@ std::optional<qint64> ValueAddedTaxScreenState::_selectedDropdownBranchId() cons
 }
 
 void ValueAddedTaxScreenState::_loadData(const QString& direction) {
-    // Nothing is loaded over a write under way: its answer decides what shows next.
-    if (_saving || _deleting) return;
+    // Nothing is loaded over a write under way (its answer decides what shows next), nor over a load
+    // (two answers would race for the screen).
+    if (busy()) return;
     std::optional<qint64> lastId;
     if (_shown && !_shown->id.isEmpty()) lastId = numfmt::wholeNumber(_shown->id);
     _load(direction, lastId, false);
@@ -128,7 +128,7 @@ void ValueAddedTaxScreenState::_onNew() {
 }
 
 void ValueAddedTaxScreenState::edit() {
-    if (busy() || _editMode || !hasStoredDeclaration()) return;
+    if (busy() || _editMode || !hasStoredDeclaration() || _refusedForItsBranch()) return;
     _editMode = true;
     emit changed();
 }
@@ -146,6 +146,18 @@ void ValueAddedTaxScreenState::cancel() {
     emit changed();
 }
 
+std::optional<qint64> ValueAddedTaxScreenState::_ownBranch() const {
+    // The branch arrives as a number, "3" or "3.0" alike.
+    if (!_shown) return std::nullopt;
+    return numfmt::wholeNumber(numfmt::countText(Decimal::parse(_shown->branchId)));
+}
+
+bool ValueAddedTaxScreenState::_refusedForItsBranch() {
+    if (!_shown || _ownBranch()) return false;
+    emit notify(tx(QStringLiteral("vat.branch_unreadable")), true);
+    return true;
+}
+
 ValueAddedTax ValueAddedTaxScreenState::_buildVat() const {
     ValueAddedTax vat;
     if (_shown) {
@@ -156,12 +168,11 @@ ValueAddedTax ValueAddedTaxScreenState::_buildVat() const {
     vat.dateFrom = _dateFrom->text();
     vat.dateTo = _dateTo->text();
     vat.state = _statement->text();
-    // A stored declaration stays in its own branch whatever the filter shows; only a new one takes
-    // the filter's branch.
-    // The branch arrives as a number, "3" or "3.0" alike: read as the whole number it is.
-    const std::optional<qint64> ownBranch =
-        !_creating && _shown ? numfmt::wholeNumber(numfmt::countText(Decimal::parse(_shown->branchId))) : std::nullopt;
-    vat.branchId = QString::number(ownBranch ? *ownBranch : _selectedBranchId.value_or(0));
+    // A stored declaration stays in its own branch whatever the filter shows (one that is no whole
+    // number keeps its text, and _save refuses it); only a new one takes the filter's branch.
+    if (_creating || !_shown) vat.branchId = QString::number(_selectedBranchId.value_or(0));
+    else if (const std::optional<qint64> own = _ownBranch()) vat.branchId = QString::number(*own);
+    else vat.branchId = _shown->branchId;
     _table->fillInto(vat);
     return vat;
 }
@@ -172,13 +183,24 @@ void ValueAddedTaxScreenState::_save() {
         emit notify(tx(QStringLiteral("vat.choose_branch_first")), true);  // edit mode stays, nothing is lost
         return;
     }
-    // An undated declaration is never sent; a readable date goes in its written form.
-    const std::optional<QDate> date = date_text::read(_sanadDate->text());
-    if (!date) {
-        emit dateRefused();
-        return;
+    if (!_creating && _refusedForItsBranch()) return;
+    // No date of the declaration is sent unsettled (date_text::forWrite): a typed one must read and
+    // goes in its written form, the stored declaration's own goes as it came; an empty or unreadable
+    // one refuses the save at its field.
+    const bool stored = !_creating && _shown;
+    const std::pair<TextController*, QString> dates[] = {{_sanadDate, stored ? _shown->sanadDate : QString()},
+                                                         {_dateFrom, stored ? _shown->dateFrom : QString()},
+                                                         {_dateTo, stored ? _shown->dateTo : QString()}};
+    QStringList settled;
+    for (const auto& [field, own] : dates) {
+        const std::optional<QString> text = date_text::forWrite(field->text(), stored ? std::optional(own) : std::nullopt);
+        if (!text) {
+            emit dateRefused(field);
+            return;
+        }
+        settled << *text;
     }
-    if (date_text::format(*date) != _sanadDate->text()) _sanadDate->setText(date_text::format(*date));
+    for (qsizetype i = 0; i < settled.size(); ++i) dates[i].first->setText(settled[i]);
     _saving = true;
     emit changed();
     const ValueAddedTax vat = _buildVat();
@@ -221,7 +243,8 @@ void ValueAddedTaxScreenState::_delete() {
 }
 
 void ValueAddedTaxScreenState::chooseBranch(std::optional<qint64> branchId) {
-    if (_saving || _deleting) return;
+    // The filter keeps the branch of what is under way: a load's answer belongs to it.
+    if (busy()) return;
     _selectedBranchId = branchId;
     emit changed();
     _loadData(QStringLiteral("last"));

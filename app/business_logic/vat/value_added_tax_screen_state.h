@@ -74,13 +74,20 @@ signals:
     void changed();
     // A message for a snack bar.
     void notify(const QString& text, bool error);
-    // A save was refused: the declaration's date is empty or not a date (the screen shows why at it).
-    void dateRefused();
+    // A save was refused: one of the declaration's dates (`field`: its date, the period's start or
+    // end) is empty or not a date; the screen shows why at it.
+    void dateRefused(TextController* field);
 
 private:
     void _populateFromVat(const std::optional<ValueAddedTax>& vat);
     void _clearForm();
     void _load(const QString& direction, std::optional<qint64> lastId, bool afterDelete);
+    // The shown declaration's own branch, read as the whole number it is ("3" or "3.0"); none when
+    // nothing stored is shown or its branch is no whole number.
+    std::optional<qint64> _ownBranch() const;
+    // A stored declaration whose branch is no whole number is never updated: it could only go under
+    // another branch. True (and the trader told) when so.
+    bool _refusedForItsBranch();
 
     BranchCubit* _branchCubit;
     std::unique_ptr<ValueAddedTaxService> _service;

@@ -93,6 +93,13 @@ CustomDatePicker::CustomDatePicker(TextController* controller, bool disabled, co
     options.showBorder = true;
     options.dense = false;
     options.onFocusLost = [this](const std::optional<QString>&) { _check(); };
+    // A text the controller takes that the field does not show yet is the program's (a document
+    // loaded or brought back, a default), even while the field has the focus: the field shows a
+    // typed text before its controller takes it. Connected before the field binds the controller.
+    if (controller)
+        connect(controller, &TextController::textChanged, this, [this](const QString& text) {
+            if (!_writing && _input && text != _input->lineEdit()->text()) _lastGood = _loaded = text;
+        });
     _input = new CustomFormInput(options, this);
     _input->setObjectName(QStringLiteral("dateInput"));
     _input->lineEdit()->installEventFilter(this);
@@ -100,10 +107,13 @@ CustomDatePicker::CustomDatePicker(TextController* controller, bool disabled, co
     _button->setEnabled(!disabled);
     layout->addWidget(_input);
     setFocusProxy(_input);
-    _lastGood = _text();
-    // A date set from outside (a new form, a default) is the good text to come back to.
+    _lastGood = _loaded = _text();
+    // A date set from outside (a new form, a default, a loaded document) is the good text to come
+    // back to, and the date the document came with; without a controller, a text set while the
+    // field is not being typed in.
     connect(_input->lineEdit(), &QLineEdit::textChanged, this, [this](const QString& text) {
-        if (!_input->lineEdit()->hasFocus()) _lastGood = text;
+        if (_writing || _input->lineEdit()->hasFocus()) return;
+        _lastGood = _loaded = text;
     });
 }
 
@@ -123,8 +133,10 @@ QString CustomDatePicker::_text() const {
 }
 
 void CustomDatePicker::_write(const QString& text) {
+    _writing = true;
     if (_controller && !_controller->isReleased()) _controller->setText(text);
     else _input->setText(text);
+    _writing = false;
     _lastGood = text;
 }
 
@@ -141,7 +153,9 @@ QString CustomDatePicker::format(const QDate& date) {
 void CustomDatePicker::_check() {
     if (_disabled || _overlay) return;
     const QString text = _text();
-    if (text.trimmed().isEmpty()) {
+    const bool empty = text.trimmed().isEmpty();
+    // The date the document came with is kept as it came, whatever its year or form: nothing typed.
+    if (text == _loaded && !empty) {
         _lastGood = text;
         return;
     }
@@ -151,25 +165,34 @@ void CustomDatePicker::_check() {
         _lastGood = written;
         return;
     }
-    // Not a date: the last good text comes back, and the trader is told why.
+    // An empty field with no date to come back to stays empty (a store says so at it).
+    if (empty && _lastGood.trimmed().isEmpty()) return;
+    // Emptied or not a date: the last good text comes back, and the trader is told why.
     _write(_lastGood);
-    SnackBar::show(this, tx(QStringLiteral("date.invalid")), ToastKind::Warning);
+    SnackBar::show(this, tx(empty ? QStringLiteral("date.required") : QStringLiteral("date.invalid")), ToastKind::Warning);
 }
 
 bool CustomDatePicker::settleForWrite() {
-    const QString text = _text();
-    if (const std::optional<QDate> date = parseTyped(text)) {
-        // A locked date is the document's own (the day of the gold locks): checked, never rewritten.
-        const QString written = format(*date);
-        if (written != text && !_disabled) _write(written);
+    if (_disabled) {
         _input->setErrorShown(false);
         return true;
     }
+    const QString text = _text();
+    const std::optional<QString> sent = date_text::forWrite(text, _loaded);
+    if (!sent) {
+        showRefused();
+        return false;
+    }
+    if (*sent != text) _write(*sent);
+    _input->setErrorShown(false);
+    return true;
+}
+
+void CustomDatePicker::showRefused() {
     _input->setErrorShown(true);
     if (!_disabled && isVisible()) _input->lineEdit()->setFocus(Qt::OtherFocusReason);
-    SnackBar::show(this, tx(text.trimmed().isEmpty() ? QStringLiteral("date.required") : QStringLiteral("date.invalid")),
+    SnackBar::show(this, tx(_text().trimmed().isEmpty() ? QStringLiteral("date.required") : QStringLiteral("date.invalid")),
                    ToastKind::Error);
-    return false;
 }
 
 bool CustomDatePicker::settleForWrite(const QWidget* root, const QString& name, const QString& text) {
@@ -179,7 +202,8 @@ bool CustomDatePicker::settleForWrite(const QWidget* root, const QString& name, 
     for (CustomDatePicker* p : pickers)
         if (!picker || (p->isVisible() && !picker->isVisible())) picker = p;
     if (picker) return picker->settleForWrite();
-    return date_text::read(text).has_value();
+    // Nothing tells a typed date from the document's own here: any day goes.
+    return date_text::readStored(text).has_value();
 }
 
 bool CustomDatePicker::eventFilter(QObject* watched, QEvent* event) {

@@ -2,7 +2,9 @@
 // A date field: the date is typed as "yyyy/MM/dd" (digits of any script become ASCII; "-" and "."
 // also separate, month and day may have one digit, eight digits in a row read as yyyyMMdd) and
 // checked when the field is left or Enter is pressed: a date of 2020-01-01 .. 2100-01-01 is written
-// back in the field's form, anything else brings the last good text back with a message. Alt+Down
+// back in the field's form, anything else (an emptied field too) brings the last good text back with
+// a message. Only a typed date is checked: the date the program put in the field (the document's
+// own, a new form's today) stays as it came. Alt+Down
 // (or F4) and the calendar button open a calendar (at the field's date, else today) with a month and
 // year choice; the day picked is written as "yyyy/MM/dd" in ASCII digits, whatever the language.
 // One Escape closes the calendar from any of its controls.
@@ -37,13 +39,21 @@ public:
     ModalOverlay* openCalendar() const { return _overlay; }
     // Opens the calendar (nothing while disabled or open).
     void showCalendar();
-    // Before a document is stored or updated: a readable date is written in the field's form and
-    // true is returned; an empty or unreadable one is shown at the field (red outline, a message,
-    // the focus on it, what was typed kept) and false is returned: nothing is to be sent.
+    // Before a document is stored or updated (date_text::forWrite): a typed date that reads is
+    // written in the field's form, the date the document came with stays as it came when it is a
+    // day, and true is returned; an empty or unreadable one is shown at the field (showRefused) and
+    // false is returned: nothing is to be sent. A locked field is the document's own date, which the
+    // trader cannot change: it is never refused.
     bool settleForWrite();
     // The same for the date field named `name` under `root` (the one shown, where a rebuilt form
-    // still holds an old one); without such a field, whether `text` is a date.
+    // still holds an old one); without such a field, whether `text` stands for a day.
     static bool settleForWrite(const QWidget* root, const QString& name, const QString& text);
+    // Shows that the field's date was refused: a red outline (gone at the next keystroke), the focus
+    // on the field, "date.required" when it is empty, else "date.invalid"; what was typed is kept.
+    void showRefused();
+    // The text the program last put in the field (not typed, not picked): the date the document
+    // came with.
+    const QString& loadedText() const { return _loaded; }
 
     // The date the calendar opens at for a field text: the typed date, else today.
     static QDate startDateFor(const QString& text);
@@ -64,8 +74,10 @@ private:
 
     TextController* _controller;
     bool _disabled;
-    CustomFormInput* _input;
+    CustomFormInput* _input = nullptr;
     QToolButton* _button;
     QPointer<ModalOverlay> _overlay;
     QString _lastGood;
+    QString _loaded;
+    bool _writing = false;  // the field's own writes are neither typed nor loaded
 };

@@ -329,8 +329,9 @@ void SalesScreenController::onConfirmDeletePressed() {
 }
 
 bool SalesScreenController::dated() {
-    // The view marks a refused date at its field; a form whose date is still not one is never sent.
-    return _view.readyToWrite() && date_text::read(_form->bondDateController->text());
+    // The view checks the date at its field (a typed one as typed, the invoice's own as it came) and
+    // marks a refused one; a form whose date is still no day is never sent.
+    return _view.readyToWrite() && date_text::readStored(_form->bondDateController->text());
 }
 
 void SalesScreenController::onSaveNewPressed() {

@@ -137,8 +137,9 @@ ValueAddedTaxScreen::ValueAddedTaxScreen(QWidget* parent, BranchCubit* branchCub
     _saveKey = pageShortcut(this, QKeySequence(Qt::CTRL | Qt::Key_S), [this] { _state->_save(); });
 
     connect(_state, &ValueAddedTaxScreenState::changed, this, &ValueAddedTaxScreen::_stateChanged);
-    connect(_state, &ValueAddedTaxScreenState::dateRefused, this, [this] {
-        if (_sanadDatePicker) _sanadDatePicker->settleForWrite();
+    connect(_state, &ValueAddedTaxScreenState::dateRefused, this, [this](TextController* field) {
+        for (CustomDatePicker* picker : {_sanadDatePicker, _dateFromPicker, _dateToPicker})
+            if (picker && picker->input()->controller() == field) picker->showRefused();
     });
     connect(_state, &ValueAddedTaxScreenState::notify, this, [this](const QString& text, bool error) {
         SnackBar::show(this, text, error ? ToastKind::Error : ToastKind::Success);
