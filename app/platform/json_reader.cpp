@@ -21,6 +21,7 @@
 #include "core/number_text.h"
 #include "platform/json_limits.h"
 #include "platform/key_table.h"
+#include "platform/utf8_text.h"
 
 namespace od = simdjson::ondemand;
 
@@ -214,7 +215,7 @@ std::optional<std::string_view> plainString(std::string_view token) {
     return token;
 }
 
-QString utf8Text(std::string_view s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
+QString utf8Text(std::string_view s) { return utf8::text(s); }
 
 // The key of a field without copying it, unless it holds an escape. The key runs from after its
 // opening quote to the first quote or backslash; the reader has checked that the string is closed.
@@ -251,6 +252,14 @@ std::optional<std::string_view> consumeString(od::value& value) {
 // is at depth 1), so that no walk of an answer recurses further.
 void checkDepth(od::value& value) {
     if (value.current_depth() > kMaxDepth) [[unlikely]] fail("nested too deeply");
+}
+
+// The kind of a member about to be handed out; an array or object deeper than kMaxDepth is refused
+// before the caller sees it, so that a model walking its members by hand never goes deeper either.
+Value::Kind memberKind(od::value& member) {
+    const Value::Kind kind = kindOf(take(member.type()));
+    if (kind == Value::Kind::Array || kind == Value::Kind::Object) checkDepth(member);
+    return kind;
 }
 
 // Checks a value and everything in it, reading every token once.
@@ -507,7 +516,7 @@ void Value::forEachFieldToken(FunctionRef<void(std::string_view, std::string_vie
         od::field& field = held(item);
         const std::string_view key = keyOf(field);
         od::value& member = field.value();
-        const Kind kind = kindOf(take(member.type()));
+        const Kind kind = memberKind(member);
         if (kind != Kind::Array && kind != Kind::Object) {
             scalar(key, checkedToken(member, kind));
             continue;
@@ -546,7 +555,7 @@ void Value::forEachField(FunctionRef<void(std::string_view, const Value&)> fn) c
         od::field& field = held(item);
         const std::string_view key = keyOf(field);
         od::value& member = field.value();
-        Impl impl{&member, kindOf(take(member.type()))};
+        Impl impl{&member, memberKind(member)};
         impl.texts = _impl->texts;
         fn(key, Value(&impl));
         if (!impl.read) check(member);
@@ -558,7 +567,7 @@ void Value::forEachElement(FunctionRef<void(const Value&)> fn) const {
     _impl->startReading();
     for (auto item : take(_impl->value->get_array())) {
         od::value& element = held(item);
-        Impl impl{&element, kindOf(take(element.type()))};
+        Impl impl{&element, memberKind(element)};
         impl.texts = _impl->texts;
         fn(Value(&impl));
         if (!impl.read) check(element);

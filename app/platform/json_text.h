@@ -7,6 +7,8 @@
 #include <QString>
 #include <nlohmann/json.hpp>
 
+#include "platform/utf8_text.h"
+
 using Json = nlohmann::ordered_json;
 // A decoded answer kept whole in a result map (the invoice init answer, for one).
 Q_DECLARE_METATYPE(Json)
@@ -45,6 +47,7 @@ Json parse(const QByteArray& bytes);
 QString dump(const Json& value);
 
 inline std::string utf8(const QString& s) { return s.toStdString(); }
-inline QString qstr(const std::string& s) { return QString::fromStdString(s); }
+// Server text as a QString, every character kept (a leading U+FEFF too; see utf8_text.h).
+inline QString qstr(const std::string& s) { return utf8::text(s); }
 
 }  // namespace json

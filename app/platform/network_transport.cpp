@@ -1,3 +1,4 @@
+#include <QCoreApplication>
 #include <QFile>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -437,10 +438,22 @@ private:
     std::vector<std::unique_ptr<Transfer>> _transfers;
 };
 
-// Both channels behind the one interface.
+// Both channels behind the one interface. The transport lives for the rest of the run, but its
+// channels end with the application object: Qt's network manager reads in a thread of its own, which
+// would otherwise still be waiting on a kept-alive connection while the program's globals are torn
+// down at exit, and wake into them when the server closes it. The channels are ended (the thread
+// stopped and joined, open requests abandoned) while the application object still stands; a request
+// made after that is not sent.
 class NetworkTransport : public ServerTransport {
 public:
+    NetworkTransport() {
+        Q_ASSERT(!_made);
+        _made = this;
+        qAddPostRoutine(&NetworkTransport::endChannels);
+    }
+
     QFuture<RawReply> transmit(OutgoingRequest request) override {
+        if (!_network) return notSent(QStringLiteral("The application is closing"));
         if (request.method != "GET") {
             // The write channel and its library come with the first write.
             if (!_writes) {
@@ -455,7 +468,7 @@ public:
                                                                       ? QNetworkRequest::SameOriginRedirectPolicy
                                                                       : QNetworkRequest::NoLessSafeRedirectPolicy);
         qt.setMaximumRedirectsAllowed(kMaxRedirects);
-        return answerOf(_network.get(qt));
+        return answerOf(_network->get(qt));
     }
 
     bool trustCaFile(const QString& path) override {
@@ -488,7 +501,14 @@ public:
     }
 
 private:
-    QNetworkAccessManager _network;
+    static void endChannels() {
+        if (!_made) return;
+        _made->_writes.reset();
+        _made->_network.reset();
+    }
+
+    static inline NetworkTransport* _made = nullptr;
+    std::unique_ptr<QNetworkAccessManager> _network = std::make_unique<QNetworkAccessManager>();
     std::unique_ptr<Writes> _writes;
 };
 

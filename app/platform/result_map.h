@@ -5,6 +5,8 @@
 #include <optional>
 #include <stdexcept>
 
+#include "platform/utf8_text.h"
+
 using ResultMap = QVariantMap;
 
 namespace failure {
@@ -31,7 +33,7 @@ inline bool ok(const ResultMap& map) { return map.value(QStringLiteral("status")
 // The answer's text; bytes kept as they came are read as UTF-8.
 inline QString res(const ResultMap& map) {
     const QVariant r = map.value(QStringLiteral("res"));
-    if (r.typeId() == QMetaType::QByteArray) return QString::fromUtf8(r.toByteArray());
+    if (r.typeId() == QMetaType::QByteArray) return utf8::text(r.toByteArray());
     return r.toString();
 }
 // The answer's bytes as UTF-8, as they came or from its text; none when "res" is neither.

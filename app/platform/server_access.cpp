@@ -7,6 +7,7 @@
 
 #include "platform/settings.h"
 #include "platform/sibling_library.h"
+#include "platform/utf8_text.h"
 
 namespace url {
 namespace {
@@ -209,10 +210,12 @@ MediaType mediaTypeOf(const QByteArray& contentType) {
 std::optional<QString> ServerAccess::decodeBody(const QByteArray& contentType, const QByteArray& body) {
     const auto [mime, charset] = mediaTypeOf(contentType);
     if (charset.isEmpty()) {
-        if (mime == "application/json") return QString::fromUtf8(body);
+        if (mime == "application/json") return utf8::text(body);
         return QString::fromLatin1(body);
     }
-    QStringDecoder decoder(charset.constData());
+    // A leading U+FEFF stays a character of the text, as utf8::text keeps it: a JSON answer that
+    // begins with one is refused by the reader whatever its charset.
+    QStringDecoder decoder(charset.constData(), QStringDecoder::Flag::ConvertInitialBom);
     if (!decoder.isValid()) return std::nullopt;
     QString text = decoder.decode(body);
     if (decoder.hasError()) return std::nullopt;

@@ -8,6 +8,7 @@
 #include "platform/json_limits.h"
 #include "platform/json_reader.h"
 #include "platform/key_table.h"
+#include "platform/utf8_text.h"
 
 namespace {
 
@@ -365,6 +366,54 @@ TEST(JsonReader, ByteOrderMarkRefusedByBoth) {
     }
 }
 
+// U+FEFF at the start of a text or a key is a character like any other (only before the whole answer
+// is it refused): every way of reading keeps it, whether the answer escapes it or holds its bytes.
+TEST(JsonReader, ALeadingFeffIsKeptInTextsAndKeys) {
+    const QString mark(QChar(0xFEFF));
+    const struct {
+        const char* inAnswer;  // as the answer writes it between quotes
+        QString text;
+    } cases[] = {
+        {"\\uFEFFmessage", mark + "message"},
+        {"\xEF\xBB\xBFmessage", mark + "message"},
+        {"\\ufeff\\uFEFF\xd9\x81", mark + mark + QString::fromUtf8("\xd9\x81")},
+        {"\xEF\xBB\xBF\\n", mark + "\n"},
+        {"\\uFEFF", mark},
+        {"a\xEF\xBB\xBF", "a" + mark},
+    };
+    for (const auto& c : cases) {
+        const QByteArray quoted = QByteArray("\"") + c.inAnswer + "\"";
+        const QByteArray answer = "{" + quoted + ": " + quoted + ", \"n\": {" + quoted + ": 1}}";
+        const std::string shown = answer.toStdString();
+        for (const QByteArray& bytes : {answer, withRoom(answer)}) {
+            QStringList keys, texts;
+            json::Document(bytes).read([&](const json::Value& root) {
+                root.forEachField([&](std::string_view key, const json::Value& value) {
+                    keys << utf8::text(key);
+                    if (value.isString()) texts << value.text();
+                    else value.forEachField([&](std::string_view inner, const json::Value&) { keys << utf8::text(inner); });
+                });
+            });
+            EXPECT_EQ(keys, QStringList({c.text, "n", c.text})) << shown;
+            EXPECT_EQ(texts, QStringList({c.text})) << shown;
+            // The token kept by a report row, and the text built from it later.
+            json::Document(bytes).read([&](const json::Value& root) {
+                root.forEachFieldToken([&](std::string_view, std::string_view token) { texts << json::scalarText(token); },
+                                       [](std::string_view, const json::Value&) {});
+            });
+            EXPECT_EQ(texts.value(1), c.text) << shown;
+        }
+        // The same text as the whole answer, kept as a tree, and through the tree's parser.
+        EXPECT_EQ(rootText(quoted), c.text) << shown;
+        const Json kept = json::Document(answer).decode([](const json::Value& root) { return root.toJson(); });
+        const Json parsed = json::parse(answer);
+        for (const Json& tree : {kept, parsed}) {
+            EXPECT_EQ(json::textAt(tree, json::utf8(c.text).c_str()), c.text) << shown;
+            EXPECT_EQ(json::reportTextForm(tree.at("n")), "{" + c.text + ": 1}") << shown;
+        }
+    }
+}
+
 namespace {
 // `depth` arrays (or objects under "a") one inside the other, under "x" of a page's answer.
 QByteArray nestedAnswer(int depth, bool objects) {
@@ -378,8 +427,11 @@ QByteArray nestedAnswer(int depth, bool objects) {
 }
 
 // The ways an answer is read: nothing read (all of it checked), the page's keys read and "x" left
-// unread, "x" kept whole, "x" as its text.
-enum class Walk { Nothing, PageKeys, Kept, Text };
+// unread, "x" kept whole, "x" as its text, "x" walked member by member down to its scalars (as texts,
+// as tokens, or its objects field by field with their tokens).
+enum class Walk { Nothing, PageKeys, Kept, Text, Members, Tokens, FieldTokens };
+constexpr Walk kEveryWalk[] = {Walk::Nothing, Walk::PageKeys, Walk::Kept,       Walk::Text,
+                               Walk::Members, Walk::Tokens,   Walk::FieldTokens};
 void readAnswer(const QByteArray& answer, Walk walk) {
     json::Document(answer).read([walk](const json::Value& root) {
         if (walk == Walk::Nothing) return;
@@ -387,6 +439,9 @@ void readAnswer(const QByteArray& answer, Walk walk) {
             if (key == "data" || key == "links") value.memberCount();
             else if (walk == Walk::Kept) value.toJson();
             else if (walk == Walk::Text) value.text();
+            else if (walk == Walk::Members) readAll(value, Reading::Texts);
+            else if (walk == Walk::Tokens) readAll(value, Reading::Tokens);
+            else if (walk == Walk::FieldTokens) readAll(value, Reading::FieldTokens);
         });
     });
 }
@@ -401,7 +456,7 @@ TEST(JsonReader, NestingBeyondTheLimitIsRefused) {
         const QByteArray deeper = nestedAnswer(json::kMaxDepth, objects);
         EXPECT_NO_THROW(json::parse(deepest)) << objects;
         EXPECT_THROW(json::parse(deeper), Json::exception) << objects;
-        for (const Walk walk : {Walk::Nothing, Walk::PageKeys, Walk::Kept, Walk::Text}) {
+        for (const Walk walk : kEveryWalk) {
             EXPECT_NO_THROW(readAnswer(deepest, walk)) << objects << int(walk);
             EXPECT_THROW(readAnswer(deeper, walk), json::ReadError) << objects << int(walk);
             EXPECT_THROW(readAnswer(withRoom(deeper), walk), json::ReadError) << objects << int(walk);
@@ -421,7 +476,7 @@ TEST(JsonReader, AnswerDeeperThanAnyStackIsRefusedOnASmallStack) {
     QStringList outcomes;
     QThread* thread = QThread::create([&] {
         for (const QByteArray* bytes : {&answer, &objects}) {
-            for (const Walk walk : {Walk::Nothing, Walk::PageKeys, Walk::Kept, Walk::Text}) {
+            for (const Walk walk : kEveryWalk) {
                 try {
                     readAnswer(*bytes, walk);
                     outcomes << "read";
@@ -441,5 +496,5 @@ TEST(JsonReader, AnswerDeeperThanAnyStackIsRefusedOnASmallStack) {
     thread->start();
     ASSERT_TRUE(thread->wait(60000));
     delete thread;
-    EXPECT_EQ(outcomes, QStringList(10, QStringLiteral("refused")));
+    EXPECT_EQ(outcomes, QStringList(2 * (std::size(kEveryWalk) + 1), QStringLiteral("refused")));
 }

@@ -126,6 +126,11 @@ TEST_F(ServerAccessTest, OnlyStatus200SucceedsAndTheMessageRuleHolds) {
         {401, "application/json", R"({"error":"x"})", false, failure::kSomethingWentWrong},
         {400, "application/json", R"(["message"])", false, failure::kSomethingWentWrong},
         {404, "application/json", R"({"message":"  "})", false, "  "},
+        // A message keeps a leading U+FEFF, escaped or as its bytes; a body that begins with one is no JSON.
+        {422, "application/json", R"({"message":"\uFEFF\u0641"})", false, QStringLiteral("\uFEFF\u0641")},
+        {422, "application/json", "{\"message\":\"\xEF\xBB\xBFx\"}", false, QStringLiteral("\uFEFFx")},
+        {422, "application/json", "\xEF\xBB\xBF{\"message\":\"x\"}", false, failure::kSomethingWentWrong},
+        {422, "application/json; charset=utf-8", "\xEF\xBB\xBF{\"message\":\"x\"}", false, failure::kSomethingWentWrong},
     };
     for (const auto& c : cases) {
         server.enqueue({c.status, c.contentType, c.body, {}});
@@ -140,11 +145,17 @@ TEST_F(ServerAccessTest, BodiesAreDecodedWithTheirCharset) {
     server.enqueue({200, "text/plain", QByteArray("caf\xe9"), {}});                    // Latin-1 otherwise
     server.enqueue({200, "text/plain; charset=utf-8", QByteArray("\xd9\x81"), {}});   // the named charset wins
     server.enqueue({200, "application/json; charset=\"nonsense-8\"", "{}", {}});        // an unknown charset fails
+    server.enqueue({200, "text/plain; charset=utf-8", QByteArray("\xEF\xBB\xBFx"), {}}); // every character kept
+    server.enqueue({200, "application/json", QByteArray("\xEF\xBB\xBF\"\xff\""), {}});  // the same as text
+    server.enqueue({200, "application/json", QByteArray("\xEF\xBB\xBF\"x\""), {}});      // and as bytes
     auto& access = ServerAccess::instance();
     EXPECT_EQ(result::res(awaitFuture(access.get(url("/1")))), QStringLiteral("\"ف\""));
     EXPECT_EQ(result::res(awaitFuture(access.get(url("/2")))), QStringLiteral("café"));
     EXPECT_EQ(result::res(awaitFuture(access.get(url("/3")))), QStringLiteral("ف"));
     EXPECT_EQ(result::msg(awaitFuture(access.get(url("/4")))), failure::kSomethingWentWrong);
+    EXPECT_EQ(result::res(awaitFuture(access.get(url("/5")))), QStringLiteral("\uFEFFx"));
+    EXPECT_EQ(result::res(awaitFuture(access.get(url("/6")))), QStringLiteral("\uFEFF\"\ufffd\""));
+    EXPECT_EQ(result::res(awaitFuture(access.get(url("/7")))), QStringLiteral("\uFEFF\"x\""));
 }
 
 // A JSON answer in valid UTF-8 is handed over as its bytes, with the room the reader needs to read

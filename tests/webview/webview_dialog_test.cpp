@@ -318,6 +318,8 @@ TEST_F(WebViewDialogTest, ServerErrorsAreExplained) {
         {200, "application/json", R"({"message":"No invoice"})", "No invoice"},
         {200, "application/json", R"({"error":"Exception: Bad template"})", "Bad template"},
         {200, "application/json", R"({"message":""})", tx("webview.preview_load_failed")},
+        // A key that begins with U+FEFF is another key.
+        {404, "application/json", "{\"\xEF\xBB\xBFmessage\":\"x\",\"error\":\"Not found\"}", "Not found"},
     };
     EXPECT_EQ(cases[2].shown, "Could not load the print page (error 500)");
     for (const Case& c : cases) {

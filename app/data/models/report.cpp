@@ -12,6 +12,7 @@
 #include "platform/json_reader.h"
 #include "platform/key_table.h"
 #include "platform/localization.h"
+#include "platform/utf8_text.h"
 
 namespace accounts_filter {
 const QList<KashfHesabAccountsFilter>& values() {
@@ -139,7 +140,7 @@ std::vector<std::pair<int, Json>> ReportType::_decodeIndexedConditions(const QSt
     } else if (parsed.is_object()) {
         for (const auto& [key, row] : parsed.items()) {
             bool ok = false;
-            const int index = QString::fromStdString(key).toInt(&ok, 10);
+            const int index = utf8::text(key).toInt(&ok, 10);
             if (ok && !_isEmptyStoredRow(row)) rows.emplace_back(index, row);
         }
     }
@@ -382,7 +383,7 @@ private:
         shape.names.reserve(keys.size());
         for (std::size_t i = 0; i < keys.size(); ++i) {
             QString& name = _names[keys[i]];
-            if (name.isNull()) name = QString::fromUtf8(keys[i].data(), qsizetype(keys[i].size()));
+            if (name.isNull()) name = utf8::text(keys[i]);
             shape.names.push_back(name);
             if (const auto field = ReportHesab::fieldOf(name)) shape.fieldAt[std::size_t(*field)] = qint32(i);
         }

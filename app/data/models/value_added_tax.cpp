@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+#include "platform/utf8_text.h"
+
 const std::array<const char*, ValueAddedTax::kLineCount>& ValueAddedTax::lineKeys() {
     static const std::array<const char*, kLineCount> keys{
         "sales_basic_rate",           "sales_basic_rate_ta3dil",           "sales_basic_rate_added_tax",
@@ -57,7 +59,7 @@ ValueAddedTax ValueAddedTax::fromJson(const json::Value& value) {
         else if (key == "branch_id") header(vat.branchId);
         else if (key == "state") header(vat.state);
         else {
-            const int i = lineIndex(QString::fromUtf8(key.data(), qsizetype(key.size())));
+            const int i = lineIndex(utf8::text(key));
             if (i >= 0) vat.lines[i] = missing ? QStringLiteral("0") : field.text();
         }
     });

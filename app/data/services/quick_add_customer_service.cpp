@@ -7,6 +7,7 @@
 #include "data/services/session_access.h"
 #include "platform/json_reader.h"
 #include "platform/server_access.h"
+#include "platform/utf8_text.h"
 
 namespace {
 
@@ -124,7 +125,7 @@ QFuture<ResultMap> QuickAddCustomerService::init(qint64 defBranch, bool isSuppli
         return answerOf(reply, Refusal::ServerMessage, [](const RawReply& ok) {
             ResultMap map{{kQuickAddStatus, true}};
             readObject(ok, [&](std::string_view key, const json::Value& value) {
-                map.insert(QString::fromUtf8(key.data(), qsizetype(key.size())), variantOf(value));
+                map.insert(utf8::text(key), variantOf(value));
             });
             return map;
         });

@@ -6,6 +6,7 @@
 #include "data/services/session_access.h"
 #include "platform/json_reader.h"
 #include "platform/server_access.h"
+#include "platform/utf8_text.h"
 
 namespace {
 
@@ -84,7 +85,7 @@ QFuture<ResultMap> ValueAddedTaxService::getTaxValue(qint64 branchId, const QStr
                 case json::Value::Kind::String: v = value.text(); break;
                 default: v = QVariant::fromValue(value.toJson()); break;
                 }
-                map.insert(QString::fromUtf8(key.data(), qsizetype(key.size())), v);
+                map.insert(utf8::text(key), v);
             });
             return map;
         });

@@ -28,6 +28,7 @@
 #include "platform/localization.h"
 #include "platform/share_service.h"
 #include "platform/url_opener.h"
+#include "platform/utf8_text.h"
 #include "widgets/frame/app_bar.h"
 #include "widgets/feedback/toast.h"
 #include "widgets/dialog/overlay_layers.h"
@@ -43,7 +44,7 @@ namespace {
 constexpr qreal kMaxShrink = 3.0;
 
 // Decodes as UTF-8; malformed sequences become replacement characters.
-QString bodyText(const RawReply& response) { return QString::fromUtf8(response.body); }
+QString bodyText(const RawReply& response) { return utf8::text(response.body); }
 
 // The text fields of a JSON object answer; none when the text is not a JSON object.
 std::optional<QHash<QString, QString>> textFieldsOf(const QString& text) {
@@ -53,7 +54,7 @@ std::optional<QHash<QString, QString>> textFieldsOf(const QString& text) {
             if (!body.isObject()) return;
             fields.emplace();
             body.forEachField([&](std::string_view key, const json::Value& value) {
-                const QString name = QString::fromUtf8(key.data(), qsizetype(key.size()));
+                const QString name = utf8::text(key);
                 if (value.isString()) fields->insert(name, value.text());
                 else fields->remove(name);
             });
