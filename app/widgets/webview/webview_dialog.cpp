@@ -29,6 +29,7 @@
 #include "platform/share_service.h"
 #include "platform/url_opener.h"
 #include "widgets/frame/app_bar.h"
+#include "widgets/frame/landing.h"
 #include "widgets/feedback/toast.h"
 #include "widgets/dialog/overlay_layers.h"
 #include "widgets/loading/progress_spinner.h"
@@ -254,6 +255,8 @@ WebViewDialog::WebViewDialog(const QString& url, const QString& title, QWidget* 
     _body->addWidget(_preview);
     layout->addWidget(_body, 1);
 
+    // The keyboard lands on the page shown (Page Up and Page Down turn it) once it is there.
+    landing::setStart(this, [this]() -> QWidget* { return _body->currentWidget() == _preview ? _pdfView : nullptr; });
     _startLoading();
 }
 
