@@ -11,6 +11,8 @@
 #include "widgets/dialog/overlay_layers.h"
 #include "widgets/form/focus_node.h"
 #include "widgets/frame/app_bar.h"
+#include "widgets/loading/progress_spinner.h"
+#include "widgets/loading/shimmer_loading.h"
 
 namespace landing {
 namespace {
@@ -125,12 +127,22 @@ bool onPlace(const QWidget* page, QWidget* at) {
     return !isBarButton(at) || at == chosenBarButton();
 }
 
+bool showsLoading(const QWidget* page) {
+    for (const QWidget* w : page->findChildren<ShimmerLoading*>())
+        if (w->isVisible()) return true;
+    for (const QWidget* w : page->findChildren<ProgressSpinner*>())
+        if (w->isVisible()) return true;
+    return false;
+}
+
 void PageLanding::settleNow() {
     QWidget* page = this->page();
     // A layer over the page keeps the keyboard; closing gives it back to the page.
     if (!page->isVisible() || overlay_layers::covers(page)) return;
     QWidget* at = page->window()->focusWidget();
     if (at != _displaced && onPlace(page, at)) return;
+    // While the page loads (a write or a page under way), what it will show is not there yet.
+    if (showsLoading(page)) return wait(at);
     QWidget* target = nullptr;
     if (holds(page, last) && keyboard::isStop(last)) {
         target = last;
