@@ -463,3 +463,69 @@ TEST_F(KeyboardOnly, AStatementQueryWithTypedDates) {
     key(Qt::Key_Backtab, Qt::ShiftModifier);
     ASSERT_TRUE(focusOn("withoutOpeningCheck")) << focusName();
 }
+
+// After an action the keyboard stays where the trader works: a stored document is worked from its
+// bar's first action, a shown balance from the button that showed it; never the menu button, whose
+// Enter would open the drawer.
+TEST_F(KeyboardOnly, AfterAnActionTheFocusStaysUseful) {
+    const auto landsOn = [&](const QString& name) {
+        return waitUntil([&] {
+            QWidget* at = focused();
+            return at && at->objectName() == name && at->window()->testAttribute(Qt::WA_KeyboardFocusChange);
+        }, 5000);
+    };
+    struct Step {
+        const char* what;
+        const char* route;
+        std::function<void()> act;
+        const char* after;
+    };
+    const Step steps[] = {
+        {"a stored receipt voucher", "/sanad-kabd-screen", [&] {
+             auto* screen = qobject_cast<SanadScreen*>(top());
+             ASSERT_TRUE(waitUntil([&] { return screen->loaded(); }));
+             press(Qt::Key_N, Qt::ControlModifier);
+             ASSERT_TRUE(focusOn("mainAccountCodePicker")) << focusName();
+             pick("1101001");
+             ASSERT_TRUE(tabTo("moneyField_0", 4)) << focusName();
+             typeKeys("500");
+             ASSERT_TRUE(tabTo("stateField_0", 3)) << focusName();
+             typeKeys("first");
+             ASSERT_TRUE(tabTo("accountCodePicker_0", 2)) << focusName();
+             pick("1201001");
+             press(Qt::Key_S, Qt::ControlModifier);
+             ASSERT_TRUE(waitUntil([&] { return screen->mode() == InvoiceMode::View && screen->loaded() && !screen->isWriting(); }))
+                 << snackText().toStdString();
+         }, "editAction"},
+        {"a stored sales return", "/sales-back-screen", [&] {
+             auto* screen = qobject_cast<SalesScreen*>(top());
+             ASSERT_TRUE(waitUntil([&] { return screen->controller().canStart(); }));
+             press(Qt::Key_N, Qt::ControlModifier);
+             ASSERT_TRUE(focusOn("sourceLookupField")) << focusName();
+             typeKeys("1001");
+             press(Qt::Key_Return);
+             ASSERT_TRUE(waitUntil([&] {
+                 const SaleInvoiceDataPtr form = screen->controller().form();
+                 return form && !form->productCodeControllers.isEmpty() && !form->productCodeControllers[0]->text().isEmpty();
+             })) << snackText().toStdString();
+             press(Qt::Key_S, Qt::ControlModifier);
+             ASSERT_TRUE(waitUntil([&] { return screen->controller().mode() == InvoiceMode::View && screen->controller().loaded(); }))
+                 << snackText().toStdString();
+         }, "editAction"},
+        {"a balance viewed", "/balance-inquiry-screen", [&] {
+             ASSERT_TRUE(focusOn("accountPicker")) << focusName();
+             pick("1101");
+             ASSERT_TRUE(tabTo("displayButton", 6)) << focusName();
+             press(Qt::Key_Return);
+             ASSERT_TRUE(waitUntil([&] { return on<QWidget>("displayButton") && on<QWidget>("displayButton")->isEnabled(); }));
+         }, "displayButton"},
+    };
+    for (const Step& step : steps) {
+        open(step.route);
+        step.act();
+        if (HasFatalFailure()) return;
+        EXPECT_TRUE(landsOn(step.after)) << step.what << ": " << focusName();
+        root->navigator().pop();
+        ASSERT_TRUE(reaches({"/"}));
+    }
+}

@@ -13,6 +13,12 @@
 #include <QScrollArea>
 #include <QTest>
 
+#include <QPdfView>
+#include <QScrollBar>
+#include <functional>
+
+#include "business_logic/cubit/branch/branch_cubit.h"
+#include "business_logic/helper/di.h"
 #include "presentation/screens/onboarding/onboarding_screen.h"
 #include "presentation/screens/sale/sales_screen.h"
 #include "focus_name.h"
@@ -23,6 +29,7 @@
 #include "widgets/drawer/scaffold.h"
 #include "widgets/dropdown/searchable_dropdown.h"
 #include "widgets/theme/focus_ring.h"
+#include "widgets/webview/webview_dialog.h"
 
 // The folder's files are compiled together: the helpers have a namespace of their own.
 namespace screen_start {
@@ -90,6 +97,18 @@ protected:
                 bottom |= area.bottom() - y < 8;
             }
         EXPECT_TRUE(left && right && top && bottom) << what << ": " << left << right << top << bottom;
+    }
+
+    // The keyboard stands on (or in) the widget named `name`, and the trader sees it: the window
+    // draws keyboard focus, and a control that does not mark the focus on its own border wears the ring.
+    static bool landsOn(const QString& name) {
+        return waitUntil([&] {
+            QWidget* at = focused();
+            bool inside = false;
+            for (QWidget* w = at; w && !inside; w = w->parentWidget()) inside = w->objectName() == name;
+            return inside && at->isVisible() && at->window()->testAttribute(Qt::WA_KeyboardFocusChange) &&
+                   (!focus_ring::takes(at) || focus_ring::ringOf(at) != nullptr);
+        }, 5000);
     }
 
     // The controls named in the order the trader meets them, in one language.
@@ -175,3 +194,126 @@ TEST_F(ScreenStart, TheStatementBalanceInquiryAndBranchSheetStartOnTheirFirstFie
 TEST_F(ScreenStart, TheFocusShowsOnEveryControlInArabic) { focusShowsEverywhere("ar"); }
 
 TEST_F(ScreenStart, TheFocusShowsOnEveryControlInEnglish) { focusShowsEverywhere("en"); }
+
+// Every screen starts on the trader's first place, shown, however it was reached.
+namespace screen_start {
+
+enum class Arrival { DrawerKeys, DrawerMouse, HomeRow, BackToIt };
+
+const char* arrivalName(Arrival a) {
+    switch (a) {
+        case Arrival::DrawerKeys: return "drawer by keys";
+        case Arrival::DrawerMouse: return "drawer by mouse";
+        case Arrival::HomeRow: return "home row";
+        case Arrival::BackToIt: return "back to it";
+    }
+    return "";
+}
+
+struct LandingCase {
+    const char* route;
+    const char* drawerRow;
+    const char* homeRow;  // nullptr: not on the home page
+    const char* place;    // the widget the keyboard lands on (or in)
+    int branch = 0;       // a branch chosen first (0: the signed-in user's)
+};
+
+class Landing : public ScreenStart {
+protected:
+    // Opens the drawer with F10, walks to the row with the arrows and chooses it with Enter.
+    void drawerByKeys(const QString& row) {
+        key(Qt::Key_F10);
+        ASSERT_TRUE(waitUntil([&] { return focused() && focused()->objectName().startsWith("drawer."); }, 3000))
+            << focusName();
+        for (int i = 0; i < 30 && focused()->objectName() != row; ++i) key(Qt::Key_Down);
+        ASSERT_EQ(focused()->objectName(), row);
+        key(Qt::Key_Return);
+    }
+
+    void arrive(const LandingCase& c, Arrival how) {
+        const QString route = QString::fromLatin1(c.route);
+        switch (how) {
+            case Arrival::DrawerKeys:
+                drawerByKeys(QString::fromLatin1(c.drawerRow));
+                break;
+            case Arrival::DrawerMouse:
+                click(drawerRow(QString::fromLatin1(c.drawerRow)));
+                break;
+            case Arrival::HomeRow:
+                click(on<FeatureRow>(QString::fromLatin1(c.homeRow)));
+                break;
+            case Arrival::BackToIt:
+                // Another page over it by the drawer's keys, then back with the page's key.
+                drawerByKeys(QString::fromLatin1(c.drawerRow));
+                ASSERT_TRUE(reaches({"/", route}));
+                ASSERT_TRUE(landsOn(QString::fromLatin1(c.place))) << focusName();
+                drawerByKeys("drawer.balance_inquiry");
+                ASSERT_TRUE(reaches({"/", route, "/balance-inquiry-screen"}));
+                ASSERT_TRUE(startsOn("accountPicker")) << focusName();
+                key(Qt::Key_Left, Qt::AltModifier);
+                break;
+        }
+        ASSERT_TRUE(reaches({"/", route}));
+    }
+
+    void everyArrival(const QString& locale) {
+        signedIn(locale);
+        // Home after sign-in starts on its first row.
+        ASSERT_TRUE(landsOn("homepage.sales_invoice")) << locale.toStdString() << " home: " << focusName();
+        const LandingCase cases[] = {
+            {"/sales-screen", "drawer.sales_invoice", "homepage.sales_invoice", "editAction"},
+            {"/sanad-kabd-screen", "drawer.receipt_voucher", "homepage.receipt_voucher", "editAction"},
+            {"/goldlock-screen", "drawer.goldlock", "homepage.goldlock", "newSellButton"},
+            {"/sales-report-screen", "drawer.sales_report", "homepage.sales_report", "reportFilterArea"},
+            {"/customers-screen", "drawer.customers", nullptr, "customerFilter"},
+            // Branch 3 holds no voucher: the empty list starts on "new".
+            {"/sanad-sarf-screen", "drawer.payment_voucher", nullptr, "newAction", 3},
+        };
+        for (const LandingCase& c : cases) {
+            if (c.branch) di::sl().get<BranchCubit>().setCurrentBranchId(c.branch);
+            for (Arrival how : {Arrival::DrawerKeys, Arrival::DrawerMouse, Arrival::HomeRow, Arrival::BackToIt}) {
+                if (how == Arrival::HomeRow && !c.homeRow) continue;
+                const std::string what = locale.toStdString() + " " + c.route + " " + arrivalName(how);
+                arrive(c, how);
+                if (HasFatalFailure()) return;
+                EXPECT_TRUE(landsOn(QString::fromLatin1(c.place))) << what << ": " << focusName();
+                // Home again by the page's key: on a row of it, shown.
+                key(Qt::Key_Left, Qt::AltModifier);
+                ASSERT_TRUE(reaches({"/"})) << what;
+                ASSERT_TRUE(landsOn("homeList")) << what << ", home again: " << focusName();
+            }
+        }
+    }
+};
+
+}  // namespace screen_start
+
+using screen_start::Landing;
+
+TEST_F(Landing, EveryScreenStartsOnItsFirstPlaceInArabic) { everyArrival("ar"); }
+
+TEST_F(Landing, EveryScreenStartsOnItsFirstPlaceInEnglish) { everyArrival("en"); }
+
+// The preview starts on its page: Page Down turns it at once, and Escape gives the keyboard back to
+// the print action it was opened from.
+TEST_F(Landing, ThePrintPreviewStartsOnItsPage) {
+    signedIn("en");
+    open("/sales-screen");
+    ASSERT_TRUE(landsOn("editAction")) << focusName();
+    for (int i = 0; i < 6 && focused() && focused()->objectName() != "printAction"; ++i) key(Qt::Key_Tab);
+    ASSERT_TRUE(landsOn("printAction")) << focusName();
+    key(Qt::Key_Return);
+    WebViewDialog* preview = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (preview = root->findChild<WebViewDialog*>()) != nullptr; }));
+    QPointer<WebViewDialog> watched(preview);
+    ASSERT_TRUE(landsOn("pdfView")) << focusName();
+    auto* view = qobject_cast<QPdfView*>(focused());
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return view->verticalScrollBar()->maximum() > 0; }));
+    const int before = view->verticalScrollBar()->value();
+    key(Qt::Key_PageDown);
+    EXPECT_GT(view->verticalScrollBar()->value(), before);
+    key(Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil([&] { return watched.isNull() || !watched->isVisible(); }));
+    EXPECT_TRUE(landsOn("printAction")) << focusName();
+}

@@ -6,6 +6,7 @@
 #include "platform/navigator.h"
 #include "widgets/dialog/custom_confirmation_dialog.h"
 #include "widgets/drawer/slide_overlay.h"
+#include "widgets/frame/landing.h"
 
 void EditBaseline::start() { _start = _snapshot ? _snapshot() : QByteArray(); }
 
@@ -27,6 +28,8 @@ Scaffold::Scaffold(ScaffoldKeyPtr key, QWidget* parent)
     _key->_scaffold = this;
     _layout->setContentsMargins(0, 0, 0, 0);
     _layout->setSpacing(0);
+    // The keyboard lands on the page's first place, and stays useful after an action.
+    landing::follow(this);
 }
 
 void Scaffold::setBody(QWidget* body) {

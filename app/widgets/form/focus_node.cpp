@@ -12,6 +12,7 @@
 #include <algorithm>
 
 #include "widgets/dialog/overlay_layers.h"
+#include "widgets/frame/landing.h"
 
 void FocusNode::requestFocus() {
     if (_widget) _widget->setFocus(Qt::OtherFocusReason);
@@ -292,64 +293,13 @@ bool focusNamed(const QWidget* root, const QString& name) {
     return false;
 }
 
-namespace {
-// A page's start field, kept on the page: the page's own focus goes on to it.
-class StartPoint : public QObject {
-public:
-    static constexpr const char* kName = "keyboardStart";
-    StartPoint(QWidget* page, std::function<QWidget*()> start) : QObject(page), start(std::move(start)) {
-        setObjectName(QString::fromLatin1(kName));
-        page->installEventFilter(this);
-    }
-    std::function<QWidget*()> start;
+// A page's start is the frame's first place of the page (widgets/frame/landing.h).
+void setStart(QWidget* page, std::function<QWidget*()> start) { landing::setStart(page, std::move(start)); }
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::FocusIn && watched == parent()) settle(static_cast<QWidget*>(watched));
-        return false;
-    }
-};
+void settle(QWidget* page) { landing::settle(page); }
 
-StartPoint* startOf(const QWidget* page) {
-    // Found by its name: the class has no meta-object of its own to be found by.
-    return dynamic_cast<StartPoint*>(
-        page->findChild<QObject*>(QString::fromLatin1(StartPoint::kName), Qt::FindDirectChildrenOnly));
-}
-
-constexpr int kSettleTries = 20;
-constexpr int kSettleRetryMs = 30;
-
-void settleNow(QWidget* page, int tries) {
-    StartPoint* point = startOf(page);
-    if (!point || !point->start || !page->isVisible()) return;
-    QWidget* field = point->start();
-    if (!field || overlay_layers::covers(field)) return;
-    // The window's focus widget, also while the window is not active.
-    QWidget* at = page->window()->focusWidget();
-    const bool onNoField = !at || !at->isVisible() || at == page || (page->isAncestorOf(at) && !isStop(at));
-    if (!onNoField || at == field) return;
-    if (!isStop(field)) {
-        // Built but not shown yet: a moment later.
-        if (tries < kSettleTries) QTimer::singleShot(kSettleRetryMs, page, [page, tries] { settleNow(page, tries + 1); });
-        return;
-    }
-    field->setFocus(Qt::OtherFocusReason);
-    bringIntoView(field);
-}
-}  // namespace
-
-void setStart(QWidget* page, std::function<QWidget*()> start) {
-    if (!page) return;
-    if (StartPoint* point = startOf(page)) {
-        point->start = std::move(start);
-        return;
-    }
-    new StartPoint(page, std::move(start));
-}
-
-void settle(QWidget* page) {
-    if (!page) return;
-    QTimer::singleShot(0, page, [page] { settleNow(page, 0); });
+void showInView(QWidget* widget) {
+    if (widget) bringIntoView(widget);
 }
 
 bool moveFocus(QWidget* from, bool forward) {
@@ -413,6 +363,7 @@ void install() {
     if (rules || !qApp) return;
     rules = new KeyRules(qApp);
     qApp->installEventFilter(rules);
+    landing::install();
 }
 
 }  // namespace keyboard

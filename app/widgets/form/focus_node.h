@@ -101,14 +101,17 @@ bool isGoing(const QWidget* widget);
 // Focuses the first widget under root named `name` that Tab may stop at now (a form rebuilt under
 // the same names may still hold its old, hidden widgets); false when there is none.
 bool focusNamed(const QWidget* root, const QString& name);
-// Declares where a page (or a sheet) starts: the field the trader types in first. It takes the
-// keyboard when the page itself is given the focus (the navigator gives it to a page as it shows it,
-// a sheet takes it as it opens) and when settle() finds the keyboard still on the page but on none of
-// its stops. `start` is asked each time; nullptr while the field does not exist yet.
+// Scrolls the page area holding the widget until the widget shows.
+void showInView(QWidget* widget);
+// Declares where a page (or a sheet) starts: the field the trader types in first, the page's first
+// place of the frame's landing rule (widgets/frame/landing.h). It takes the keyboard when the page
+// itself is given the focus (the navigator gives it to a page as it shows it, a sheet takes it as it
+// opens) and when settle() finds the keyboard on no place of the page. `start` is asked each time;
+// nullptr while the field does not exist yet.
 void setStart(QWidget* page, std::function<QWidget*()> start);
 // Call when the page's start field has just been built (its form arrived after the page showed): on
 // the next turn of the event loop, once the field shows, the field takes the keyboard if the keyboard
-// then stands on the page itself, on a widget of it that is no stop (a container, a label), or
-// nowhere in the window. A field the trader went to, or a layer opened over the page, keeps it.
+// then stands on no place of the page (landing::settle). A field the trader went to, or a layer
+// opened over the page, keeps it.
 void settle(QWidget* page);
 }  // namespace keyboard

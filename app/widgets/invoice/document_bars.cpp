@@ -19,6 +19,7 @@
 #include "widgets/theme/material_icons.h"
 #include "widgets/theme/theme.h"
 #include "widgets/frame/frame_edges.h"
+#include "widgets/frame/landing.h"
 
 namespace {
 constexpr qreal kDisabledOpacity = 0.35;
@@ -61,7 +62,8 @@ QColor modeColor(InvoiceMode mode) {
 BottomAction::BottomAction(QString icon, QString labelKey, QColor color, std::function<void()> onTap, QWidget* parent)
     : QAbstractButton(parent), _icon(std::move(icon)), _labelKey(std::move(labelKey)), _color(std::move(color)) {
     setCursor(Qt::PointingHandCursor);
-    setFocusPolicy(Qt::NoFocus);
+    // A Tab stop, never taken by a click: a shown document is worked from its bar by the keyboard.
+    setFocusPolicy(Qt::TabFocus);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     connect(this, &QAbstractButton::clicked, this, [this] {
         if (_onTap) _onTap();
@@ -240,6 +242,8 @@ QWidget* pagedActionBar(QWidget* paging, const QList<QWidget*>& actions, QWidget
         row->addWidget(action);
     }
     layout->addLayout(row);
+    // A shown document is worked from its first action that works (Page Up and Down page on).
+    for (QWidget* action : actions) landing::markPlace(action);
     return bar;
 }
 

@@ -30,6 +30,7 @@
 #include "platform/url_opener.h"
 #include "platform/utf8_text.h"
 #include "widgets/frame/app_bar.h"
+#include "widgets/frame/landing.h"
 #include "widgets/feedback/toast.h"
 #include "widgets/dialog/overlay_layers.h"
 #include "widgets/loading/progress_spinner.h"
@@ -258,6 +259,8 @@ WebViewDialog::WebViewDialog(const QString& url, const QString& title, QWidget* 
     _body->addWidget(_preview);
     layout->addWidget(_body, 1);
 
+    // The keyboard lands on the page shown (Page Up and Page Down turn it) once it is there.
+    landing::setStart(this, [this]() -> QWidget* { return _body->currentWidget() == _preview ? _pdfView : nullptr; });
     _startLoading();
 }
 

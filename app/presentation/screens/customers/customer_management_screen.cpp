@@ -26,6 +26,7 @@
 #include "widgets/dialog/overlay_layers.h"
 #include "widgets/invoice/document_bars.h"
 #include "widgets/frame/app_bar.h"
+#include "widgets/frame/landing.h"
 #include "widgets/drawer/custom_drawer.h"
 #include "widgets/feedback/snack_bar.h"
 #include "widgets/form/line_edit_direction.h"
@@ -124,7 +125,9 @@ CustomerManagementScreen::CustomerManagementScreen(bool isSupplier, QWidget* par
     _narrowLayout = new QVBoxLayout(_narrowPage);
     _narrowLayout->setContentsMargins(0, 0, 0, 0);
     _narrowLayout->setSpacing(8);
-    _narrowLayout->addWidget(_buildNavBar());
+    QWidget* navBar = _buildNavBar();
+    _narrowLayout->addWidget(navBar);
+    landing::markPlace(navBar);  // one account at a time: its paging row
     auto* scroll = new QScrollArea(content);
     _detailsScroll = scroll;
     scroll->setObjectName(QStringLiteral("customerDetails"));
@@ -207,6 +210,7 @@ void CustomerManagementScreen::_buildTablePage() {
     filterRow->setSpacing(12);
     _filter = new QLineEdit(_tablePage);
     _filter->setObjectName(QStringLiteral("customerFilter"));
+    landing::markPlace(_filter);  // the list starts on its search box
     _texts->text(_filter, QStringLiteral("customer_mgmt.search_hint"), "placeholderText");
     _filter->setClearButtonEnabled(true);
     _filter->setMinimumHeight(38);

@@ -13,6 +13,7 @@
 #include "platform/localization.h"
 #include "platform/navigator.h"
 #include "widgets/frame/app_bar.h"
+#include "widgets/frame/landing.h"
 #include "widgets/drawer/custom_drawer.h"
 #include "widgets/drawer/feature_row.h"
 #include "widgets/theme/material_icons.h"
@@ -73,6 +74,8 @@ HomepageScreen::HomepageScreen(ScaffoldKeyPtr scaffoldKey, QWidget* parent) : Sc
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    // The rows are the stops (Tab scrolls them into view): the list itself is none.
+    scroll->setFocusPolicy(Qt::NoFocus);
     bodyLayout->addWidget(scroll, 1);
     auto* list = new QWidget(scroll);
     list->setObjectName(QStringLiteral("homeList"));
@@ -85,6 +88,7 @@ HomepageScreen::HomepageScreen(ScaffoldKeyPtr scaffoldKey, QWidget* parent) : Sc
     columnLayout->setContentsMargins(0, 0, 0, 0);
     columnLayout->setSpacing(0);
     listLayout->addWidget(column);
+    landing::markPlace(column);  // home starts on its first row
 
     // Who works and where: the signed-in user and the current branch.
     auto* session = new QFrame(column);

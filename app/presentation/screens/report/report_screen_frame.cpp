@@ -12,6 +12,7 @@
 #include "platform/localization.h"
 #include "platform/navigator.h"
 #include "widgets/frame/frame_edges.h"
+#include "widgets/frame/landing.h"
 #include "widgets/frame/app_bar.h"
 #include "widgets/frame/scroll_to_top_button.h"
 #include "widgets/dialog/overlay_layers.h"
@@ -60,6 +61,7 @@ ReportScreenFrame::ReportScreenFrame(ReportCubits cubits, QString titleKey, QWid
     _filterArea->setObjectName(QStringLiteral("reportFilterArea"));
     new QVBoxLayout(_filterArea);
     _filterArea->layout()->setContentsMargins(0, 0, 0, 0);
+    landing::markPlace(_filterArea);  // a report starts on its first filter
     _resultsArea = new QWidget(body);
     _resultsArea->setObjectName(QStringLiteral("reportResultsArea"));
     new QVBoxLayout(_resultsArea);
