@@ -142,10 +142,15 @@ int main(int argc, char** argv) {
     for (size_t at = 0; at < std::size(kSizes); ++at) timedShow(at);  // warm the fonts, the style, the reader
     std::vector<double> shown[std::size(kSizes)];
     // What each size adds to the empty table, and beyond the full page of 50 lines, in the same
-    // round: the machine's drift between rounds cancels out.
+    // round: the machine's drift between rounds cancels out. The order turns round every round
+    // (0, 50, 5,000, 50,000, then back), so that what the largest table leaves behind (memory to give
+    // back, the allocator's state) falls on every size alike.
     std::vector<double> beyond[std::size(kSizes)], beyondPage[std::size(kSizes)];
-    for (int round = 0; round < 15; ++round) {
-        for (size_t at = 0; at < std::size(kSizes); ++at) shown[at].push_back(timedShow(at));
+    for (int round = 0; round < 16; ++round) {
+        for (size_t i = 0; i < std::size(kSizes); ++i) {
+            const size_t at = round % 2 == 0 ? i : std::size(kSizes) - 1 - i;
+            shown[at].push_back(timedShow(at));
+        }
         for (size_t at = 1; at < std::size(kSizes); ++at) beyond[at].push_back((shown[at].back() - shown[0].back()) / kSizes[at]);
         for (size_t at = 2; at < std::size(kSizes); ++at)
             beyondPage[at].push_back((shown[at].back() - shown[1].back()) / (kSizes[at] - kSizes[1]));
@@ -169,7 +174,11 @@ int main(int argc, char** argv) {
     figures.note("  per line beyond the full page of 50 lines: %.2f us at 5000 lines, %.2f us at 50000", pastPage5000,
                  pastPage50000);
     figures.note("per page scrolled: 50 lines %.0f us, 5000 lines %.0f us", bench::median(page50), bench::median(page5000));
-    figures.atMost("statement per line beyond a full page, 50000 lines / 5000 lines", pastPage50000 / pastPage5000, 1.25);
+    // A table of more lines that cost no more than the full page says only that the machine's noise
+    // drowned the lines: no figure, rather than a ratio that reads as met.
+    const char* perLineGate = "statement per line beyond a full page, 50000 lines / 5000 lines";
+    if (pastPage5000 > 0 && pastPage50000 > 0) figures.atMost(perLineGate, pastPage50000 / pastPage5000, 1.25);
+    else figures.notMeasured(perLineGate, "a larger table cost no more than the full page: too noisy to judge");
     figures.atMost("statement page scrolled, 5000 lines / 50 lines", bench::median(page5000) / bench::median(page50), 1.2);
     return figures.exitCode();
 }
