@@ -1,6 +1,7 @@
 // One request through the server-access helper next to the same request made with a bare
 // QNetworkAccessManager, against the loopback HTTPS test server, in one run;
-// the figure is the median of five runs of the program. Target: ratio <= 1.10.
+// the figure is the median of five runs of the program, all held to the processor it started on.
+// Target: ratio <= 1.10.
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <cstdio>
@@ -11,6 +12,7 @@
 #include "support/https_bench.h"
 
 int main(int argc, char* argv[]) {
+    bench::holdToOneProcessor();
     if (auto code = bench::medianOfRuns(5)) return *code;
     bench::HttpsBench https(argc, argv);
     const QByteArray body = R"([{"id":1,"name_a":"الرئيسي"},{"id":2,"name_a":"جدة"}])";

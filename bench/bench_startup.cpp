@@ -16,8 +16,6 @@
 // with its spread; under the returning figure, where its time goes.
 // Everything runs on the one processor the benchmark starts on: the processors of a virtual machine
 // can differ in speed by a fifth, and a run's median would otherwise depend on where each run landed.
-#include <sched.h>
-
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -186,10 +184,7 @@ int main(int argc, char* argv[]) {
     if (qEnvironmentVariableIsSet(kInsideBus)) return measureInsideBus();
 
     // Held to one processor before anything starts: the bus, the keyring and every run inherit it.
-    cpu_set_t one;
-    CPU_ZERO(&one);
-    CPU_SET(sched_getcpu(), &one);
-    if (sched_setaffinity(0, sizeof one, &one) != 0) std::printf("(runs not held to one processor)\n");
+    bench::holdToOneProcessor();
     QProcess inside;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QString::fromLatin1(kInsideBus), QStringLiteral("1"));

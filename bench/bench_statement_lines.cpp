@@ -2,10 +2,13 @@
 // decoded by the statement repository, its lines made into the screen's data, and the table a
 // 1280 x 800 window shows made, laid out and painted, timed as one sum, next to the same for an
 // answer with no lines (the fixed cost of an empty table), the four settings alternating round by
-// round; the figures are the medians of three runs of the program. What a line costs beyond that
-// fixed cost, (sum - empty sum) / lines, may grow by at most a quarter from 50 lines to 5,000
-// (target 1.25); from 50 to 50,000 it is shown. Also a page of the table scrolled and painted, at
-// 5,000 lines next to 50: at most 20 % more.
+// round; the figures are the medians of three runs of the program, all held to the processor it
+// started on. Fifty lines already fill the window's page of the table, whose first screenful of rows
+// (the columns fitted to them, their text shaped) is the largest part of a small statement: what a
+// line costs beyond that full page, (sum - 50-line sum) / (lines - 50), may grow by at most a quarter
+// from 5,000 lines to 50,000 (target 1.25). A cost per line that grows with the number of lines
+// (work over every line for each line, a sort, a search in a list) shows there. Also a page of the
+// table scrolled and painted, at 5,000 lines next to 50: at most 20 % more.
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QElapsedTimer>
@@ -57,6 +60,7 @@ QByteArray answerOf(int count) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    bench::holdToOneProcessor();
     if (auto code = bench::medianOfRuns(3)) return *code;
     QStandardPaths::setTestModeEnabled(true);
     QApplication app(argc, argv);
@@ -137,12 +141,19 @@ int main(int argc, char** argv) {
 
     for (size_t at = 0; at < std::size(kSizes); ++at) timedShow(at);  // warm the fonts, the style, the reader
     std::vector<double> shown[std::size(kSizes)];
-    // What each size adds to the empty table in the same round: the machine's drift between rounds
-    // cancels out.
-    std::vector<double> beyond[std::size(kSizes)];
-    for (int round = 0; round < 9; ++round) {
-        for (size_t at = 0; at < std::size(kSizes); ++at) shown[at].push_back(timedShow(at));
+    // What each size adds to the empty table, and beyond the full page of 50 lines, in the same
+    // round: the machine's drift between rounds cancels out. The order turns round every round
+    // (0, 50, 5,000, 50,000, then back), so that what the largest table leaves behind (memory to give
+    // back, the allocator's state) falls on every size alike.
+    std::vector<double> beyond[std::size(kSizes)], beyondPage[std::size(kSizes)];
+    for (int round = 0; round < 16; ++round) {
+        for (size_t i = 0; i < std::size(kSizes); ++i) {
+            const size_t at = round % 2 == 0 ? i : std::size(kSizes) - 1 - i;
+            shown[at].push_back(timedShow(at));
+        }
         for (size_t at = 1; at < std::size(kSizes); ++at) beyond[at].push_back((shown[at].back() - shown[0].back()) / kSizes[at]);
+        for (size_t at = 2; at < std::size(kSizes); ++at)
+            beyondPage[at].push_back((shown[at].back() - shown[1].back()) / (kSizes[at] - kSizes[1]));
     }
     std::vector<double> page50, page5000;
     for (int round = 0; round < 7; ++round) {
@@ -159,9 +170,15 @@ int main(int argc, char** argv) {
         perLine[at] = bench::median(beyond[at]) * 1000.0;
         figures.note("  per line beyond the empty table at %5d lines: %.2f us", kSizes[at], perLine[at]);
     }
-    figures.note("  per line from 50 to 50000 lines: %.3f", perLine[3] / perLine[1]);
+    const double pastPage5000 = bench::median(beyondPage[2]) * 1000.0, pastPage50000 = bench::median(beyondPage[3]) * 1000.0;
+    figures.note("  per line beyond the full page of 50 lines: %.2f us at 5000 lines, %.2f us at 50000", pastPage5000,
+                 pastPage50000);
     figures.note("per page scrolled: 50 lines %.0f us, 5000 lines %.0f us", bench::median(page50), bench::median(page5000));
-    figures.atMost("statement per line beyond the empty table, 5000 lines / 50 lines", perLine[2] / perLine[1], 1.25);
+    // A table of more lines that cost no more than the full page says only that the machine's noise
+    // drowned the lines: no figure, rather than a ratio that reads as met.
+    const char* perLineGate = "statement per line beyond a full page, 50000 lines / 5000 lines";
+    if (pastPage5000 > 0 && pastPage50000 > 0) figures.atMost(perLineGate, pastPage50000 / pastPage5000, 1.25);
+    else figures.notMeasured(perLineGate, "a larger table cost no more than the full page: too noisy to judge");
     figures.atMost("statement page scrolled, 5000 lines / 50 lines", bench::median(page5000) / bench::median(page50), 1.2);
     return figures.exitCode();
 }

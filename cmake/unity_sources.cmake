@@ -17,6 +17,10 @@
 # such properties are set. Files are taken in the order of the target's sources, which follow their
 # folders, so a batch mostly holds files of one folder. Names at file scope (anonymous namespaces,
 # static functions, `using` declarations) are shared within a batch: they must differ between files.
+# In a batch every member is an included file, so a type of a member's anonymous namespace that a
+# class of external linkage holds or derives from draws -Wsubobject-linkage, as it would from a
+# header: the library gives such types a unique name at file scope instead; the test programs, whose
+# fixtures live in anonymous namespaces, turn that warning off (tests/CMakeLists.txt).
 function(nuvarel_unity_sources target batch)
   cmake_parse_arguments(PARSE_ARGV 2 opt "SEPARATE_USING_DIRECTIVES" "" "")
   get_target_property(sources ${target} SOURCES)

@@ -5,7 +5,9 @@
 # stop the others. At the end every missed figure is named from those lines (with where its cost
 # goes), and every program that failed without a missed figure to show for it; then the run ends in
 # failure. The load of the machine is printed at the start and the end: the figures are ratios
-# measured side by side, but a loaded machine spreads them.
+# measured side by side, but a loaded machine spreads them. Each benchmark runs as a trader's client
+# does, inside a session bus with an unlocked keyring (with_keyring.sh, copied beside them); those
+# that store a signed-in user there start their programs inside a bus of their own.
 set -euo pipefail
 build=${1:-build}
 export QT_QPA_PLATFORM=offscreen
@@ -17,7 +19,7 @@ for exe in "$build"/bench/bench_*; do
   echo "== $name"
   out=$(mktemp)
   code=0
-  "$exe" | tee "$out" || code=$?
+  bash "$build/bench/with_keyring.sh" "$exe" | tee "$out" || code=$?
   # The lines themselves are judged, not only the exit code: a figure above its target, or one that
   # could not be measured, is a miss whatever the program returned.
   # A miss keeps the line of where its cost goes, when the benchmark printed one under it.

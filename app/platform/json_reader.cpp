@@ -374,6 +374,8 @@ void makeRoom(od::parser& parser, size_t size) {
 #endif
 }
 
+}  // namespace
+
 // The texts of the last tokens read, by token: the rows of a page repeat their invoice's header,
 // totals and payments, and equal texts then share one string. A slot holds the last token that
 // hashed to it.
@@ -420,8 +422,6 @@ private:
 
     std::unique_ptr<Slot[]> _slots{new Slot[kSlots]};
 };
-
-}  // namespace
 
 // A value being read: a value of the answer, or the answer itself when it is a single scalar.
 struct Value::Impl {

@@ -19,6 +19,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QString>
+#include <sched.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -76,6 +77,21 @@ private:
     }
     bool _missed = false;
 };
+
+// Holds this process, and every process it starts from now on, to the one processor it runs on. The
+// processors of a virtual machine can differ in speed by a fifth: a figure of one process would
+// otherwise depend on where it landed (a request's ratio spread 0.59-1.89 across processes, held to
+// one 0.94-0.97). Call it first, before medianOfRuns, so that all the runs share that processor.
+// Returns whether it did.
+inline bool holdToOneProcessor() {
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    CPU_SET(sched_getcpu(), &one);
+    if (sched_setaffinity(0, sizeof one, &one) == 0) return true;
+    std::printf("(runs not held to one processor)\n");
+    std::fflush(stdout);
+    return false;
+}
 
 // The median of a benchmark's timed runs.
 inline double median(std::vector<double> times) {

@@ -317,11 +317,13 @@ quint32 checkedPlace(std::size_t n) {
     return quint32(n);
 }
 
+}  // namespace
+
 // Reads rows into one ReportRowsData: a row that repeats the keys of the row before shares its list
 // of keys, compared key by key as it is read; any other list is looked up among those of the answer.
-class RowReader {
+class ReportRowReader {
 public:
-    explicit RowReader(ReportRowsData& data) : _data(data) {}
+    explicit ReportRowReader(ReportRowsData& data) : _data(data) {}
 
     // Fills row with value's places; throws json::ReadError unless value is an object.
     void read(const json::Value& value, quint32& first, quint32& shape) {
@@ -401,11 +403,9 @@ private:
     std::unordered_map<std::string, QString> _names;
 };
 
-}  // namespace
-
 struct ReportHesab::AnswerReader::State {
     explicit State(ReportRowsData& data) : reader(data) {}
-    RowReader reader;
+    ReportRowReader reader;
 };
 
 ReportHesab::AnswerReader::AnswerReader(const QByteArray& utf8) : _data(new ReportRowsData) {
@@ -440,7 +440,7 @@ ReportHesab ReportHesab::AnswerReader::row(const json::Value& value) {
 ReportHesab ReportHesab::fromJson(const json::Value& value) {
     ReportHesab row;
     row._data = new ReportRowsData;
-    RowReader(*row._data).read(value, row._first, row._shape);
+    ReportRowReader(*row._data).read(value, row._first, row._shape);
     return row;
 }
 
