@@ -13,6 +13,7 @@
 #include "gallery_registry.h"
 #include "platform/localization.h"
 #include "platform/secure_store.h"
+#include "widgets/drawer/scaffold.h"
 #include "widgets/theme/theme.h"
 
 namespace {
@@ -66,6 +67,12 @@ int main(int argc, char** argv) {
                 widget->setAttribute(Qt::WA_DontShowOnScreen, false);
                 widget->resize(width, heightFor(widget, width, entry.height));
                 widget->show();
+                // The page is given the focus as the navigator gives it to a page it shows, so the
+                // picture shows where the keyboard lands on arrival.
+                widget->activateWindow();
+                auto* page = qobject_cast<Scaffold*>(widget);
+                if (!page) page = widget->findChild<Scaffold*>();
+                (page ? static_cast<QWidget*>(page) : widget)->setFocus();
                 settle(150);
                 widget->resize(width, heightFor(widget, width, entry.height));
                 settle(650);
