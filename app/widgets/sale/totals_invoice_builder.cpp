@@ -1,9 +1,11 @@
 #include "widgets/sale/totals_invoice_builder.h"
 
 #include <array>
+#include <utility>
 #include <QEvent>
 #include <QFocusEvent>
 #include <QGridLayout>
+#include <QHash>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -19,6 +21,7 @@
 #include "data/models/sale_invoice_data.h"
 #include "platform/localization.h"
 #include "widgets/card/section_card.h"
+#include "widgets/dialog/overlay_layers.h"
 #include "widgets/dropdown/searchable_dropdown.h"
 #include "widgets/dropdown/two_text_delegate.h"
 #include "widgets/form/custom_form_input.h"
@@ -208,7 +211,15 @@ void TotalsInvoiceBuilder::_syncModels() {
 }
 
 void TotalsInvoiceBuilder::_rebuildBody() {
-    delete _body;
+    // A field left into a layer still open (a language switch from the drawer rebuilds the body)
+    // does its work as it is hidden, and the layer gives the keyboard back to its successor.
+    QWidget* old = std::exchange(_body, nullptr);
+    QHash<QString, QWidget*> heldByLayer;
+    if (old) {
+        for (CustomFormInput* field : old->findChildren<CustomFormInput*>())
+            if (field->leavePutOff()) heldByLayer.insert(field->objectName(), field->lineEdit());
+        old->hide();
+    }
     _tabController = nullptr;
     _tabContent = nullptr;
     _paymentCards = nullptr;
@@ -245,6 +256,9 @@ void TotalsInvoiceBuilder::_rebuildBody() {
         });
     }
     _card->addChild(_body);
+    for (auto it = heldByLayer.cbegin(); it != heldByLayer.cend(); ++it)
+        if (auto* successor = _body->findChild<CustomFormInput*>(it.key())) overlay_layers::handOver(it.value(), successor->lineEdit());
+    delete old;
 }
 
 // The narrow form: only the selected tab's part exists; the height follows it in 300 ms.
