@@ -23,6 +23,7 @@
 #include "widgets/dropdown/searchable_dropdown.h"
 #include "widgets/form/custom_form_input.h"
 #include "widgets/invoice/document_bars.h"
+#include "widgets/calibration/calibration_rows.h"
 #include "widgets/sale/products_invoice_builder.h"
 #include "widgets/webview/print_preview.h"
 
@@ -279,6 +280,51 @@ TEST_F(TypedCellUnderLayer, AFigureTypedBeforeALayerIsWorkedBackAndTheCellKeepsT
                     << "focus on " << (focused() ? focused()->objectName().toStdString() : std::string("nothing"));
             }
             EXPECT_EQ(store(), expected);
+        }
+    }
+}
+
+// A calibration row's weight and a voucher's amount: after each layer the field holds the keyboard
+// again with what was typed.
+TEST_F(TypedCellUnderLayer, ACalibrationWeightAndAVoucherAmountGetTheKeyboardBackAfterALayer) {
+    struct FieldCase {
+        const char* route;
+        const char* field;
+    };
+    const FieldCase fields[] = {{"/selling-calibration-screen", "weightField"}, {"/sanad-kabd-screen", "moneyField_0"}};
+    const auto shown = [&](const char* name) -> CustomFormInput* {
+        for (auto* input : top()->findChildren<CustomFormInput*>(QString::fromLatin1(name)))
+            if (input->isVisible()) return input;
+        return nullptr;
+    };
+    for (const FieldCase& field : fields) {
+        for (Interruption way : {Interruption::DrawerEscape, Interruption::BackNo, Interruption::LanguageSwitch,
+                                 Interruption::PrintPreviewEscape}) {
+            SCOPED_TRACE(std::string(field.route) + " / " + interruptionName(way));
+            if (names() != QStringList{"/"})
+                root->navigator().pushNamedAndRemoveUntil(QStringLiteral("/"), [](const RouteSettings&) { return false; });
+            ASSERT_TRUE(reaches({"/"}));
+            root->navigator().pushNamed(QString::fromLatin1(field.route));
+            ASSERT_TRUE(reaches({"/", QString::fromLatin1(field.route)}));
+            root->activateWindow();
+            auto* bar = top()->findChild<DocumentBottomBar*>();
+            ASSERT_NE(bar, nullptr);
+            ASSERT_TRUE(waitUntil([&] { return bar->canStart() && bar->mode() == InvoiceMode::View; }, 8000));
+            QTest::qWait(100);
+            key(Qt::Key_N, Qt::ControlModifier);
+            ASSERT_TRUE(waitUntil([&] { return bar->mode() == InvoiceMode::Add && focused() && top()->isAncestorOf(focused()); }, 5000));
+            if (auto* rows = top()->findChild<CalibrationRowsSection*>())
+                ASSERT_NE(rows->openEditor(0, CalibrationField::Weight), nullptr);
+            CustomFormInput* input = shown(field.field);
+            ASSERT_NE(input, nullptr);
+            input->lineEdit()->setFocus(Qt::TabFocusReason);
+            key(Qt::Key_A, Qt::ControlModifier);
+            type(QStringLiteral("12.5"));
+            interrupt(way);
+            if (HasFatalFailure()) return;
+            EXPECT_TRUE(waitUntil([&] { return (input = shown(field.field)) && input->lineEdit()->hasFocus(); }, 2000))
+                << "focus on " << (focused() ? focused()->objectName().toStdString() : std::string("nothing"));
+            if (input) EXPECT_EQ(input->text(), QStringLiteral("12.5"));
         }
     }
 }

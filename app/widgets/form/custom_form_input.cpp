@@ -263,6 +263,21 @@ void CustomFormInput::finishLeaving() {
     _typedSinceFocus = false;
 }
 
+QHash<QString, QWidget*> CustomFormInput::heldByLayer(const QWidget* root) {
+    QHash<QString, QWidget*> held;
+    if (!root) return held;
+    for (CustomFormInput* field : root->findChildren<CustomFormInput*>())
+        if (field->leavePutOff() && !field->objectName().isEmpty()) held.insert(field->objectName(), field->lineEdit());
+    return held;
+}
+
+void CustomFormInput::handOverHeld(const QHash<QString, QWidget*>& held, const QWidget* root) {
+    if (!root) return;
+    for (auto it = held.cbegin(); it != held.cend(); ++it)
+        for (CustomFormInput* successor : root->findChildren<CustomFormInput*>(it.key()))
+            if (successor->lineEdit() != it.value()) overlay_layers::handOver(it.value(), successor->lineEdit());
+}
+
 void CustomFormInput::_handleHidden() {
     // Hidden whole (its page under another, its card closed, its editor closed) while the trader
     // was in it or in a layer over it: the field is left now, while what its work reaches is whole.

@@ -8,6 +8,7 @@
 // until the trader is back in it (then none is due) or the field is hidden or closed meanwhile
 // (then it is made as the field goes: finishLeaving).
 #include <QFrame>
+#include <QHash>
 #include <QLineEdit>
 #include <QPointer>
 #include <functional>
@@ -102,6 +103,11 @@ public:
     // about to go or be rebuilt while a layer covers it, so that what was typed is worked as when
     // the field is left. Hiding the field does the same by itself.
     void finishLeaving();
+    // The fields under root left into a layer that is still open (their report put off), by object
+    // name: asked before root is rebuilt (a language switch from the drawer rebuilds a form).
+    static QHash<QString, QWidget*> heldByLayer(const QWidget* root);
+    // The layer gives the keyboard back to the field of the same name under root, the rebuilt one.
+    static void handOverHeld(const QHash<QString, QWidget*>& held, const QWidget* root);
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;

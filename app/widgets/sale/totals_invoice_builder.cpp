@@ -5,7 +5,6 @@
 #include <QEvent>
 #include <QFocusEvent>
 #include <QGridLayout>
-#include <QHash>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -21,7 +20,6 @@
 #include "data/models/sale_invoice_data.h"
 #include "platform/localization.h"
 #include "widgets/card/section_card.h"
-#include "widgets/dialog/overlay_layers.h"
 #include "widgets/dropdown/searchable_dropdown.h"
 #include "widgets/dropdown/two_text_delegate.h"
 #include "widgets/form/custom_form_input.h"
@@ -214,12 +212,8 @@ void TotalsInvoiceBuilder::_rebuildBody() {
     // A field left into a layer still open (a language switch from the drawer rebuilds the body)
     // does its work as it is hidden, and the layer gives the keyboard back to its successor.
     QWidget* old = std::exchange(_body, nullptr);
-    QHash<QString, QWidget*> heldByLayer;
-    if (old) {
-        for (CustomFormInput* field : old->findChildren<CustomFormInput*>())
-            if (field->leavePutOff()) heldByLayer.insert(field->objectName(), field->lineEdit());
-        old->hide();
-    }
+    const QHash<QString, QWidget*> held = CustomFormInput::heldByLayer(old);
+    if (old) old->hide();
     _tabController = nullptr;
     _tabContent = nullptr;
     _paymentCards = nullptr;
@@ -256,8 +250,7 @@ void TotalsInvoiceBuilder::_rebuildBody() {
         });
     }
     _card->addChild(_body);
-    for (auto it = heldByLayer.cbegin(); it != heldByLayer.cend(); ++it)
-        if (auto* successor = _body->findChild<CustomFormInput*>(it.key())) overlay_layers::handOver(it.value(), successor->lineEdit());
+    CustomFormInput::handOverHeld(held, _body);
     delete old;
 }
 
