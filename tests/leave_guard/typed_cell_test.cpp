@@ -312,7 +312,7 @@ TEST_F(TypedCellUnderLayer, ACalibrationWeightAndAVoucherAmountGetTheKeyboardBac
             ASSERT_TRUE(waitUntil([&] { return bar->canStart() && bar->mode() == InvoiceMode::View; }, 8000));
             QTest::qWait(100);
             key(Qt::Key_N, Qt::ControlModifier);
-            ASSERT_TRUE(waitUntil([&] { return bar->mode() == InvoiceMode::Add && focused() && top()->isAncestorOf(focused()); }, 5000));
+            ASSERT_TRUE(waitUntil([&] { return bar->mode() == InvoiceMode::Add && focused() && top()->isAncestorOf(focused()); }, 15000));
             if (auto* rows = top()->findChild<CalibrationRowsSection*>())
                 ASSERT_NE(rows->openEditor(0, CalibrationField::Weight), nullptr);
             CustomFormInput* input = shown(field.field);

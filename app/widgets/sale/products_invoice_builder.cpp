@@ -699,6 +699,9 @@ void ProductsInvoiceBuilder::_runColumnOperation(int row, ProductColumnOperation
     }();
     if (column < 0) return;
     switch (operation) {
+    case ProductColumnOperation::UpdatePieces:
+        _calculationCubit.updatePieceCount(*_form);
+        break;
     case ProductColumnOperation::UpdateQuantity:
         _calculationCubit.updateQuantity(row, *_form);
         break;
