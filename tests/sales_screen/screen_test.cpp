@@ -676,3 +676,35 @@ TEST_F(TypedRowTest, AStoreOrUpdateWithoutADateSendsNothingAndSaysSoAtTheField) 
         }
     }
 }
+
+// A typed count is the row's piece count in the statistics once its cell is left, also when the
+// cells after it are walked through untouched.
+TEST_F(TypedRowTest, ATypedCountIsCountedWhenItsCellIsLeft) {
+    newInvoice();
+    typeRow("0.1", "250.5", "8");
+    const auto shownPieces = [&] {
+        for (auto* tile : screen->findChildren<QFrame*>("goldTile"))
+            if (tile->property("labelKey").toString() == "field.count" && tile->isVisible())
+                return tile->findChild<QLabel*>("liveValue")->text();
+        return QString("no tile");
+    };
+    ASSERT_EQ(shownPieces(), "1");
+    ASSERT_TRUE(items()->focusCell(0, "quantity_num"));
+    key(Qt::Key_A, Qt::ControlModifier);
+    type("3");
+    for (const char* column : {"quantity", "selling_price", "salary", "total_salaries", "vat", "total"}) {
+        key(Qt::Key_Tab);
+        ASSERT_EQ(items()->editingKey(), column);
+        EXPECT_EQ(shownPieces(), "3") << column;
+    }
+    // Typed again and left by a click elsewhere: the count follows.
+    ASSERT_TRUE(items()->focusCell(0, "quantity_num"));
+    key(Qt::Key_A, Qt::ControlModifier);
+    type("2.5");
+    click(find<CustomFormInput>("discountPercentField"));
+    EXPECT_EQ(shownPieces(), "2.5");
+    const int before = requestCount();
+    press(QKeySequence(Qt::CTRL | Qt::Key_S));
+    ASSERT_TRUE(waitForRequests(before + 1));
+    EXPECT_EQ(sentRow(before).at("quantity_num"), "2.5");
+}

@@ -164,6 +164,12 @@ void CalibrationFormView::_syncModels() {
 
 void CalibrationFormView::_rebuild() {
     _wide = _windowIsWide();
+    // A field left into a layer still open (a language switch from the drawer) is open again in the
+    // rebuilt form, and the layer gives the keyboard back to it.
+    const QHash<QString, QWidget*> held = CustomFormInput::heldByLayer(_content);
+    std::optional<std::pair<int, CalibrationField>> heldCell;
+    if (_rows && _rows->currentEditor() && held.contains(_rows->currentEditor()->objectName()))
+        heldCell = {_rows->editingRow(), CalibrationField(_rows->currentEditor()->property(CalibrationRowDelegate::kFieldProperty).toInt())};
     discard(_content);
     _content = new QWidget(this);
     auto* layout = new QVBoxLayout(_content);
@@ -174,6 +180,8 @@ void CalibrationFormView::_rebuild() {
     layout->addWidget(_buildTotalsPaymentsSection());
     layout->addWidget(_buildKayedSection());
     _layout->addWidget(_content);
+    if (heldCell && _rows) _rows->openEditor(heldCell->first, heldCell->second);
+    CustomFormInput::handOverHeld(held, _content);
 }
 
 // ---- invoice information

@@ -15,6 +15,7 @@
 #include "core/number_format.h"
 #include "platform/localization.h"
 #include "widgets/calibration/dashed_add_button.h"
+#include "widgets/dialog/overlay_layers.h"
 #include "widgets/dropdown/searchable_dropdown.h"
 #include "widgets/form/custom_form_input.h"
 #include "widgets/form/focus_node.h"
@@ -595,6 +596,9 @@ void CalibrationRowsSection::_onFocusChanged(QWidget*, QWidget* now) {
     // The picker's list is a window of its own that belongs to the editor.
     for (QWidget* w = now; w; w = w->parentWidget())
         if (w == _editor) return;
+    // A layer opened over the field (the drawer, a question, a preview) gives the focus back to it
+    // when it closes: the field stays open meanwhile.
+    if (overlay_layers::covers(_editor)) return;
     _closeEditor();
 }
 

@@ -211,6 +211,12 @@ bool covers(const QWidget* widget) {
     return true;
 }
 
+void handOver(const QWidget* from, QWidget* to) {
+    if (!from || !to) return;
+    for (Entry& entry : stack().entries)
+        if (entry.previousFocus == from) entry.previousFocus = to;
+}
+
 }  // namespace overlay_layers
 
 PageShortcut::PageShortcut(const QKeySequence& keys, QWidget* owner, std::function<void()> onActivated)

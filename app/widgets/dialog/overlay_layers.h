@@ -27,6 +27,9 @@ QWidget* top(const QWidget* widget);
 // Whether an open layer lies above widget: one opened after the innermost layer holding widget
 // (any layer at all when widget is on a page).
 bool covers(const QWidget* widget);
+// A widget rebuilt while a layer is open over it (a form rebuilt in a new language) hands on its
+// place: when the layer closes, the focus goes back to `to`, where it would have gone back to `from`.
+void handOver(const QWidget* from, QWidget* to);
 
 // A button's tooltip naming its key: "New (Ctrl+N)".
 QString keyTip(const QString& text, const QKeySequence& keys);

@@ -55,6 +55,12 @@ void FormLineEdit::focusOutEvent(QFocusEvent* event) {
     _owner->update();
 }
 
+void FormLineEdit::hideEvent(QHideEvent* event) {
+    QLineEdit::hideEvent(event);
+    // The window minimised keeps the trader in the field.
+    if (!event->spontaneous()) _owner->_handleHidden();
+}
+
 bool FormLineEdit::moveFocus(bool next) { return keyboard::moveFocus(this, next) && !hasFocus(); }
 
 CustomFormInput::CustomFormInput(CustomFormInputOptions options, QWidget* parent)
@@ -223,24 +229,67 @@ void CustomFormInput::_handleFocusChange(bool hasFocus) {
     if (hasFocus) {
         // Back from a layer opened over the field (a question, the calendar): the trader is still
         // in the field, typing it as before.
-        if (std::exchange(_coveredByLayer, false)) return;
+        if (std::exchange(_leavePutOff, false)) return;
         _focusText = _edit->text();
         _typedSinceFocus = false;
         return;
     }
     // A field being destroyed or hidden with its form (a store or a language switch rebuilds the
     // form, a closed page deletes it) is not left by the trader: what its work would reach may be
-    // half gone.
+    // half gone. A field hidden whole has done its work as it was hidden (_handleHidden).
     if (keyboard::isGoing(_edit)) return;
     // Nor is a field under a layer that took the focus: the layer gives it back when it closes
-    // ("discard edits?" answered no keeps the text as typed), or the page goes with its fields.
+    // ("discard edits?" answered no keeps the text as typed). Should the field be hidden or closed
+    // before that (a page opened over the form, a rebuilt form), the report is made then.
     if (overlay_layers::covers(_edit)) {
-        _coveredByLayer = true;
+        _leavePutOff = true;
         return;
     }
+    _reportLeft();
+}
+
+void CustomFormInput::_reportLeft() {
+    _leavePutOff = false;
     if (_options.onFocusLost)
         _options.onFocusLost(_controller ? std::optional<QString>(_controller->text()) : std::nullopt);
     _enteredText = _edit->text();
+}
+
+void CustomFormInput::finishLeaving() {
+    if (!_leavePutOff || keyboard::isBeingDestroyed(_edit)) return;
+    _reportLeft();
+    // Typed again from here, should the trader come back.
+    _focusText = _edit->text();
+    _typedSinceFocus = false;
+}
+
+QHash<QString, QWidget*> CustomFormInput::heldByLayer(const QWidget* root) {
+    QHash<QString, QWidget*> held;
+    if (!root) return held;
+    for (CustomFormInput* field : root->findChildren<CustomFormInput*>())
+        if (field->leavePutOff() && !field->objectName().isEmpty()) held.insert(field->objectName(), field->lineEdit());
+    return held;
+}
+
+void CustomFormInput::handOverHeld(const QHash<QString, QWidget*>& held, const QWidget* root) {
+    if (!root) return;
+    for (auto it = held.cbegin(); it != held.cend(); ++it)
+        for (CustomFormInput* successor : root->findChildren<CustomFormInput*>(it.key()))
+            if (successor->lineEdit() != it.value()) overlay_layers::handOver(it.value(), successor->lineEdit());
+}
+
+void CustomFormInput::_handleHidden() {
+    // Hidden whole (its page under another, its card closed, its editor closed) while the trader
+    // was in it or in a layer over it: the field is left now, while what its work reaches is whole.
+    // The focus moves on only after the hide, and that move finds the field gone.
+    if (keyboard::isBeingDestroyed(_edit)) return;
+    if (_leavePutOff) {
+        finishLeaving();
+    } else if (_edit->hasFocus()) {
+        _reportLeft();
+        _focusText = _edit->text();
+        _typedSinceFocus = false;
+    }
 }
 
 void CustomFormInput::_handleEditingComplete() {

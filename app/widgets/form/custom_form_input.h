@@ -4,8 +4,11 @@
 // number and phone fields (which are laid out left to right), Enter moving through the form in
 // its numeric focus order, read-only fields that are clickable but skipped by traversal, and a
 // report each time the field is left (never while the field or a widget holding it is being
-// destroyed or hidden: see keyboard::isGoing).
+// destroyed: see keyboard::isGoing). A field left into a layer opened over it puts the report off
+// until the trader is back in it (then none is due) or the field is hidden or closed meanwhile
+// (then it is made as the field goes: finishLeaving).
 #include <QFrame>
+#include <QHash>
 #include <QLineEdit>
 #include <QPointer>
 #include <functional>
@@ -51,6 +54,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     friend class CustomFormInput;
@@ -92,6 +96,18 @@ public:
     // A field left without an edit gets back the text it had when it took the focus, where the
     // program emptied it meanwhile (a zero emptied for typing); true when it did.
     bool restoreEnteredText();
+    // Whether the field was left into a layer over it (a question, the drawer, a preview) and its
+    // report is still put off.
+    bool leavePutOff() const { return _leavePutOff; }
+    // Makes the put-off report now (nothing when none is due): for the owner of a field that is
+    // about to go or be rebuilt while a layer covers it, so that what was typed is worked as when
+    // the field is left. Hiding the field does the same by itself.
+    void finishLeaving();
+    // The fields under root left into a layer that is still open (their report put off), by object
+    // name: asked before root is rebuilt (a language switch from the drawer rebuilds a form).
+    static QHash<QString, QWidget*> heldByLayer(const QWidget* root);
+    // The layer gives the keyboard back to the field of the same name under root, the rebuilt one.
+    static void handOverHeld(const QHash<QString, QWidget*>& held, const QWidget* root);
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -108,6 +124,9 @@ private:
     bool _isNumericOrPhoneKeyboard() const;
     TextInputFormatterList _effectiveInputFormatters() const;
     void _handleFocusChange(bool hasFocus);
+    void _handleHidden();
+    // The work of leaving the field: the report, and the text it was left with.
+    void _reportLeft();
     void _handleEditingComplete();
     void _moveToNextOrDismiss();
     void _moveToPreviousOrDismiss();
@@ -129,6 +148,6 @@ private:
     QString _enteredText;  // the text before the field took the focus
     QString _focusText;    // that text as the program changed it since, before any keystroke
     bool _typedSinceFocus = false;
-    bool _coveredByLayer = false;  // the focus went into a layer over the field, not on
+    bool _leavePutOff = false;  // the focus went into a layer over the field, not on: its report waits
     bool _errorShown = false;
 };

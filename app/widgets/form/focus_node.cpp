@@ -268,8 +268,9 @@ bool isStop(const QWidget* w) {
     return true;
 }
 
-bool isGoing(const QWidget* widget) {
-    if (!widget || !widget->isVisible()) return true;
+bool isGoing(const QWidget* widget) { return !widget || !widget->isVisible() || isBeingDestroyed(widget); }
+
+bool isBeingDestroyed(const QWidget* widget) {
     // A widget's destructor takes the focus away before it deletes its children: a field whose
     // holder is being destroyed still looks whole. Qt marks the widget being destroyed in the data
     // it hands out through qt_qwidget_data (exported for Qt's own modules, found through QWidget).

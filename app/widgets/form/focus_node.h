@@ -98,6 +98,8 @@ bool isStop(const QWidget* widget);
 // (a form rebuilt or a page left deletes or hides its old fields while one of them still holds the
 // focus). No focus-out work runs on such a widget: what it would reach may be half destroyed.
 bool isGoing(const QWidget* widget);
+// Whether the widget or a widget holding it (within its window) is being destroyed.
+bool isBeingDestroyed(const QWidget* widget);
 // Focuses the first widget under root named `name` that Tab may stop at now (a form rebuilt under
 // the same names may still hold its old, hidden widgets); false when there is none.
 bool focusNamed(const QWidget* root, const QString& name);

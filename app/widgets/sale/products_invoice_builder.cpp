@@ -20,6 +20,7 @@
 #include "platform/localization.h"
 #include "widgets/card/section_card.h"
 #include "widgets/dialog/custom_confirmation_dialog.h"
+#include "widgets/dialog/overlay_layers.h"
 #include "widgets/dropdown/searchable_dropdown.h"
 #include "widgets/feedback/snack_bar.h"
 #include "widgets/feedback/toast.h"
@@ -514,6 +515,9 @@ void ProductsInvoiceBuilder::_onFocusChanged(QWidget*, QWidget* now) {
     for (QWidget* w = now; w; w = w->parentWidget())
         if (w == _editor) return;
     if (now == _table || now == _cards) return;
+    // A layer opened over the cell (the drawer, a question, a preview) gives the focus back to it
+    // when it closes: the cell stays open meanwhile, with what was typed and its work still to do.
+    if (overlay_layers::covers(_editor)) return;
     _closeEditor();
 }
 
@@ -695,6 +699,9 @@ void ProductsInvoiceBuilder::_runColumnOperation(int row, ProductColumnOperation
     }();
     if (column < 0) return;
     switch (operation) {
+    case ProductColumnOperation::UpdatePieces:
+        _calculationCubit.updatePieceCount(*_form);
+        break;
     case ProductColumnOperation::UpdateQuantity:
         _calculationCubit.updateQuantity(row, *_form);
         break;

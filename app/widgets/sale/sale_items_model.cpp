@@ -8,7 +8,7 @@ const QList<ProductColumn>& SaleItemsModel::productColumns() {
     static const QList<ProductColumn> columns{
         {13, QStringLiteral("product_code"), QStringLiteral("field.item_code"), false, 0, Op::ItemChoice},
         {20, QStringLiteral("product_name"), QStringLiteral("field.item_name"), false, -1, Op::ItemChoice},
-        {8, QStringLiteral("quantity_num"), QStringLiteral("field.count"), true, 1, Op::None},
+        {8, QStringLiteral("quantity_num"), QStringLiteral("field.count"), true, 1, Op::UpdatePieces},
         {9, QStringLiteral("quantity"), QStringLiteral("field.quantity_weight"), true, 2, Op::UpdateQuantity},
         {10, QStringLiteral("selling_price"), QStringLiteral("field.selling_price"), true, 3, Op::UpdateGenerals},
         {9, QStringLiteral("salary"), QStringLiteral("field.fees"), true, 4, Op::UpdateGenerals},

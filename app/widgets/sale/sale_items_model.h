@@ -16,7 +16,7 @@ class SaleInvoiceData;
 class TextController;
 
 // What a numeric field runs on the invoice arithmetic when it loses focus.
-enum class ProductColumnOperation { None, ItemChoice, UpdateQuantity, UpdateGenerals, UpdateTotalSalaries, UpdateTotals };
+enum class ProductColumnOperation { None, ItemChoice, UpdatePieces, UpdateQuantity, UpdateGenerals, UpdateTotalSalaries, UpdateTotals };
 
 // One product column: its relative width in the table, key, heading (translation key), whether it
 // is numeric (heading and value aligned to the end), its focus offset in the row (-1: never a stop)

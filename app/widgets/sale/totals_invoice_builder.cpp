@@ -1,6 +1,7 @@
 #include "widgets/sale/totals_invoice_builder.h"
 
 #include <array>
+#include <utility>
 #include <QEvent>
 #include <QFocusEvent>
 #include <QGridLayout>
@@ -208,7 +209,11 @@ void TotalsInvoiceBuilder::_syncModels() {
 }
 
 void TotalsInvoiceBuilder::_rebuildBody() {
-    delete _body;
+    // A field left into a layer still open (a language switch from the drawer rebuilds the body)
+    // does its work as it is hidden, and the layer gives the keyboard back to its successor.
+    QWidget* old = std::exchange(_body, nullptr);
+    const QHash<QString, QWidget*> held = CustomFormInput::heldByLayer(old);
+    if (old) old->hide();
     _tabController = nullptr;
     _tabContent = nullptr;
     _paymentCards = nullptr;
@@ -245,6 +250,8 @@ void TotalsInvoiceBuilder::_rebuildBody() {
         });
     }
     _card->addChild(_body);
+    CustomFormInput::handOverHeld(held, _body);
+    delete old;
 }
 
 // The narrow form: only the selected tab's part exists; the height follows it in 300 ms.

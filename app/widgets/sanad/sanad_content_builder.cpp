@@ -147,7 +147,11 @@ void SanadContentBuilder::_showColumnEditModal() {
 
 void SanadContentBuilder::_rebuildEntries() {
     _addRow->setVisible(!_readOnly);
-    // The old entries leave at once (no longer found or shown), and are deleted when the event ends.
+    // The old entries leave at once (no longer found or shown), and are deleted when the event ends;
+    // a field left into a layer still open (a language switch from the drawer) has the layer give
+    // the keyboard back to its successor.
+    QHash<QString, QWidget*> held;
+    for (QWidget* entry : std::as_const(_entries)) held.insert(CustomFormInput::heldByLayer(entry));
     for (QWidget* entry : _entries) {
         _entriesLayout->removeWidget(entry);
         entry->hide();
@@ -161,6 +165,7 @@ void SanadContentBuilder::_rebuildEntries() {
         _entriesLayout->addWidget(entry);
         _entries << entry;
     }
+    for (QWidget* entry : std::as_const(_entries)) CustomFormInput::handOverHeld(held, entry);
     _syncPickers();
 }
 

@@ -38,6 +38,9 @@ Decimal numberAt(const TextControllerList& list, int index, Decimal fallback = 0
 }
 Decimal numberOf(const TextControllerPtr& controller) { return parseDouble(controller->text()); }
 
+// The statistics' piece count: a row without a readable count counts one piece.
+QString piecesText(const Decimal& pieces) { return numfmt::setEmptyTextIfZero(numfmt::countText(pieces)); }
+
 // The row's price per gram from its total, weight, charge per gram and VAT (the total stays as typed).
 void repricePerGram(SaleInvoiceData& form, int index) {
     const Decimal w = numberAt(form.quantityControllers, index);
@@ -98,6 +101,12 @@ void SaleCalculationCubit::updateQuantity(int index, SaleInvoiceData& form) {
     calculateTotalsStatistics(false, form);
 }
 
+void SaleCalculationCubit::updatePieceCount(SaleInvoiceData& form) {
+    Decimal pieces;
+    for (int i = 0; i < rowCount(form); ++i) pieces += numberAt(form.quantityNumControllers, i, 1);
+    form.totalPiecesController->setText(piecesText(pieces));
+}
+
 void SaleCalculationCubit::calculateTotalsStatistics(bool skipRowTotals, SaleInvoiceData& form) {
     Decimal pieces, weight18, weight21, weight22, weight24, in21, in24;
     Decimal rowTotals, rowVat;
@@ -133,7 +142,7 @@ void SaleCalculationCubit::calculateTotalsStatistics(bool skipRowTotals, SaleInv
     // rows' VAT was just summed from the same texts in the same order, so it is not read again.
     _recalculateTotals(form, skipRowTotals ? calculateTotalVatFromRows(form) : rowVat);
 
-    form.totalPiecesController->setText(numfmt::setEmptyTextIfZero(numfmt::countText(pieces)));
+    form.totalPiecesController->setText(piecesText(pieces));
     form.weight18Controller->setText(fixedThree(weight18));
     form.weight21Controller->setText(fixedThree(weight21));
     form.weight22Controller->setText(fixedThree(weight22));

@@ -40,6 +40,8 @@ public:
     // The weight was typed and the total is to stay: the price per gram is worked back from the total
     // and the making charges follow the new weight.
     void updateQuantity(int index, SaleInvoiceData& form);
+    // A row's piece count was typed: the statistics' piece count follows (nothing else changes).
+    void updatePieceCount(SaleInvoiceData& form);
     // Statistics, then (unless skipRowTotals, for a form just loaded from the server) the invoice
     // totals from the rows, then discount, net, VAT and grand total.
     void calculateTotalsStatistics(bool skipRowTotals, SaleInvoiceData& form);
