@@ -181,8 +181,9 @@ TEST_F(StatementScreenTest, AtDesktopSizeTheTableFillsItsCard) {
     }
 }
 
-// A total is exact or absent: one line whose text is not a number leaves its column without a total.
-TEST(StatementTotals, AColumnWithALineThatIsNotANumberHasNoTotal) {
+// A total is exact or absent: written with the most precise line's decimals (an exponent counted);
+// one line whose text is not a number, or a sum too long to be held exactly, leaves it blank.
+TEST(StatementTotals, ATotalIsExactOrAbsent) {
     const struct {
         QStringList debits;
         const char* total;
@@ -195,6 +196,12 @@ TEST(StatementTotals, AColumnWithALineThatIsNotANumberHasNoTotal) {
         {{"x"}, ""},
         {{"10", "Infinity"}, ""},
         {{"12345678901234.0005", "0.0005"}, "12345678901234.0010"},
+        {{"1e-7", "2.5e-7"}, "0.00000035"},
+        {{"100", "1E-7"}, "100.0000001"},
+        {{"1.50e2", "0.5", "-2e+1"}, "130.5"},
+        {{"2.500E1", "1"}, "26.00"},
+        {{"1e-40", "1"}, ""},             // 41 digits: more than a decimal number holds exactly
+        {{"1e-99999999999", "1"}, ""},    // a far exponent
     };
     for (const auto& c : cases) {
         KashfHesabData data;
@@ -203,6 +210,6 @@ TEST(StatementTotals, AColumnWithALineThatIsNotANumberHasNoTotal) {
             line.debit = debit;
             data.kashfHesabs << line;
         }
-        EXPECT_EQ(KashfHesabTotalsModel::sumOf(&data, &KashfHesab::debit), QString::fromLatin1(c.total)) << c.debits.join('|').toStdString();
+        EXPECT_EQ(KashfHesabTotalsModel::sumOf(&data, &KashfHesab::debit).toStdString(), std::string(c.total)) << c.debits.join('|').toStdString();
     }
 }

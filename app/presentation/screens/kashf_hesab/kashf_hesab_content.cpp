@@ -13,6 +13,7 @@
 
 #include "business_logic/cubit/section_flag/section_flag_cubit.h"
 #include "core/decimal.h"
+#include "core/number_format.h"
 #include "platform/localization.h"
 #include "widgets/card/section_card.h"
 #include "widgets/report/ledger_table.h"
@@ -94,20 +95,22 @@ int KashfHesabTotalsModel::columnCount(const QModelIndex& parent) const {
 QString KashfHesabTotalsModel::sumOf(const KashfHesabData* data, QString KashfHesab::*field) {
     if (!data) return {};
     Decimal sum;
-    int places = -1;  // none seen yet
+    Decimal magnitude;  // the sum of the lines' sizes, which no running sum passes
+    int places = -1;    // none seen yet
     for (const KashfHesab& line : data->kashfHesabs) {
         const QString text = (line.*field).trimmed();
         if (text.isEmpty()) continue;  // nothing on that side of the line
         const Decimal value = Decimal::parse(QStringView(text));
         if (!value.isFinite()) return {};  // a total that leaves a line out would not be exact
-        const qsizetype point = text.indexOf(QLatin1Char('.'));
-        int decimals = 0;
-        if (point >= 0)
-            while (point + 1 + decimals < text.size() && text[point + 1 + decimals].isDigit()) ++decimals;
-        places = std::max(places, decimals);
+        places = std::max(places, numfmt::decimalPlaces(text));
         sum += value;
+        magnitude += value.isNegative() ? -value : value;
     }
-    return places < 0 ? QString() : sum.toFixed(places);
+    if (places < 0) return {};
+    // A decimal number holds 34 digits: a sum that needs more may have been rounded on the way.
+    constexpr int kExactDigits = 34;
+    if (places > kExactDigits || magnitude.toFixed(0).size() + places > kExactDigits) return {};
+    return sum.toFixed(places);
 }
 
 QVariant KashfHesabTotalsModel::data(const QModelIndex& index, int role) const {

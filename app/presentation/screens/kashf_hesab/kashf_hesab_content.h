@@ -46,9 +46,10 @@ private:
 };
 
 // The totals row under the table at desktop width: "report.totals" in the first column, the sums of
-// the debit and credit columns under them (exact, with as many decimals as the most precise line;
-// an empty text adds nothing, and a column with any other text that is not a number has no total:
-// a sum that left a line out would show as exact), every other cell blank. The balance column is left
+// the debit and credit columns under them (exact, with as many decimals as the most precise line,
+// an exponent counted: "2.5e-7" has 8; an empty text adds nothing, and a column with any other text
+// that is not a number has no total: a sum that left a line out would show as exact; nor has one
+// whose sum needs more digits than a decimal number holds), every other cell blank. The balance column is left
 // blank: whether the server's balance is per line or running is the server's, so no sum of it
 // would be sure to be the closing balance.
 class KashfHesabTotalsModel : public QAbstractTableModel {
