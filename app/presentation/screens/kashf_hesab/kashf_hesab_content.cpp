@@ -15,6 +15,7 @@
 #include "core/decimal.h"
 #include "core/number_format.h"
 #include "platform/localization.h"
+#include "widgets/form/focus_node.h"
 #include "widgets/card/section_card.h"
 #include "widgets/report/ledger_table.h"
 #include "widgets/report/report_cells.h"
@@ -27,6 +28,8 @@ constexpr int kContentPadding = report_cells::kCardPadding;
 constexpr int kCellSpacing = report_cells::kCellGap;
 constexpr int kRowSpacing = report_cells::kLineGap;
 int rowHeight() { return report_cells::cellHeight(); }
+// Denser than the reports' rows: a statement of a dozen lines shows whole at 1440 x 900.
+constexpr int kTableRowHeight = 28;
 }  // namespace
 
 void KashfHesabModel::setData(std::shared_ptr<const KashfHesabData> data) {
@@ -218,6 +221,11 @@ void KashfHesabListView::keyPressEvent(QKeyEvent* event) {
     event->accept();
 }
 
+bool KashfHesabListView::focusNextPrevChild(bool next) {
+    if (FocusTraversalGroup::of(this)) return keyboard::moveFocus(this, next);
+    return QListView::focusNextPrevChild(next);
+}
+
 KashfHesabContentBuilder::KashfHesabContentBuilder(std::shared_ptr<const KashfHesabData> data,
                                                    KashfHesabSettingCubit& settings, QWidget* parent, Layout shown)
     : QWidget(parent), _layout(shown) {
@@ -249,6 +257,8 @@ KashfHesabContentBuilder::KashfHesabContentBuilder(std::shared_ptr<const KashfHe
         _totals = new KashfHesabTotalsModel(_model, this);
         _table = new LedgerTable(_model, _totals, _card);
         _table->table()->setObjectName(QStringLiteral("kashfHesabTable"));
+        _table->setRowHeight(kTableRowHeight);
+        if (_model->rowCount() == 0) _table->table()->setFocusPolicy(Qt::ClickFocus);
         _card->addChild(_table);
         _card->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
         layout->addWidget(_card, 1);
@@ -263,6 +273,7 @@ KashfHesabContentBuilder::KashfHesabContentBuilder(std::shared_ptr<const KashfHe
     }
     _view = new KashfHesabListView(_card);
     _view->setModel(_model);
+    if (_model->rowCount() == 0) _view->setFocusPolicy(Qt::ClickFocus);
     _card->addChild(_view);
     layout->addWidget(_card);
 }

@@ -96,11 +96,14 @@ public:
 protected:
     // Up/Down a step, Page Up/Down a page, Home/End the ends: the list scrolls, nothing is selected.
     void keyPressEvent(QKeyEvent* event) override;
+    // Tab and Shift+Tab leave the list for the page's next (previous) stop.
+    bool focusNextPrevChild(bool next) override;
 };
 
 // The results card: title "kashf_hesab.title", a badge with the number of lines ("linesBadge"),
 // expanded as the section flag "kashf_hesab_results" says; a tap on its heading flips the flag.
 // Below the breakpoint it holds the card list, from it the table, which takes the card's height.
+// Without lines, neither is a Tab stop (a click still focuses it).
 class KashfHesabContentBuilder : public QWidget {
     Q_OBJECT
 public:
