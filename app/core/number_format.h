@@ -34,6 +34,11 @@ QString fixedTwo(const Decimal& value);
 // or none: "4" gives 4; "", "4.0" and "x" give none. Ids chosen in pickers are read with it.
 std::optional<qint64> wholeNumber(const QString& text);
 
+// The digits after the point that a number's text stands for, its exponent counted: "12.500" has 3,
+// "1e-7" 7, "2.5e-7" 8, "1.50e2" and "40" none. Read for a text that Decimal::parse reads as a
+// number (a far exponent gives a count beyond any amount's, never an overflow).
+int decimalPlaces(QStringView text);
+
 // The shortest text of value, always with a decimal point: 2 gives "2.0", 0.5 gives "0.5".
 QString shortestReal(const Decimal& value);
 

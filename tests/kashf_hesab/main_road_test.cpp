@@ -30,7 +30,7 @@
 
 using namespace kashf_test;
 
-namespace {
+namespace statement_main_road {
 
 class MainRoad : public RealWindowTest {
 protected:
@@ -70,7 +70,8 @@ protected:
     }
 };
 
-}  // namespace
+}  // namespace statement_main_road
+using namespace statement_main_road;
 
 TEST_F(MainRoad, AStatementFromTheDrawerToTheReportAndBack) {
     openFromDrawer("drawer.account_statement");
@@ -163,6 +164,43 @@ TEST_F(MainRoad, AStatementFromTheDrawerToTheReportAndBack) {
     // Back: only the home page is left.
     click(on<QToolButton>("backButton"));
     ASSERT_TRUE(reaches({"/"}));
+}
+
+// At 1440 x 900 the statement of an account of a dozen lines shows every line whole, its closing
+// balance and the totals under them without scrolling, in both languages.
+TEST_F(MainRoad, AtDesktopSizeADozenLinesShowWholeWithTheirClosingBalance) {
+    root->resize(1440, 900);
+    openFromDrawer("drawer.account_statement");
+    ASSERT_TRUE(reaches({"/", "/kashf-hesab-screen"}));
+    ASSERT_TRUE(waitUntil([&] { return on<SearchableDropdown>("accountFromPicker") != nullptr; }));
+    // The Dammam cash box in its branch.
+    ASSERT_TRUE(pickByKeyboard(on<SearchableDropdown>("accountFromPicker"), "110103"));
+    ASSERT_TRUE(pickByKeyboard(on<SearchableDropdown>("accountToPicker"), "110103"));
+    ASSERT_TRUE(pickByKeyboard(on<SearchableDropdown>("branchPicker"), QStringLiteral("الدمام")));
+    click(on<BottomAction>("viewAction"));
+    ASSERT_TRUE(waitUntil([&] { return on<LedgerTableView>("kashfHesabTable") != nullptr; }));
+    auto* table = on<LedgerTableView>("kashfHesabTable");
+    const int lines = table->model()->rowCount();
+    ASSERT_GE(lines, 12);
+    const int balance = int(KashfHesabModel::columns().size()) - 1;
+    for (const char* locale : {"en", "ar"}) {
+        SCOPED_TRACE(locale);
+        Localization::instance().setLocale(locale);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        ASSERT_TRUE(waitUntil([&] { return table->isVisible() && table->viewport()->height() > 0; }));
+        const QModelIndex closing = table->model()->index(lines - 1, balance);
+        const QRect cell = table->visualRect(closing);
+        EXPECT_TRUE(table->viewport()->rect().contains(cell))
+            << "the last line ends at " << cell.bottom() << " in a view of " << table->viewport()->height();
+        EXPECT_FALSE(table->model()->data(closing).toString().isEmpty());
+        EXPECT_EQ(table->verticalScrollBar()->value(), 0);
+        // The totals row stands whole above the bottom bar.
+        auto* footer = on<LedgerFooterView>("ledgerFooter");
+        ASSERT_NE(footer, nullptr);
+        const QRect footerInWindow(footer->mapTo(root, QPoint(0, 0)), footer->size());
+        const QWidget* bar = on<QWidget>("statementBottomBar");
+        EXPECT_LE(footerInWindow.bottom(), bar->mapTo(root, QPoint(0, 0)).y());
+    }
 }
 
 TEST_F(MainRoad, ABalanceFromTheDrawerAndAnAmountCopied) {

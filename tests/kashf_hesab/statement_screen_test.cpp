@@ -18,7 +18,7 @@
 
 using namespace kashf_test;
 
-namespace {
+namespace statement_screen_test {
 
 const QByteArray kStatementInit = R"({"branches":[{"id":1,"name_a_original":"الرياض"},{"id":3,"name_a_original":"الدمام"}],
   "currencies":[{"id":1,"name_a_original":"ريال"}],
@@ -51,7 +51,8 @@ protected:
     KashfHesabScreen* screen = nullptr;
 };
 
-}  // namespace
+}  // namespace statement_screen_test
+using namespace statement_screen_test;
 
 TEST_F(StatementScreenTest, MissingDatesStopPrintShareAndCurrencyValuesButNotView) {
     screen->dateToController()->setText("2024/01/31");
@@ -80,6 +81,61 @@ TEST_F(StatementScreenTest, MissingDatesStopPrintShareAndCurrencyValuesButNotVie
     EXPECT_EQ(screen->filterParams().branch, -1);
     ASSERT_TRUE(pickByKeyboard(picker("branchPicker"), QStringLiteral("الرياض")));
     EXPECT_EQ(screen->filterParams().branch, 1);
+}
+
+// Ctrl+Return views from a field. Tab goes from the last filter straight to View, on through the
+// actions to the lines, which start at a current row, and round to the first field; the totals row
+// is never a stop, nor is a table without lines.
+TEST_F(StatementScreenTest, TheKeysViewAndTabGoesFromTheFiltersToViewThenTheLines) {
+    screen->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(screen));
+    const QStringList stops{"accountFromPicker", "accountToPicker", "branchPicker", "currencyPicker",
+                            "dateFromPicker", "dateToPicker", "withoutOpeningCheck", "viewAction",
+                            "printAction", "currencyValuesAction", "shareAction", "kashfHesabTable", "ledgerFooter"};
+    auto at = [&]() -> QString {
+        for (QWidget* w = QApplication::focusWidget(); w; w = w->parentWidget())
+            if (stops.contains(w->objectName())) return w->objectName();
+        return QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QStringLiteral("nothing");
+    };
+    auto walk = [&](int steps, bool forward) {
+        QStringList seen;
+        for (int i = 0; i < steps; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), forward ? Qt::Key_Tab : Qt::Key_Backtab);
+            seen << at();
+        }
+        return seen.join(' ').toStdString();
+    };
+    auto* check = screen->findChild<QWidget*>("withoutOpeningCheck");
+    check->setFocus(Qt::TabFocusReason);
+    server.enqueue(ScriptedAnswer::json(200, R"({"kashf":[{"debit":"1","credit":"0"},{"debit":"2","credit":"0"},{"debit":"0","credit":"3"}]})"));
+    QTest::keyClick(check, Qt::Key_Return, Qt::ControlModifier);
+    ASSERT_TRUE(waitUntil([&] { return screen->content() && screen->content()->table() && screen->content()->model()->rowCount() == 3; }));
+    EXPECT_TRUE(server.requests.last().target.startsWith("/api/v1/default/kashf-hesab-report?"));
+    LedgerTableView* table = screen->content()->table()->table();
+    ASSERT_TRUE(waitUntil([&] { return table->isVisible(); }));
+    EXPECT_EQ(at(), "withoutOpeningCheck");
+
+    EXPECT_EQ(walk(6, true), "viewAction printAction currencyValuesAction shareAction kashfHesabTable accountFromPicker");
+    EXPECT_EQ(walk(6, true), "accountToPicker branchPicker currencyPicker dateFromPicker dateToPicker withoutOpeningCheck");
+    EXPECT_EQ(walk(1, true), "viewAction");
+    EXPECT_EQ(walk(1, false), "withoutOpeningCheck");
+    // The lines take the keyboard at the first row they show, and give it back both ways.
+    screen->findChild<QWidget*>("shareAction")->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(walk(1, true), "kashfHesabTable");
+    ASSERT_TRUE(table->currentIndex().isValid());
+    EXPECT_EQ(table->currentIndex().row(), 0);
+    EXPECT_TRUE(table->viewport()->rect().intersects(table->visualRect(table->currentIndex())));
+    QTest::keyClick(table, Qt::Key_Down);
+    EXPECT_EQ(table->currentIndex().row(), 1);
+    EXPECT_EQ(walk(1, false), "shareAction");
+
+    // Without lines the walk goes from the actions back to the first field.
+    server.enqueue(ScriptedAnswer::json(200, R"({"kashf":[]})"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return, Qt::ControlModifier);
+    ASSERT_TRUE(waitUntil([&] { return screen->content() && screen->content()->table() && screen->content()->model()->rowCount() == 0; }));
+    ASSERT_TRUE(waitUntil([&] { return screen->content()->table()->isVisible(); }));
+    EXPECT_EQ(at(), "shareAction");
+    EXPECT_EQ(walk(1, true), "accountFromPicker");
 }
 
 TEST_F(StatementScreenTest, FailuresShowTheirMessageAndKeepTheChoices) {
@@ -181,8 +237,9 @@ TEST_F(StatementScreenTest, AtDesktopSizeTheTableFillsItsCard) {
     }
 }
 
-// A total is exact or absent: one line whose text is not a number leaves its column without a total.
-TEST(StatementTotals, AColumnWithALineThatIsNotANumberHasNoTotal) {
+// A total is exact or absent: written with the most precise line's decimals (an exponent counted);
+// one line whose text is not a number, or a sum too long to be held exactly, leaves it blank.
+TEST(StatementTotals, ATotalIsExactOrAbsent) {
     const struct {
         QStringList debits;
         const char* total;
@@ -195,6 +252,12 @@ TEST(StatementTotals, AColumnWithALineThatIsNotANumberHasNoTotal) {
         {{"x"}, ""},
         {{"10", "Infinity"}, ""},
         {{"12345678901234.0005", "0.0005"}, "12345678901234.0010"},
+        {{"1e-7", "2.5e-7"}, "0.00000035"},
+        {{"100", "1E-7"}, "100.0000001"},
+        {{"1.50e2", "0.5", "-2e+1"}, "130.5"},
+        {{"2.500E1", "1"}, "26.00"},
+        {{"1e-40", "1"}, ""},             // 41 digits: more than a decimal number holds exactly
+        {{"1e-99999999999", "1"}, ""},    // a far exponent
     };
     for (const auto& c : cases) {
         KashfHesabData data;
@@ -203,6 +266,6 @@ TEST(StatementTotals, AColumnWithALineThatIsNotANumberHasNoTotal) {
             line.debit = debit;
             data.kashfHesabs << line;
         }
-        EXPECT_EQ(KashfHesabTotalsModel::sumOf(&data, &KashfHesab::debit), QString::fromLatin1(c.total)) << c.debits.join('|').toStdString();
+        EXPECT_EQ(KashfHesabTotalsModel::sumOf(&data, &KashfHesab::debit).toStdString(), std::string(c.total)) << c.debits.join('|').toStdString();
     }
 }

@@ -445,21 +445,19 @@ TEST_F(KeyboardOnly, AStatementQueryWithTypedDates) {
     report("statement query with typed dates");
     EXPECT_LE(_keys, 36);
 
-    // The rest of the walk: the actions in their order, back to the first field; Shift+Tab from
-    // there goes to the app bar's back and menu, then to the last action, and from the first action
-    // to the lines' totals, the lines and the filter's last field.
-    for (const char* next : {"printAction", "currencyValuesAction", "shareAction", "accountFromPicker"}) {
+    // The rest of the walk: the actions in their order, the lines, back to the first field; Shift+Tab
+    // from there goes to the app bar's back and menu, then to the lines and the last action, and from
+    // the first action to the filter's last field (the lines' totals are no stop).
+    for (const char* next : {"printAction", "currencyValuesAction", "shareAction", "kashfHesabTable", "accountFromPicker"}) {
         key(Qt::Key_Tab);
         ASSERT_TRUE(focusOn(next)) << next << ": " << focusName();
     }
-    for (const char* previous : {"backButton", "menuButton", "shareAction"}) {
+    for (const char* previous : {"backButton", "menuButton", "kashfHesabTable", "shareAction"}) {
         key(Qt::Key_Backtab, Qt::ShiftModifier);
         ASSERT_TRUE(focusOn(previous)) << previous << ": " << focusName();
     }
-    for (int i = 0; i < 4; ++i) key(Qt::Key_Backtab, Qt::ShiftModifier);
-    ASSERT_TRUE(focusOn("ledgerFooter")) << focusName();
-    key(Qt::Key_Backtab, Qt::ShiftModifier);
-    ASSERT_TRUE(focusOn("kashfHesabTable")) << focusName();
+    for (int i = 0; i < 3; ++i) key(Qt::Key_Backtab, Qt::ShiftModifier);
+    ASSERT_TRUE(focusOn("viewAction")) << focusName();
     key(Qt::Key_Backtab, Qt::ShiftModifier);
     ASSERT_TRUE(focusOn("withoutOpeningCheck")) << focusName();
 }

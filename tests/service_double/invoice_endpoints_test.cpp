@@ -14,7 +14,7 @@
 #include "data/services/selling_calibration_service.h"
 #include "double_fixture.h"
 
-namespace {
+namespace invoice_endpoints_test {
 const QByteArray kPrintAccept = "application/json, text/html, application/pdf";
 
 class InvoiceTest : public DoubleFixture {
@@ -88,7 +88,8 @@ protected:
         return json::parse(result::res(map));
     }
 };
-}  // namespace
+}  // namespace invoice_endpoints_test
+using namespace invoice_endpoints_test;
 
 TEST_F(InvoiceTest, InitDataDecodesForEveryKind) {
     struct Case {
@@ -241,6 +242,50 @@ TEST_F(InvoiceTest, TheDiscountIsKeptAndLowersTheVatInEveryKind) {
         EXPECT_EQ(rows[0].vatTotalValue, "297.000");
         EXPECT_EQ(rows[0].totalSellingPrice, "2277.000");
     }
+}
+
+// The sales reports read an invoice's figures as the invoice itself answers them: the making charge
+// counts in a line's total, the discount lowers the total without VAT and the VAT.
+TEST_F(InvoiceTest, TheSalesReportsAgreeWithTheInvoice) {
+    // 10 g at 200 + 20 making and 5 g at 180 + 10: 3150 before VAT; 50 off.
+    Json body = salesPayload("", 1, nullptr, {{"2", "10", "200", "20"}, {"1", "5", "180", "10"}});
+    for (Json& row : body["val"]) row["discount_total_value"] = "50";
+    const ResultMap stored = awaitFuture(repo<SaleService>().storeSale(body));
+    ASSERT_TRUE(result::ok(stored)) << result::msg(stored).toStdString();
+    const QString bondNum = stored.value("bondNum").toString();
+    const Json invoice = rawRows("sales", bondNum, 1).at(0);
+    ASSERT_EQ(json::textAt(invoice, "invoice_total"), "3150.000");
+    ASSERT_EQ(json::textAt(invoice, "invoice_net_total"), "3100.000");
+
+    // Only this invoice is dated 2025/02/01.
+    auto report = [&](const char* id) {
+        const ResultMap map = awaitFuture(ServerAccess::instance().get(ApiUrl(tenant().baseApiUrl())
+                                                                           .path("/default/display-report")
+                                                                           .query("report_id", QString::fromLatin1(id))
+                                                                           .query("date_from", QStringLiteral("2025/02/01"))
+                                                                           .query("date_to", QStringLiteral("2025/02/01"))
+                                                                           .query("branch", 1)));
+        EXPECT_TRUE(result::ok(map)) << result::msg(map).toStdString();
+        return json::parse(result::res(map));
+    };
+    auto at = [](const Json& object, const char* key) { return json::textAt(object, key).toStdString(); };
+    const Json sales = report("41");
+    ASSERT_EQ(sales["kashf"].size(), 1u);
+    const Json& row = sales["kashf"][0];
+    EXPECT_EQ(at(row, "bond_num"), bondNum.toStdString());
+    EXPECT_EQ(at(row, "total_weight"), "15.000");
+    const std::pair<const char*, const char*> sameAs[] = {
+        {"total_without_tax", "invoice_net_total"}, {"vat_value", "vat_total_value"}, {"total_with_tax", "total_selling_price"}};
+    for (const auto& [reportKey, invoiceKey] : sameAs) {
+        EXPECT_EQ(at(row, reportKey), at(invoice, invoiceKey)) << reportKey;
+        EXPECT_EQ(at(sales["totals"], reportKey), at(invoice, invoiceKey)) << reportKey;
+    }
+    // One row per line: each line's total before VAT, making charge included.
+    const Json details = report("61");
+    ASSERT_EQ(details["kashf"].size(), 2u);
+    EXPECT_EQ(at(details["kashf"][0], "total"), "2200.000");
+    EXPECT_EQ(at(details["kashf"][1], "total"), "950.000");
+    EXPECT_EQ(at(details["totals"], "total"), "3150.000");
 }
 
 TEST_F(InvoiceTest, RefusedBodiesAnswerWithAMessage) {

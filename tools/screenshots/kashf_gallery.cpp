@@ -61,11 +61,11 @@ public:
     }
 };
 
-std::shared_ptr<const KashfHesabData> sampleLines() {
+std::shared_ptr<const KashfHesabData> sampleLines(int count = 40) {
     KashfHesabList lines;
     const QStringList kinds{QStringLiteral("فاتورة مبيعات"), QStringLiteral("سند قبض"), QStringLiteral("سند صرف")};
     long balance = 250000;
-    for (int i = 0; i < 40; ++i) {
+    for (int i = 0; i < count; ++i) {
         KashfHesab line;
         const bool debit = i % 3 != 2;
         const long amount = 800 + (i * 373) % 9000;
@@ -85,7 +85,7 @@ std::shared_ptr<const KashfHesabData> sampleLines() {
 }
 
 // The statement screen with its state holders, which it owns for the picture.
-QWidget* statement(bool resultsExpanded) {
+QWidget* statement(bool resultsExpanded, int lineCount = 40) {
     gallery::silentSession();
     auto* cubit = new GalleryKashfHesabCubit;
     auto* selection = new KashfHesabSelectionCubit;
@@ -98,7 +98,7 @@ QWidget* statement(bool resultsExpanded) {
     for (QObject* holder : std::initializer_list<QObject*>{cubit, selection, settings}) holder->setParent(screen);
     screen->dateFromController()->setText(QStringLiteral("2024/01/01"));
     screen->dateToController()->setText(QStringLiteral("2024/06/30"));
-    cubit->arrive(sampleLines());
+    cubit->arrive(sampleLines(lineCount));
     // The flag is the device's: put it back once the picture is taken.
     QObject::connect(screen, &QObject::destroyed, [] { KashfHesabSettingCubit().setExpanded(KashfHesabSettingCubit::keyResults, true); });
     return screen;
@@ -146,6 +146,8 @@ QWidget* focusedOn(QWidget* screen, const QString& name) {
 }  // namespace
 
 GALLERY_ENTRY_SIZED("kashf_hesab_lines", 1100, [] { return statement(true); });
+// A dozen lines in a window of 900: every line and the closing balance show without scrolling.
+GALLERY_ENTRY_SIZED("kashf_hesab_dozen_lines", 900, [] { return statement(true, 12); });
 GALLERY_ENTRY_SIZED("kashf_hesab_results_collapsed", 900, [] { return statement(false); });
 GALLERY_ENTRY_SIZED("balance_inquiry_currencies", 900, [] { return balance(sampleBalance()); });
 GALLERY_ENTRY_SIZED("balance_inquiry_no_data", 700, [] { return balance(BalanceInquiryResult{}); });

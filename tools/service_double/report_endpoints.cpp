@@ -12,6 +12,7 @@
 #include <QStringList>
 #include <cmath>
 
+#include "invoice_rows.h"
 #include "router.h"
 #include "store.h"
 
@@ -39,8 +40,6 @@ Json* findReport(Store& store, const QString& id) {
 QDate dateOf(const QString& s) { return QDate::fromString(QString(s).replace('/', '-'), Qt::ISODate); }
 
 QString fixed3(double v) { return QString::number(v, 'f', 3); }
-
-double number(const Json& v) { return text(v).toDouble(); }
 
 const Json* account(const Store& store, const Json& id) {
     for (bool supplier : {false, true})
@@ -131,8 +130,8 @@ std::pair<Json, Json> reportRows(Store& store, const Json& report, const Query& 
         for (const QString& kind : {QStringLiteral("sales"), QStringLiteral("purchases")}) {
             forEachReportInvoice(store, kind, [&](const Invoice& inv) {
                 if (!q.inBranch(inv.branch) || !q.inDates(text(inv.header["bond_date"]))) return;
-                double total = 0;
-                for (const Json& line : inv.lines) total += number(line["quantity"]) * number(line["selling_price"]);
+                // An invoice moves its account by its total without VAT, as the invoice shows it.
+                const double total = invoice_rows::totals(kind, inv).net();
                 auto& m = moves[text(inv.header["parent_account_guide_id"])];
                 (kind == QLatin1String("sales") ? m.first : m.second) += total;
             });
@@ -159,38 +158,41 @@ std::pair<Json, Json> reportRows(Store& store, const Json& report, const Query& 
     }
     const bool details = source.endsWith(QLatin1String("-details"));
     const QString kind = details ? source.chopped(8) : source;
-    double weight = 0, net = 0, vat = 0;
+    // The figures are the invoice endpoints' own (invoice_rows): a line's total before VAT counts its
+    // making charge, and an invoice's total without VAT is after its discount, which lowers its VAT.
+    double weight = 0, net = 0, vat = 0, linesTotal = 0;
     int n = 0;
     forEachReportInvoice(store, kind, [&](const Invoice& inv) {
         if (!q.inBranch(inv.branch) || !q.inDates(text(inv.header["bond_date"]))) return;
-        double invWeight = 0, invNet = 0, invVat = 0;
+        const invoice_rows::Totals invTotals = invoice_rows::totals(kind, inv);
+        double invWeight = 0;
         for (const Json& line : inv.lines) {
-            const double qty = number(line["quantity"]);
-            const double lineTotal = qty * number(line["selling_price"]);
-            invWeight += qty;
-            invNet += lineTotal;
-            invVat += lineTotal * number(line["vat"]) / 100;
+            const invoice_rows::LineFigures figures = invoice_rows::lineFigures(kind, line);
+            invWeight += figures.weight;
+            linesTotal += figures.beforeVat;
             if (details)
                 rows.push_back({{"row_num", ++n}, {"bond_num", inv.bondNum}, {"bond_date", inv.header["bond_date"]},
                                 {"product_code", line["product_code"]},
                                 {"product_name", itemName(store, line["product_code"]).toStdString()},
                                 {"quantity", line["quantity"]}, {"selling_price", line["selling_price"]},
-                                {"total", fixed3(lineTotal).toStdString()}});
+                                {"total", fixed3(figures.beforeVat).toStdString()}});
         }
         weight += invWeight;
-        net += invNet;
-        vat += invVat;
+        net += invTotals.net();
+        vat += invTotals.vat;
         if (!details) {
             const Json* client = account(store, inv.header["parent_account_guide_id"]);
             rows.push_back({{"row_num", ++n}, {"bond_num", inv.bondNum}, {"bond_date", inv.header["bond_date"]},
                             {"client_name", inv.header.value("client_name", client ? text((*client)["name_a"]).toStdString() : "")},
                             {"total_weight", fixed3(invWeight).toStdString()},
-                            {"total_without_tax", fixed3(invNet).toStdString()}, {"vat_value", fixed3(invVat).toStdString()},
-                            {"total_with_tax", fixed3(invNet + invVat).toStdString()},
+                            {"total_without_tax", fixed3(invTotals.net()).toStdString()},
+                            {"vat_value", fixed3(invTotals.vat).toStdString()},
+                            {"total_with_tax", fixed3(invTotals.grand()).toStdString()},
                             {"seller", staffName(store, inv.header["staff_user_id"]).toStdString()}});
         }
     });
-    if (details) totals = {{"quantity", fixed3(weight).toStdString()}, {"total", fixed3(net).toStdString()}};
+    // The details list lines, which carry no discount: their total is the sum of the lines shown.
+    if (details) totals = {{"quantity", fixed3(weight).toStdString()}, {"total", fixed3(linesTotal).toStdString()}};
     else
         totals = {{"total_weight", fixed3(weight).toStdString()}, {"total_without_tax", fixed3(net).toStdString()},
                   {"vat_value", fixed3(vat).toStdString()}, {"total_with_tax", fixed3(net + vat).toStdString()},

@@ -188,6 +188,9 @@ QList<QWidget*> FocusTraversalGroup::_ordered(QWidget* including) const {
     QList<QWidget*> list;
     if (!_container || !_container->isVisible()) return list;
     collect(_container, this, including, list);
+    // A widget of the container named as an exit is walked as an exit only (after the fields).
+    const QList<QWidget*> exits = _exits();
+    list.removeIf([&exits](QWidget* w) { return exits.contains(w); });
     // The numbered widgets take the places numbered widgets hold, in the order of their numbers.
     QList<qsizetype> places;
     QList<QWidget*> numbered;

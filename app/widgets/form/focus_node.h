@@ -63,6 +63,7 @@ public:
     QWidget* container() const { return _container; }
     // The buttons that follow the last field (confirm first), asked for each time they are needed;
     // those that are hidden or disabled are passed over. They become Tab stops (not click stops).
+    // An exit inside the container (a page's results) is walked only there, not among the fields.
     void setExits(std::function<QList<QWidget*>()> exits);
 
     // The stops in order, the exits last.

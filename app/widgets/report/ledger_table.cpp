@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "widgets/form/focus_node.h"
 #include "widgets/responsive/column_widths.h"
 #include "widgets/theme/focus_ring.h"
 #include "widgets/theme/text_direction.h"
@@ -20,6 +21,8 @@
 namespace {
 // A heading's padding on each side of its text.
 constexpr int kHeadingPadding = 8;
+// How much taller the heading row is than a row whose height is set.
+constexpr int kHeadingExtra = 4;
 }  // namespace
 
 namespace ledger_table {
@@ -61,7 +64,7 @@ QString tabSeparated(const QAbstractItemModel* model, QModelIndexList selected) 
 
 namespace {
 // Each cell reads in its own direction (text_direction::ItemDelegate). The current cell of a table
-// that has the keyboard wears the focus ring.
+// that has the keyboard wears the focus ring, and its row a light tint.
 class LedgerCellDelegate : public text_direction::ItemDelegate {
 public:
     using text_direction::ItemDelegate::ItemDelegate;
@@ -69,6 +72,14 @@ public:
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
         QStyleOptionViewItem cell = option;
         cell.state &= ~QStyle::State_HasFocus;
+        const auto* view = qobject_cast<const QAbstractItemView*>(option.widget);
+        if (view && view->hasFocus() && view->currentIndex().row() == index.row() && !(option.state & QStyle::State_Selected)) {
+            QColor tint = AppColors::primary;
+            tint.setAlphaF(0.08);
+            painter->fillRect(option.rect, tint);
+            cell.backgroundBrush = Qt::NoBrush;
+            cell.features &= ~QStyleOptionViewItem::Alternate;
+        }
         text_direction::ItemDelegate::paint(painter, cell, index);
         if (option.state & QStyle::State_HasFocus) focus_ring::paintInside(*painter, QRectF(option.rect));
     }
@@ -129,7 +140,7 @@ void LedgerTableView::fitColumns(const QAbstractItemView* footer) {
     const int columns = model()->columnCount();
     // Measured on the rows that the table shows (from the top until it has been scrolled), never on
     // the others: a long result is laid out in the time of a short one.
-    horizontalHeader()->setResizeContentsPrecision(std::max(1, viewport()->height() / kRowHeight + 1));
+    horizontalHeader()->setResizeContentsPrecision(std::max(1, viewport()->height() / verticalHeader()->defaultSectionSize() + 1));
     QList<int> widths;
     int total = 0;
     for (int c = 0; c < columns; ++c) {
@@ -169,8 +180,31 @@ void LedgerTableView::keyPressEvent(QKeyEvent* event) {
     QTableView::keyPressEvent(event);
 }
 
+void LedgerTableView::focusInEvent(QFocusEvent* event) {
+    const Qt::FocusReason reason = event->reason();
+    const bool byKeys = reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason ||
+                        reason == Qt::ShortcutFocusReason || reason == Qt::OtherFocusReason;
+    if (byKeys && model() && !currentIndex().isValid() && model()->rowCount() > 0) {
+        const int row = std::max(0, rowAt(0));
+        const int column = std::max(0, columnAt(isRightToLeft() ? viewport()->width() - 1 : 0));
+        if (selectionModel()) selectionModel()->setCurrentIndex(model()->index(row, column), QItemSelectionModel::NoUpdate);
+    }
+    QTableView::focusInEvent(event);
+}
+
+void LedgerTableView::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
+    QTableView::currentChanged(current, previous);
+    if (current.row() != previous.row()) viewport()->update();
+}
+
+bool LedgerTableView::focusNextPrevChild(bool next) {
+    if (FocusTraversalGroup::of(this)) return keyboard::moveFocus(this, next);
+    return QTableView::focusNextPrevChild(next);
+}
+
 LedgerFooterView::LedgerFooterView(LedgerTableView* table, QWidget* parent) : LedgerTableView(parent), _table(table) {
     setObjectName(QStringLiteral("ledgerFooter"));
+    setFocusPolicy(Qt::ClickFocus);
     horizontalHeader()->hide();
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -234,6 +268,18 @@ LedgerTable::LedgerTable(QAbstractItemModel* rows, QAbstractItemModel* footer, Q
     // The widths are measured again for a new set of columns, once the table has its place.
     connect(rows, &QAbstractItemModel::modelReset, this, &LedgerTable::fit);
     _table->viewport()->installEventFilter(this);
+}
+
+void LedgerTable::setRowHeight(int height) {
+    // A row is never lower than its header's minimum, which the style derives from the font.
+    for (LedgerTableView* view : {static_cast<LedgerTableView*>(_table), static_cast<LedgerTableView*>(_footer)}) {
+        if (!view) continue;
+        view->verticalHeader()->setMinimumSectionSize(std::min(height, view->verticalHeader()->minimumSectionSize()));
+        view->verticalHeader()->setDefaultSectionSize(height);
+    }
+    _table->horizontalHeader()->setFixedHeight(height + kHeadingExtra);
+    _table->verticalScrollBar()->setSingleStep(height);
+    if (_footer) _footer->setFixedHeight(height);
 }
 
 void LedgerTable::fit() {

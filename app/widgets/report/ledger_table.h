@@ -38,10 +38,19 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    // Taken by the keyboard without a current cell, the table starts at the first row it shows, so
+    // that the ring of the current cell and its row show where the keys act.
+    void focusInEvent(QFocusEvent* event) override;
+    // In a form's traversal group, Tab and Shift+Tab leave the table for the group's next (previous)
+    // stop; elsewhere they walk the window's focus chain.
+    bool focusNextPrevChild(bool next) override;
+    // The tinted row follows the current cell.
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
 };
 
 // The totals row under a table: one row, no header, no scroll bars of its own. Its columns follow
-// the table's widths and sideways scrolling.
+// the table's widths and sideways scrolling. A click gives it the keyboard (to copy a total); Tab
+// passes it over.
 class LedgerFooterView : public LedgerTableView {
     Q_OBJECT
 public:
@@ -66,6 +75,9 @@ public:
     LedgerFooterView* footer() const { return _footer; }
     // Measures the columns again (a new set of columns).
     void fit();
+    // The height of each row and of the totals row (LedgerTableView::kRowHeight unless set); the
+    // column headings take a few pixels more.
+    void setRowHeight(int height);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

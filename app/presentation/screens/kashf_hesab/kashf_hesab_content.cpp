@@ -13,7 +13,9 @@
 
 #include "business_logic/cubit/section_flag/section_flag_cubit.h"
 #include "core/decimal.h"
+#include "core/number_format.h"
 #include "platform/localization.h"
+#include "widgets/form/focus_node.h"
 #include "widgets/card/section_card.h"
 #include "widgets/report/ledger_table.h"
 #include "widgets/report/report_cells.h"
@@ -26,6 +28,8 @@ constexpr int kContentPadding = report_cells::kCardPadding;
 constexpr int kCellSpacing = report_cells::kCellGap;
 constexpr int kRowSpacing = report_cells::kLineGap;
 int rowHeight() { return report_cells::cellHeight(); }
+// Denser than the reports' rows: a statement of a dozen lines shows whole at 1440 x 900.
+constexpr int kTableRowHeight = 28;
 }  // namespace
 
 void KashfHesabModel::setData(std::shared_ptr<const KashfHesabData> data) {
@@ -94,20 +98,22 @@ int KashfHesabTotalsModel::columnCount(const QModelIndex& parent) const {
 QString KashfHesabTotalsModel::sumOf(const KashfHesabData* data, QString KashfHesab::*field) {
     if (!data) return {};
     Decimal sum;
-    int places = -1;  // none seen yet
+    Decimal magnitude;  // the sum of the lines' sizes, which no running sum passes
+    int places = -1;    // none seen yet
     for (const KashfHesab& line : data->kashfHesabs) {
         const QString text = (line.*field).trimmed();
         if (text.isEmpty()) continue;  // nothing on that side of the line
         const Decimal value = Decimal::parse(QStringView(text));
         if (!value.isFinite()) return {};  // a total that leaves a line out would not be exact
-        const qsizetype point = text.indexOf(QLatin1Char('.'));
-        int decimals = 0;
-        if (point >= 0)
-            while (point + 1 + decimals < text.size() && text[point + 1 + decimals].isDigit()) ++decimals;
-        places = std::max(places, decimals);
+        places = std::max(places, numfmt::decimalPlaces(text));
         sum += value;
+        magnitude += value.isNegative() ? -value : value;
     }
-    return places < 0 ? QString() : sum.toFixed(places);
+    if (places < 0) return {};
+    // A decimal number holds 34 digits: a sum that needs more may have been rounded on the way.
+    constexpr int kExactDigits = 34;
+    if (places > kExactDigits || magnitude.toFixed(0).size() + places > kExactDigits) return {};
+    return sum.toFixed(places);
 }
 
 QVariant KashfHesabTotalsModel::data(const QModelIndex& index, int role) const {
@@ -215,6 +221,11 @@ void KashfHesabListView::keyPressEvent(QKeyEvent* event) {
     event->accept();
 }
 
+bool KashfHesabListView::focusNextPrevChild(bool next) {
+    if (FocusTraversalGroup::of(this)) return keyboard::moveFocus(this, next);
+    return QListView::focusNextPrevChild(next);
+}
+
 KashfHesabContentBuilder::KashfHesabContentBuilder(std::shared_ptr<const KashfHesabData> data,
                                                    KashfHesabSettingCubit& settings, QWidget* parent, Layout shown)
     : QWidget(parent), _layout(shown) {
@@ -246,6 +257,8 @@ KashfHesabContentBuilder::KashfHesabContentBuilder(std::shared_ptr<const KashfHe
         _totals = new KashfHesabTotalsModel(_model, this);
         _table = new LedgerTable(_model, _totals, _card);
         _table->table()->setObjectName(QStringLiteral("kashfHesabTable"));
+        _table->setRowHeight(kTableRowHeight);
+        if (_model->rowCount() == 0) _table->table()->setFocusPolicy(Qt::ClickFocus);
         _card->addChild(_table);
         _card->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
         layout->addWidget(_card, 1);
@@ -260,6 +273,7 @@ KashfHesabContentBuilder::KashfHesabContentBuilder(std::shared_ptr<const KashfHe
     }
     _view = new KashfHesabListView(_card);
     _view->setModel(_model);
+    if (_model->rowCount() == 0) _view->setFocusPolicy(Qt::ClickFocus);
     _card->addChild(_view);
     layout->addWidget(_card);
 }

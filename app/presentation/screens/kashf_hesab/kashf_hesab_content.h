@@ -46,9 +46,10 @@ private:
 };
 
 // The totals row under the table at desktop width: "report.totals" in the first column, the sums of
-// the debit and credit columns under them (exact, with as many decimals as the most precise line;
-// an empty text adds nothing, and a column with any other text that is not a number has no total:
-// a sum that left a line out would show as exact), every other cell blank. The balance column is left
+// the debit and credit columns under them (exact, with as many decimals as the most precise line,
+// an exponent counted: "2.5e-7" has 8; an empty text adds nothing, and a column with any other text
+// that is not a number has no total: a sum that left a line out would show as exact; nor has one
+// whose sum needs more digits than a decimal number holds), every other cell blank. The balance column is left
 // blank: whether the server's balance is per line or running is the server's, so no sum of it
 // would be sure to be the closing balance.
 class KashfHesabTotalsModel : public QAbstractTableModel {
@@ -95,11 +96,14 @@ public:
 protected:
     // Up/Down a step, Page Up/Down a page, Home/End the ends: the list scrolls, nothing is selected.
     void keyPressEvent(QKeyEvent* event) override;
+    // Tab and Shift+Tab leave the list for the page's next (previous) stop.
+    bool focusNextPrevChild(bool next) override;
 };
 
 // The results card: title "kashf_hesab.title", a badge with the number of lines ("linesBadge"),
 // expanded as the section flag "kashf_hesab_results" says; a tap on its heading flips the flag.
 // Below the breakpoint it holds the card list, from it the table, which takes the card's height.
+// Without lines, neither is a Tab stop (a click still focuses it).
 class KashfHesabContentBuilder : public QWidget {
     Q_OBJECT
 public:

@@ -35,9 +35,9 @@ QList<DropdownItem> idItems(const QList<QPair<QString, QString>>& idAndName) {
 }  // namespace
 
 KashfHesabFilter::KashfHesabFilter(std::shared_ptr<const InitKashfHesabData> choices, TextController* dateFrom,
-                                   TextController* dateTo, bool wide, KashfHesabSelectionCubit& selection,
+                                   TextController* dateTo, int columns, KashfHesabSelectionCubit& selection,
                                    KashfHesabSettingCubit& settings, QWidget* parent)
-    : QWidget(parent), _choices(std::move(choices)), _selection(selection), _wide(wide) {
+    : QWidget(parent), _choices(std::move(choices)), _selection(selection), _columns(columns) {
     setObjectName(QStringLiteral("kashfHesabFilter"));
     auto* texts = new statement_page::Retranslator(this);
     auto* layout = new QVBoxLayout(this);
@@ -149,17 +149,34 @@ void KashfHesabFilter::_show(const KashfHesabSelectionState& state) {
     _withoutOpening->setChecked(state.withoutIfttahy == 1);
 }
 
-void KashfHesabFilter::setWide(bool wide) {
-    if (wide == _wide) return;
-    _wide = wide;
+int KashfHesabFilter::columnsFor(int pageWidth) {
+    if (pageWidth >= kFourColumnsWidth) return 4;
+    return pageWidth >= statement_page::kWideLayoutWidth ? 2 : 1;
+}
+
+void KashfHesabFilter::setColumns(int columns) {
+    if (columns == _columns) return;
+    _columns = columns;
     _layout();
 }
 
 void KashfHesabFilter::_layout() {
     for (QWidget* box : _boxes) _grid->removeWidget(box);
     _grid->removeWidget(_withoutOpening);
+    for (int c = 0; c < 4; ++c) _grid->setColumnStretch(c, 0);
+    _grid->setVerticalSpacing(_columns >= 4 ? 8 : 10);
+    if (_columns >= 4) {
+        for (int c = 0; c < 4; ++c) {
+            _grid->addWidget(_boxes[c], 0, c);
+            _grid->setColumnStretch(c, 1);
+        }
+        _grid->addWidget(_boxes[4], 1, 0);
+        _grid->addWidget(_boxes[5], 1, 1);
+        _grid->addWidget(_withoutOpening, 1, 2, 1, 2, Qt::AlignVCenter);
+        return;
+    }
     int row = 0;
-    if (_wide) {
+    if (_columns == 2) {
         _grid->addWidget(_boxes[0], row, 0);
         _grid->addWidget(_boxes[1], row++, 1);
     } else {

@@ -23,11 +23,17 @@ class TextController;
 class KashfHesabFilter : public QWidget {
     Q_OBJECT
 public:
+    // The fields in columns: 1 below statement_page::kWideLayoutWidth (each account on its own line),
+    // 2 from it, 4 from kFourColumnsWidth, where the fields take two lines (the accounts, branch and
+    // currency; the dates and the check) and leave the lines of a statement room on the page.
+    static constexpr int kFourColumnsWidth = 1200;
+    static int columnsFor(int pageWidth);
+
     KashfHesabFilter(std::shared_ptr<const InitKashfHesabData> choices, TextController* dateFrom, TextController* dateTo,
-                     bool wide, KashfHesabSelectionCubit& selection, KashfHesabSettingCubit& settings,
+                     int columns, KashfHesabSelectionCubit& selection, KashfHesabSettingCubit& settings,
                      QWidget* parent = nullptr);
 
-    void setWide(bool wide);
+    void setColumns(int columns);
     SectionCard* card() const { return _card; }
     // The field the statement starts at (the first of the Tab order).
     QWidget* firstField() const;
@@ -40,7 +46,7 @@ private:
     std::shared_ptr<const InitKashfHesabData> _choices;
     KashfHesabSelectionCubit& _selection;
     KashfHesabSelectionState _shown;
-    bool _wide;
+    int _columns;
     SectionCard* _card;
     QGridLayout* _grid;
     DropdownModel* _accounts;

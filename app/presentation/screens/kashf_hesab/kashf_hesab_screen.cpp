@@ -15,6 +15,7 @@
 #include "presentation/screens/kashf_hesab/kashf_hesab_content.h"
 #include "presentation/screens/kashf_hesab/kashf_hesab_filter.h"
 #include "presentation/screens/kashf_hesab/statement_page.h"
+#include "widgets/dialog/overlay_layers.h"
 #include "widgets/form/focus_node.h"
 #include "widgets/frame/frame_edges.h"
 #include "widgets/frame/scroll_to_top_button.h"
@@ -78,17 +79,37 @@ KashfHesabScreen::KashfHesabScreen(KashfHesabCubit& cubit, KashfHesabSelectionCu
     _fixedPage->setObjectName(QStringLiteral("statementPage"));
     _fixedPage->setFocusPolicy(Qt::ClickFocus);
     _fixedLayout = new QVBoxLayout(_fixedPage);
-    _fixedLayout->setContentsMargins(16, 16, 16, 16);
-    _fixedLayout->setSpacing(16);
+    // Tight margins: at 1440 x 900 a statement of a dozen lines shows whole under the filter.
+    _fixedLayout->setContentsMargins(8, 8, 8, 8);
+    _fixedLayout->setSpacing(8);
     _fixedPage->hide();
     bodyLayout->addWidget(_fixedPage, 1);
     bodyLayout->addWidget(_buildBottomBar());
     setBody(body);
-    // One Tab order in either arrangement: the filter's fields and the lines in reading order, then
-    // the four actions, then the first field again.
+    // The reports' keys: Ctrl+Return views, Ctrl+P prints.
+    const struct {
+        const char* keys;
+        const char* action;
+        const char* label;
+    } keys[] = {{"Ctrl+Return", "viewAction", "button.view"}, {"Ctrl+P", "printAction", "button.print"}};
+    for (const auto& key : keys) {
+        const QString name = QString::fromLatin1(key.action);
+        new PageShortcut(QKeySequence(QString::fromLatin1(key.keys)), this, [this, name] {
+            for (BottomAction* action : std::as_const(_actions))
+                if (action->objectName() == name && action->isEnabled()) action->click();
+        });
+        overlay_layers::nameKeyInTip(this, key.action, QKeySequence(QString::fromLatin1(key.keys)), key.label);
+    }
+    // One Tab order in either arrangement: the filter's fields in reading order, then the four
+    // actions (View right after the last field, so that a new period is viewed in two keys), then
+    // the lines when there are any, then the first field again.
     for (QWidget* page : {content, _fixedPage}) {
         auto* group = new FocusTraversalGroup(page);
-        group->setExits([this] { return QList<QWidget*>(_actions.cbegin(), _actions.cend()); });
+        group->setExits([this] {
+            QList<QWidget*> exits(_actions.cbegin(), _actions.cend());
+            if (_content && _reportContent == _content && _content->model()->rowCount() > 0) exits << _content->scrollingView();
+            return exits;
+        });
     }
     keyboard::setStart(this, [this]() -> QWidget* { return _filter ? _filter->firstField() : nullptr; });
 
@@ -150,7 +171,7 @@ void KashfHesabScreen::_buildFilterSection() {
     const auto& state = _kashfHesabCubit.state();
     QWidget* next = nullptr;
     if (auto success = stateAs<InitKashfHesabSuccess>(state)) {
-        auto* filter = new KashfHesabFilter(success->data, _dateFrom, _dateTo, _wide, _kashfHesabSelectionCubit, _settings, this);
+        auto* filter = new KashfHesabFilter(success->data, _dateFrom, _dateTo, _filterColumns, _kashfHesabSelectionCubit, _settings, this);
         _filter = filter;
         next = filter;
     } else if (auto error = stateAs<InitKashfHesabError>(state)) {
@@ -278,8 +299,8 @@ bool KashfHesabScreen::eventFilter(QObject* watched, QEvent* event) {
 void KashfHesabScreen::resizeEvent(QResizeEvent* event) {
     Scaffold::resizeEvent(event);
     _arrange();
-    _wide = width() >= statement_page::kWideLayoutWidth;
-    if (_filter) _filter->setWide(_wide);
+    _filterColumns = KashfHesabFilter::columnsFor(width());
+    if (_filter) _filter->setColumns(_filterColumns);
 }
 
 bool KashfHesabScreen::_ensurePrintableDateRange() {

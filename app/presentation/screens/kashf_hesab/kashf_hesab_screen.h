@@ -76,7 +76,7 @@ private:
     qint64 _defBranch = -1;
     std::shared_ptr<const InitKashfHesabData> _initKashfHesabData;
     bool _choicesLoaded = false;
-    bool _wide = false;
+    int _filterColumns = 1;
 
     bool _tableLayout = false;
 
