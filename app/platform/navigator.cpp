@@ -1,6 +1,13 @@
 #include "platform/navigator.h"
 
 namespace {
+// A page taken off the stack is marked before anything hides it (the page shown in its place hides
+// it at once; it is deleted on the next turn): a field hidden with its page does no work for it.
+constexpr char kLeavingPage[] = "nuvarelLeavingPage";
+void markLeaving(QWidget* screen) {
+    if (screen) screen->setProperty(kLeavingPage, true);
+}
+
 Navigator* g_navigator = nullptr;
 }
 
@@ -56,9 +63,16 @@ void Navigator::showTop() {
     emit stackChanged();
 }
 
+bool Navigator::isOnLeavingPage(const QWidget* widget) {
+    for (const QWidget* w = widget; w; w = w->parentWidget())
+        if (w->property(kLeavingPage).toBool()) return true;
+    return false;
+}
+
 void Navigator::dispose(std::unique_ptr<Page> page) {
     page->scope.closeAll();
     if (page->screen) {
+        markLeaving(page->screen);
         if (_stack) _stack->removeWidget(page->screen);
         page->screen->hide();
         page->screen->deleteLater();
@@ -90,6 +104,7 @@ bool Navigator::pushReplacementNamed(const QString& name, const QVariant& argume
     if (!_pages.empty()) {
         old = std::move(_pages.back());
         _pages.pop_back();
+        markLeaving(old->screen);
     }
     _pages.push_back(std::move(page));
     showTop();
@@ -105,6 +120,7 @@ bool Navigator::pushNamedAndRemoveUntil(const QString& name, const std::function
     while (!_pages.empty() && !keep(_pages.back()->settings)) {
         removed.push_back(std::move(_pages.back()));
         _pages.pop_back();
+        markLeaving(removed.back()->screen);
     }
     _pages.push_back(std::move(page));
     showTop();
@@ -116,6 +132,7 @@ bool Navigator::pop(const QVariant& result) {
     if (_pages.size() <= 1) return false;
     auto page = std::move(_pages.back());
     _pages.pop_back();
+    markLeaving(page->screen);
     PopCallback onPop = std::move(page->onPop);
     showTop();
     dispose(std::move(page));

@@ -86,6 +86,9 @@ public:
 
     // The application's navigator (the root view's), or nullptr before it exists.
     static Navigator* instance();
+    // Whether the widget lies on a page that has left the stack and is about to be deleted (it is
+    // hidden first): nothing on it is left by the trader any more.
+    static bool isOnLeavingPage(const QWidget* widget);
 
     // Each returns false, and changes nothing, when the name gives no route.
     bool pushNamed(const QString& name, const QVariant& arguments = {}, PopCallback onPop = {});

@@ -11,6 +11,7 @@
 #include <QTimer>
 #include <algorithm>
 
+#include "platform/navigator.h"
 #include "widgets/dialog/overlay_layers.h"
 #include "widgets/frame/landing.h"
 
@@ -274,6 +275,9 @@ bool isStop(const QWidget* w) {
 bool isGoing(const QWidget* widget) { return !widget || !widget->isVisible() || isBeingDestroyed(widget); }
 
 bool isBeingDestroyed(const QWidget* widget) {
+    // A page that left the navigator's stack is hidden, then deleted on the next turn: its widgets
+    // go with it.
+    if (Navigator::isOnLeavingPage(widget)) return true;
     // A widget's destructor takes the focus away before it deletes its children: a field whose
     // holder is being destroyed still looks whole. Qt marks the widget being destroyed in the data
     // it hands out through qt_qwidget_data (exported for Qt's own modules, found through QWidget).
