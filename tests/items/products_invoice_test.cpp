@@ -209,6 +209,48 @@ TEST_F(ItemsSectionTest, FocusOrderIsRowTimesTenPlusThousandPlusOffset) {
     EXPECT_EQ(section->editingKey(), "total");
 }
 
+// The item-code picker takes the focus itself (a number cell's line edit sits inside its editor):
+// Tab and Shift+Tab pressed in it walk as in any cell, and out of the rows at their first cell.
+TEST_F(ItemsSectionTest, TabAndShiftTabInTheCodePickerWalkAsInAnyCell) {
+    struct Case {
+        int row;
+        bool forward;
+        int toRow;  // -1: out of the rows, to the field before them
+        const char* toKey;
+    } cases[] = {{0, false, -1, ""}, {0, true, 0, "quantity_num"}, {1, false, 0, "total"}, {1, true, 1, "quantity_num"}};
+    open(2);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.row << (c.forward ? " Tab" : " Shift+Tab"));
+        ASSERT_TRUE(section->focusCell(c.row, "product_code"));
+        ASSERT_TRUE(editorPicker() && editorPicker()->hasFocus());
+        key(c.forward ? Qt::Key_Tab : Qt::Key_Backtab, c.forward ? Qt::NoModifier : Qt::ShiftModifier);
+        if (c.toRow < 0) {
+            EXPECT_EQ(focused(), before->lineEdit());
+            EXPECT_EQ(section->currentEditor(), nullptr);
+        } else {
+            EXPECT_EQ(section->editingRow(), c.toRow);
+            EXPECT_EQ(section->editingKey(), c.toKey);
+            EXPECT_TRUE(editorInput() && editorInput()->lineEdit()->hasFocus());
+        }
+    }
+}
+
+// Enter's pick goes on to the count at once: what is typed next lands there, and the count field
+// the choice asks for later does not pull the keyboard back from the cell Tab went on to.
+TEST_F(ItemsSectionTest, TypingRightAfterEntersPickGoesIntoTheCount) {
+    open();
+    ASSERT_TRUE(section->focusCell(0, "product_code"));
+    key(Qt::Key_Return);  // opens the list
+    ASSERT_TRUE(editorPicker() && editorPicker()->isPopupOpen());
+    QTest::keyClicks(editorPicker()->searchBox(), "3101002");
+    QTest::keyClick(editorPicker()->searchBox(), Qt::Key_Return);
+    type("4");
+    key(Qt::Key_Tab);
+    EXPECT_EQ(form->quantityNumControllers[0]->text(), "4");
+    EXPECT_EQ(section->editingKey(), "quantity");
+    EXPECT_FALSE(QTest::qWaitFor([&] { return section->editingKey() != "quantity"; }, 600)) << section->editingKey().toStdString();
+}
+
 TEST_F(ItemsSectionTest, ANumberFieldHoldingZeroIsEmptiedOnAClickAndWhenTabArrives) {
     struct Case {
         const char* text;

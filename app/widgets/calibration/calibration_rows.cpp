@@ -7,7 +7,6 @@
 #include <QPainterPath>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QTimer>
 #include <QToolTip>
 #include <QVBoxLayout>
 
@@ -620,11 +619,11 @@ bool CalibrationRowsSection::eventFilter(QObject* watched, QEvent* event) {
         break;
     case QEvent::FocusIn:
         if (onView) {
+            // Tab (Shift+Tab) onto the rows enters their first (last) field at once: a key that
+            // follows before the events run then walks on from that field.
             const auto reason = static_cast<QFocusEvent*>(event)->reason();
-            if (reason == Qt::TabFocusReason)
-                QTimer::singleShot(0, this, [this] { focusFirstCell(); });
-            else if (reason == Qt::BacktabFocusReason)
-                QTimer::singleShot(0, this, [this] { focusLastCell(); });
+            if (reason == Qt::TabFocusReason) focusFirstCell();
+            else if (reason == Qt::BacktabFocusReason) focusLastCell();
         }
         break;
     case QEvent::MouseButtonPress:

@@ -544,9 +544,11 @@ bool ProductsInvoiceBuilder::eventFilter(QObject* watched, QEvent* event) {
         break;
     case QEvent::FocusIn:
         if (onView) {
+            // Tab (Shift+Tab) onto the rows enters their first (last) cell at once: a key that
+            // follows before the events run then walks on from that cell.
             const auto reason = static_cast<QFocusEvent*>(event)->reason();
-            if (reason == Qt::TabFocusReason) QTimer::singleShot(0, this, [this] { focusFirstCell(); });
-            else if (reason == Qt::BacktabFocusReason) QTimer::singleShot(0, this, [this] { focusLastCell(); });
+            if (reason == Qt::TabFocusReason) focusFirstCell();
+            else if (reason == Qt::BacktabFocusReason) focusLastCell();
         }
         break;
     case QEvent::MouseButtonPress:
@@ -729,8 +731,11 @@ void ProductsInvoiceBuilder::_onProductSelected(int row, const std::optional<Ite
     }
     _calculationCubit.updateGenerals(row, *_form);
     _calculationCubit.calculateTotalsStatistics(false, *_form);
-    // Typing goes on in the row's count field.
-    QTimer::singleShot(kProductFocusDelayMs, this, [this, row] {
+    // Typing goes on in the row's count field, unless the keyboard has left the picker that chose
+    // (Enter's pick walks on to the count at once, and the trader may be further already).
+    QTimer::singleShot(kProductFocusDelayMs, this, [this, row, picker = QPointer<QWidget>(_editor)] {
+        const QWidget* focus = QApplication::focusWidget();
+        if (!picker || (focus && focus != picker && !picker->isAncestorOf(focus))) return;
         FocusNode* node = _focusManager.quantityNumFocusNodes.value(row);
         if (!node) return;
         if (!node->widget()) _openEditor(row, countColumn(), OpenReason::Program);

@@ -53,9 +53,14 @@ public:
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     void updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
-    // The editors write their controllers themselves.
+    // The editors write their controllers themselves, and the items section handles their keys.
     void setEditorData(QWidget*, const QModelIndex&) const override {}
     void setModelData(QWidget*, QAbstractItemModel*, const QModelIndex&) const override {}
+
+protected:
+    // The view's own editing keys would take Tab, Shift+Tab and Escape from an editor that takes
+    // the focus itself (the pickers) before the items section sees them.
+    bool eventFilter(QObject*, QEvent*) override { return false; }
 
 private:
     ProductEditorFactory _factory;
@@ -100,8 +105,12 @@ public:
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     void updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    // The editors write their controllers themselves, and the items section handles their keys.
     void setEditorData(QWidget*, const QModelIndex&) const override {}
     void setModelData(QWidget*, QAbstractItemModel*, const QModelIndex&) const override {}
+
+protected:
+    bool eventFilter(QObject*, QEvent*) override { return false; }
 
 private:
     QList<QList<int>> _groups() const;
