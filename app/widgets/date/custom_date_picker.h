@@ -51,9 +51,6 @@ public:
     // Shows that the field's date was refused: a red outline (gone at the next keystroke), the focus
     // on the field, "date.required" when it is empty, else "date.invalid"; what was typed is kept.
     void showRefused();
-    // The text the program last put in the field (not typed, not picked): the date the document
-    // came with.
-    const QString& loadedText() const { return _loaded; }
 
     // The date the calendar opens at for a field text: the typed date, else today.
     static QDate startDateFor(const QString& text);

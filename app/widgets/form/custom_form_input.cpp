@@ -256,7 +256,10 @@ void CustomFormInput::_reportLeft() {
 }
 
 void CustomFormInput::finishLeaving() {
-    if (!_leavePutOff || keyboard::isBeingDestroyed(_edit)) return;
+    if (_leavePutOff && !keyboard::isBeingDestroyed(_edit)) _leaveNow();
+}
+
+void CustomFormInput::_leaveNow() {
     _reportLeft();
     // Typed again from here, should the trader come back.
     _focusText = _edit->text();
@@ -282,14 +285,7 @@ void CustomFormInput::_handleHidden() {
     // Hidden whole (its page under another, its card closed, its editor closed) while the trader
     // was in it or in a layer over it: the field is left now, while what its work reaches is whole.
     // The focus moves on only after the hide, and that move finds the field gone.
-    if (keyboard::isBeingDestroyed(_edit)) return;
-    if (_leavePutOff) {
-        finishLeaving();
-    } else if (_edit->hasFocus()) {
-        _reportLeft();
-        _focusText = _edit->text();
-        _typedSinceFocus = false;
-    }
+    if (!keyboard::isBeingDestroyed(_edit) && (_leavePutOff || _edit->hasFocus())) _leaveNow();
 }
 
 void CustomFormInput::_handleEditingComplete() {

@@ -127,6 +127,8 @@ private:
     void _handleHidden();
     // The work of leaving the field: the report, and the text it was left with.
     void _reportLeft();
+    // Left now: the work is reported, and typing from here counts as new.
+    void _leaveNow();
     void _handleEditingComplete();
     void _moveToNextOrDismiss();
     void _moveToPreviousOrDismiss();

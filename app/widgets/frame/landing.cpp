@@ -252,14 +252,6 @@ QWidget* firstPlace(const QWidget* page) {
     return nullptr;
 }
 
-bool hasPlace(const QWidget* page) {
-    if (!page) return false;
-    if (PageLanding* landing = landingOf(page); landing && landing->start) return true;
-    for (const QPointer<QWidget>& area : std::as_const(areas()))
-        if (area && page->isAncestorOf(area)) return true;
-    return false;
-}
-
 void settle(QWidget* page) {
     if (page) ensureLanding(page)->schedule();
 }

@@ -36,8 +36,6 @@ void setStart(QWidget* page, std::function<QWidget*()> start);
 void markPlace(QWidget* area);
 // The first place of the page now, or nullptr.
 QWidget* firstPlace(const QWidget* page);
-// Whether the page has a first place declared or marked.
-bool hasPlace(const QWidget* page);
 
 // On the next turn of the event loop: when the keyboard stands on no place of the page (nowhere, on
 // the page itself, on a widget of it that is no stop, or on the app bar's buttons that the trader did
