@@ -31,11 +31,7 @@ protected:
     void SetUp() override {
         RealWindowTest::SetUp();
         if (HasFatalFailure()) return;
-        seenOnboarding("en");
-        startApp({1280, 860});
-        ASSERT_TRUE(reaches({"/login-screen"}, 8000));
-        signIn();
-        ASSERT_TRUE(reaches({"/"}));
+        startSignedIn("en", QSize(1280, 860));
     }
 
     SalesScreen* sales() { return qobject_cast<SalesScreen*>(top()); }
@@ -188,11 +184,8 @@ protected:
     void SetUp() override {
         RealWindowTest::SetUp();
         if (HasFatalFailure()) return;
-        seenOnboarding("en");
-        startApp({1280, 860});
-        ASSERT_TRUE(reaches({"/login-screen"}, 8000));
-        signIn();
-        ASSERT_TRUE(reaches({"/"}));
+        startSignedIn("en", QSize(1280, 860));
+        if (HasFatalFailure()) return;
         click(on<FeatureRow>("homepage.sales_invoice"));
         ASSERT_TRUE(reaches({"/", "/sales-screen"}));
         ASSERT_TRUE(waitUntil([&] { return sales() && sales()->controller().loaded() && !sales()->controller().busy(); }));

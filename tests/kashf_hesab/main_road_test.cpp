@@ -37,12 +37,7 @@ protected:
     void SetUp() override {
         RealWindowTest::SetUp();
         if (HasFatalFailure()) return;
-        seenOnboarding("en");
-        startApp({1280, 860});
-        if (HasFatalFailure()) return;
-        ASSERT_TRUE(reaches({"/login-screen"}));
-        signIn();
-        ASSERT_TRUE(reaches({"/"}));
+        startSignedIn("en", QSize(1280, 860));
     }
     void TearDown() override {
         clearMessages();

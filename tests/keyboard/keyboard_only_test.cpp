@@ -58,23 +58,14 @@ protected:
     void SetUp() override {
         RealWindowTest::SetUp();
         if (HasFatalFailure()) return;
-        seenOnboarding("ar");
-        startApp({1280, 900});
-        if (HasFatalFailure()) return;
-        ASSERT_TRUE(reaches({"/login-screen"}, 8000));
-        signIn();
-        ASSERT_TRUE(reaches({"/"}));
+        startSignedIn("ar", QSize(1280, 900));
     }
     void TearDown() override {
         qApp->removeEventFilter(&_mice);
         RealWindowTest::TearDown();
     }
 
-    void open(const QString& route) {
-        root->navigator().pushNamed(route);
-        ASSERT_TRUE(reaches({"/", route}));
-        root->activateWindow();
-    }
+    void open(const QString& route) { openFromHome(route); }
     // From here on every key is counted and no mouse event may come.
     void startCounting() {
         _keys = 0;

@@ -38,17 +38,9 @@ class ScreenStart : public RealWindowTest {
 protected:
     // Signs in with the language chosen before and waits for the home page.
     void signedIn(const QString& locale) {
-        seenOnboarding(locale);
-        startApp({1440, 900});
-        ASSERT_TRUE(reaches({"/login-screen"}, 8000));
-        signIn();
-        ASSERT_TRUE(reaches({"/"}));
+        startSignedIn(locale, {1440, 900});
     }
-    void open(const QString& route) {
-        root->navigator().pushNamed(route);
-        ASSERT_TRUE(reaches({"/", route}));
-        root->activateWindow();
-    }
+    void open(const QString& route) { openFromHome(route); }
     static QWidget* focused() { return QApplication::focusWidget(); }
     static std::string focusName() { return keyboard_test::focusName(); }
     // The focus stands on the widget named `name`, with no key pressed.

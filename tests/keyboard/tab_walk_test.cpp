@@ -25,19 +25,10 @@ protected:
     void SetUp() override {
         RealWindowTest::SetUp();
         if (HasFatalFailure()) return;
-        seenOnboarding("ar");
-        startApp({1440, 900});
-        if (HasFatalFailure()) return;
-        ASSERT_TRUE(reaches({"/login-screen"}, 8000));
-        signIn();
-        ASSERT_TRUE(reaches({"/"}));
+        startSignedIn("ar", QSize(1440, 900));
     }
 
-    void open(const QString& route) {
-        root->navigator().pushNamed(route);
-        ASSERT_TRUE(reaches({"/", route}));
-        root->activateWindow();
-    }
+    void open(const QString& route) { openFromHome(route); }
     bool focusOn(const QString& name, int timeoutMs = 3000) {
         return waitUntil([&] {
             for (QWidget* w = QApplication::focusWidget(); w; w = w->parentWidget())

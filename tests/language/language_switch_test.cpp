@@ -167,11 +167,7 @@ class LanguageSwitch : public RealWindowTest {
 public:
     void SetUp() override {
         RealWindowTest::SetUp();
-        seenOnboarding(QStringLiteral("ar"));
-        startApp(QSize(1280, 800));
-        ASSERT_TRUE(reaches({"/login-screen"}, 8000));
-        signIn();
-        ASSERT_TRUE(reaches({"/"}));
+        startSignedIn(QStringLiteral("ar"), QSize(1280, 800));
         arabic = Table::of(QStringLiteral("ar"));
         english = Table::of(QStringLiteral("en"));
         data = standInData();

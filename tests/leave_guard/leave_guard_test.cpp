@@ -58,12 +58,7 @@ protected:
     void SetUp() override {
         RealWindowTest::SetUp();
         if (HasFatalFailure()) return;
-        seenOnboarding("en");
-        startApp({1280, 900});
-        if (HasFatalFailure()) return;
-        ASSERT_TRUE(reaches({"/login-screen"}, 8000));
-        signIn();
-        ASSERT_TRUE(reaches({"/"}));
+        startSignedIn("en", QSize(1280, 900));
     }
 
     void openPage(const char* route) {

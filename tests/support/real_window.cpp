@@ -59,6 +59,21 @@ void RealWindowTest::signIn(const QString& password) {
     click(on<QPushButton>(QStringLiteral("signInButton")));
 }
 
+void RealWindowTest::startSignedIn(const QString& locale, const QSize& size) {
+    seenOnboarding(locale);
+    startApp(size);
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(reaches({"/login-screen"}));
+    signIn();
+    ASSERT_TRUE(reaches({"/"}));
+}
+
+void RealWindowTest::openFromHome(const QString& route) {
+    root->navigator().pushNamed(route);
+    ASSERT_TRUE(reaches({"/", route}));
+    root->activateWindow();
+}
+
 QStringList RealWindowTest::names() const { return root->navigator().names(); }
 
 bool RealWindowTest::reaches(const QStringList& expected, int timeoutMs) {

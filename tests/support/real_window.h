@@ -32,6 +32,11 @@ protected:
     void closeApp();
     // Signs in on the login screen as the stand-in's administrator (the fields emptied first).
     void signIn(const QString& password = QStringLiteral("demo123"));
+    // A device that chose `locale` and saw the onboarding, the application started in a window of
+    // `size`, signed in: waits for the home page.
+    void startSignedIn(const QString& locale, const QSize& size);
+    // Opens the route over the home page, as a home row does, with the window active.
+    void openFromHome(const QString& route);
 
     // The route names on the navigator's stack, bottom first.
     QStringList names() const;
