@@ -590,6 +590,27 @@ std::string_view checkedToken(od::value& value, Value::Kind kind) {
     }
     return token;
 }
+
+// A member's kind told from its first byte, and for a scalar its own bytes, checked, the member
+// read past (as memberKind and checkedToken, in one look at the member).
+Value::Kind readMember(od::value& member, std::string_view& token) {
+    token = trimmedToken(member.raw_json_token());
+    switch (token.empty() ? '\0' : token.front()) {
+    case '"':
+        // Read past it either way (see consumeString).
+        if (answerString(token)) take(member.get_raw_json_string());
+        else take(member.get_string());
+        return Value::Kind::String;
+    case '{': checkDepth(member); return Value::Kind::Object;
+    case '[': checkDepth(member); return Value::Kind::Array;
+    case 't':
+    case 'f': take(member.get_bool()); return Value::Kind::Boolean;
+    case 'n':
+        if (!take(member.is_null())) fail("null");
+        return Value::Kind::Null;
+    default: checkNumber(token); return Value::Kind::Number;
+    }
+}
 }  // namespace
 
 std::string_view Value::scalarToken() const {
@@ -617,6 +638,92 @@ void Value::forEachFieldToken(FunctionRef<void(std::string_view, std::string_vie
         nested(key, Value(&impl));
         if (!impl.read) check(member);
     }
+}
+
+namespace {
+// Whether the n bytes at a and at b are equal, both lying in the answer being read (see
+// hasBackslashInAnswer).
+bool sameAnswerBytes(const char* a, const char* b, size_t n) {
+#ifdef __SSE2__
+    for (;; a += 16, b += 16, n -= 16) {
+        const unsigned equal = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(
+            _mm_loadu_si128(reinterpret_cast<const __m128i*>(a)), _mm_loadu_si128(reinterpret_cast<const __m128i*>(b)))));
+        if (n <= 16) return (~equal & ((1u << n) - 1)) == 0;
+        if (equal != 0xFFFF) return false;
+    }
+#else
+    return std::memcmp(a, b, n) == 0;
+#endif
+}
+}  // namespace
+
+void Value::readFieldTokens(FieldTokens& fields, FunctionRef<void(std::string_view, const Value&)> nested) const {
+    if (_impl->kind != Kind::Object) fail("not an object");
+    _impl->startReading();
+    const size_t before = size_t(fields._count);
+    const bool follows = fields._count >= 0;
+    bool same = follows;
+    size_t count = 0;
+    for (auto item : take(_impl->value->get_object())) {
+        od::field& field = held(item);
+        if (count == fields._keys.size()) {
+            fields._keys.emplace_back();
+            fields._written.emplace_back();
+            fields._tokens.emplace_back();
+        }
+        // A key written as the one at its place before is that key: the bytes between its quotes
+        // are the same and hold no backslash, and a quote follows them.
+        const char* raw = field.key().raw();
+        const std::string_view written = fields._written[count];
+        if (!(same && count < before && written.data() && raw[written.size()] == '"' &&
+              sameAnswerBytes(raw, written.data(), written.size()))) {
+            const char* end = quoteOrBackslash(raw);
+            std::string_view key;
+            if (*end == '\\') {
+                key = take(field.unescaped_key());
+                fields._written[count] = {};  // never compared: its escapes are read each time
+            } else {
+                key = fields._written[count] = std::string_view(raw, size_t(end - raw));
+            }
+            same = same && count < before && key == fields._keys[count];
+            fields._keys[count] = key;
+        }
+        od::value& member = field.value();
+        std::string_view& token = fields._tokens[count];
+        const Kind kind = readMember(member, token);
+        if (kind != Kind::Array && kind != Kind::Object) {
+            ++count;
+            continue;
+        }
+        token = {};
+        Impl impl{&member, kind};
+        impl.texts = _impl->texts;
+        nested(fields._keys[count++], Value(&impl));
+        if (!impl.read) check(member);
+    }
+    fields._sameKeys = same && count == before;
+    fields._count = qsizetype(count);
+}
+
+std::string_view scalarTokenAt(std::string_view rest) {
+    if (rest.empty()) return rest;
+    size_t n = 0;
+    switch (rest.front()) {
+    case '"':
+        for (n = 1; n < rest.size() && rest[n] != '"'; ++n)
+            if (rest[n] == '\\') ++n;
+        ++n;
+        break;
+    case 't':
+    case 'n': n = 4; break;
+    case 'f': n = 5; break;
+    default:
+        while (n < rest.size() && (isDigit(rest[n]) || rest[n] == '-' || rest[n] == '+' || rest[n] == '.' ||
+                                   rest[n] == 'e' || rest[n] == 'E'))
+            ++n;
+        break;
+    }
+    return rest.substr(0, std::min(n, rest.size()));
 }
 
 QString scalarText(std::string_view token) {
