@@ -190,7 +190,7 @@ bool hasBackslash(std::string_view s) {
 // Whether the n bytes at p hold a backslash, for a token of the answer being read: every such
 // token is followed by more of the answer or by its padding, so the last sixteen bytes are read
 // whole and masked, without a loop over its tail.
-bool hasBackslashInAnswer(const char* p, size_t n) {
+[[gnu::always_inline]] inline bool hasBackslashInAnswer(const char* p, size_t n) {
 #ifdef __SSE2__
     const __m128i backslash = _mm_set1_epi8('\\');
     for (;; p += 16, n -= 16) {
@@ -231,7 +231,7 @@ std::optional<std::string_view> plainString(std::string_view token) {
 }
 
 // plainString for a trimmed token of the answer being read (see hasBackslashInAnswer).
-std::optional<std::string_view> answerString(std::string_view token) {
+[[gnu::always_inline]] inline std::optional<std::string_view> answerString(std::string_view token) {
     if (token.size() < 2 || token.front() != '"' || token.back() != '"') fail("string");
     if (hasBackslashInAnswer(token.data() + 1, token.size() - 2)) return std::nullopt;
     return token.substr(1, token.size() - 2);
@@ -251,7 +251,7 @@ std::string_view keyOf(od::field& field) {
 // The shape of a number token of the answer being read (see hasBackslashInAnswer). The forms
 // answers are made of, -?digits and -?digits.digits within sixteen bytes, are told from one load;
 // any other token by shapeOf.
-NumberShape answerNumberShape(std::string_view t) {
+[[gnu::always_inline]] inline NumberShape answerNumberShape(std::string_view t) {
 #ifdef __SSE2__
     const size_t n = t.size();
     if (n - 1 < 16) {

@@ -331,10 +331,17 @@ public:
         if (!_fields.sameKeys() || _last == kNoShape) _last = shapeOf();
         shape = _last;
         const qsizetype count = _fields.size();
+        const std::size_t at = _data.places.size();
+        _data.places.resize(at + std::size_t(count));
+        quint32* place = _data.places.data() + at;
         std::size_t nested = 0;
+        const char* answer = _data.answer.constData();
+        const char* answerEnd = answer + _data.answer.size();
         for (qsizetype i = 0; i < count; ++i) {
             const std::string_view token = _fields.token(i);
-            _data.places.push_back(token.empty() ? _nested[nested++] : placeOf(token));
+            if (token.empty()) place[i] = _nested[nested++];
+            else if (token.data() >= answer && token.data() + token.size() <= answerEnd) place[i] = quint32(token.data() - answer);
+            else place[i] = ownPlace(token);
         }
         checkedPlace(_data.places.size());
     }
@@ -344,15 +351,13 @@ public:
 private:
     static constexpr quint32 kNoShape = std::numeric_limits<quint32>::max();
 
-    // Where a scalar's token starts: in the answer, or copied into the reader's own bytes.
-    quint32 placeOf(std::string_view token) {
-        const char* answer = _data.answer.constData();
-        const auto size = std::size_t(_data.answer.size());
-        if (size && token.data() >= answer && token.data() + token.size() <= answer + size)
-            return quint32(token.data() - answer);  // within the answer, whose size was checked
-        const quint32 at = checkedPlace(size + std::size_t(_data.ownBytes.size()) + token.size() + 1);
+    // Where a token that does not lie in the answer (whose size was checked) starts once copied
+    // into the reader's own bytes.
+    quint32 ownPlace(std::string_view token) {
+        const std::size_t at = std::size_t(_data.answer.size()) + std::size_t(_data.ownBytes.size());
+        checkedPlace(at + token.size() + 1);
         _data.ownBytes.append(token.data(), qsizetype(token.size())).append(' ');
-        return at - quint32(token.size()) - 1;
+        return quint32(at);
     }
 
     quint32 shapeOf() {
