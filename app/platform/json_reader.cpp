@@ -391,8 +391,11 @@ template struct Reach<ParserIndexTag, &od::parser::implementation>;
 // A parser, and the pages under its index of a large answer. Fresh memory costs a page fault per
 // 4 KiB page written, and the parser writes its index of a large answer across megabytes (1,600
 // faults, 25 ms, for an 11 MiB report where the walk itself takes 3 ms). The index of an answer
-// beyond the kept size is therefore put in a mapping of its own, aligned to large pages and asked
-// for in them, so that writing it costs a few faults; the mapping is given back with the parser.
+// beyond the kept size is therefore put in a mapping of its own, starting on a large-page boundary
+// and asked for in large pages, so that writing it costs a fault per 2 MiB (an index the heap
+// places starts anywhere, and the 4 KiB pages before its first boundary cost 2 ms more). The
+// parser never frees that mapping: it is taken back from the parser before the parser replaces
+// its index or goes, and unmapped.
 class ReaderParser {
 public:
     ReaderParser() = default;
@@ -420,11 +423,13 @@ public:
 private:
     void lendPages(size_t size) {
 #if defined(__linux__) && defined(MADV_HUGEPAGE)
+        // The parser of this library version gives its index a structural per byte of the answer
+        // and a few more (at most 73); another version keeps its own index.
+        if (simdjson::SIMDJSON_VERSION_MAJOR != 3) return;
         auto& index = _parser.*reach(ParserIndexTag{});
         if (!index) return;
         constexpr size_t large = size_t(2) << 20;
-        // As many entries as the parser gives its own index (a structural per byte and a few more).
-        const size_t bytes = (size + 64 + 16) * sizeof(uint32_t);
+        const size_t bytes = (size + 1024) * sizeof(uint32_t);
         void* mapped = mmap(nullptr, bytes + large, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
         if (mapped == MAP_FAILED) return;  // the parser's own index serves
         const auto start = (reinterpret_cast<std::uintptr_t>(mapped) + large - 1) & ~std::uintptr_t(large - 1);
