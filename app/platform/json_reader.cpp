@@ -176,8 +176,6 @@ bool hasBackslash(std::string_view s) {
     const char* p = s.data();
     const char* const end = p + s.size();
 #ifdef __SSE2__
-    // Texts read from an answer are followed by its padding or by more of it, and most are short:
-    // sixteen bytes at a time, without a library call.
     const __m128i backslash = _mm_set1_epi8('\\');
     for (; p + 16 <= end; p += 16) {
         const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
@@ -187,6 +185,23 @@ bool hasBackslash(std::string_view s) {
     for (; p < end; ++p)
         if (*p == '\\') return true;
     return false;
+}
+
+// Whether the n bytes at p hold a backslash, for a token of the answer being read: every such
+// token is followed by more of the answer or by its padding, so the last sixteen bytes are read
+// whole and masked, without a loop over its tail.
+[[gnu::always_inline]] inline bool hasBackslashInAnswer(const char* p, size_t n) {
+#ifdef __SSE2__
+    const __m128i backslash = _mm_set1_epi8('\\');
+    for (;; p += 16, n -= 16) {
+        const unsigned hits =
+            unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), backslash)));
+        if (n <= 16) return (hits & ((1u << n) - 1)) != 0;
+        if (hits) return true;
+    }
+#else
+    return hasBackslash(std::string_view(p, n));
+#endif
 }
 
 // The first quote or backslash at or after p. The answer's bytes are followed by the reader's
@@ -215,6 +230,13 @@ std::optional<std::string_view> plainString(std::string_view token) {
     return token;
 }
 
+// plainString for a trimmed token of the answer being read (see hasBackslashInAnswer).
+[[gnu::always_inline]] inline std::optional<std::string_view> answerString(std::string_view token) {
+    if (token.size() < 2 || token.front() != '"' || token.back() != '"') fail("string");
+    if (hasBackslashInAnswer(token.data() + 1, token.size() - 2)) return std::nullopt;
+    return token.substr(1, token.size() - 2);
+}
+
 QString utf8Text(std::string_view s) { return utf8::text(s); }
 
 // The key of a field without copying it, unless it holds an escape. The key runs from after its
@@ -226,10 +248,35 @@ std::string_view keyOf(od::field& field) {
     return std::string_view(start, size_t(end - start));
 }
 
-// A number token must be well formed and within the range of a double (only a long token or one
-// with an exponent can leave it).
+// The shape of a number token of the answer being read (see hasBackslashInAnswer). The forms
+// answers are made of, -?digits and -?digits.digits within sixteen bytes, are told from one load;
+// any other token by shapeOf.
+[[gnu::always_inline]] inline NumberShape answerNumberShape(std::string_view t) {
+#ifdef __SSE2__
+    const size_t n = t.size();
+    if (n - 1 < 16) {
+        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t.data()));
+        const unsigned all = (1u << n) - 1;
+        // '0'..'9' moved to the bottom of the signed range, so that one comparison finds them.
+        const __m128i moved = _mm_sub_epi8(chunk, _mm_set1_epi8(char('0' - 128)));
+        const unsigned digits = unsigned(_mm_movemask_epi8(_mm_cmplt_epi8(moved, _mm_set1_epi8(char(-128 + 10))))) & all;
+        const unsigned dots = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(chunk, _mm_set1_epi8('.')))) & all;
+        const unsigned first = t[0] == '-' ? 1 : 0;  // where the digits start
+        if ((digits | dots | first) == all && (digits >> first & 1) && (dots & (dots - 1)) == 0) {
+            // A dot between digits; a leading zero alone or before the dot.
+            if (dots && !((dots >> 1) & digits && (dots << 1) & digits)) return NumberShape::Invalid;
+            if (t[first] == '0' && n > first + 1 && t[first + 1] != '.') return NumberShape::Invalid;
+            return dots ? NumberShape::Fraction : NumberShape::Whole;
+        }
+    }
+#endif
+    return shapeOf(t);
+}
+
+// A number token of the answer being read must be well formed and within the range of a double
+// (only a long token or one with an exponent can leave it).
 NumberShape checkNumber(std::string_view t) {
-    const NumberShape shape = shapeOf(t);
+    const NumberShape shape = answerNumberShape(t);
     if (shape == NumberShape::Invalid) fail("number");
     if (t.size() > 300 || shape == NumberShape::Exponent) readNumber(t, shape);
     return shape;
@@ -240,7 +287,7 @@ NumberShape checkNumber(std::string_view t) {
 // skipping a string that a colon follows takes it for a key, which would pass over a malformed
 // rest of the object ({"a": "7": 1, ...}).
 std::optional<std::string_view> consumeString(od::value& value) {
-    if (auto plain = plainString(value.raw_json_token())) {
+    if (auto plain = answerString(trimmedToken(value.raw_json_token()))) {
         take(value.get_raw_json_string());
         return plain;
     }
@@ -317,17 +364,6 @@ Json treeOf(od::value& value) {
     return Json();
 }
 
-// One parser and one byte buffer per thread, lent to one document at a time; a document made while
-// they are lent (one read inside another) brings its own.
-struct SharedReader {
-    od::parser parser;
-    std::unique_ptr<char[]> bytes;
-    size_t capacity = 0;  // of bytes, padding excluded
-    bool lent = false;
-    int smallerInARow = 0;  // answers read since the last one that needed the buffers' size
-};
-thread_local SharedReader shared;
-
 // Buffers are kept between answers up to this size (a page of a thousand invoice rows is under
 // 3 MiB, and paging reads one such answer after another). The parser's take about six times the
 // answer's size, so a larger answer's are given back once read: kept, they would outweigh the
@@ -338,7 +374,7 @@ constexpr size_t kKeptCapacity = size_t(4) << 20;
 constexpr int kSmallerBeforeRelease = 16;
 
 // The parser keeps its index of the answer's structure to itself. The one place that needs to see
-// it (to ask for large pages before the index is first written) reaches it through an explicit
+// it (to put the index of a large answer in pages of its own) reaches it through an explicit
 // instantiation, which the language leaves out of access checks.
 struct ParserIndexTag {
     using type = std::unique_ptr<simdjson::internal::dom_parser_implementation> od::parser::*;
@@ -350,29 +386,89 @@ struct Reach {
 ParserIndexTag::type reach(ParserIndexTag);
 template struct Reach<ParserIndexTag, &od::parser::implementation>;
 
-// Room for an answer of `size` bytes. Fresh memory costs a page fault per 4 KiB page written, and
-// the parser writes its index of a large answer across megabytes (1,600 faults, 25 ms, for an 11 MiB
-// report where the walk itself takes 3 ms): the index of an answer beyond the kept size is asked
-// for in large pages, the part before the first large-page boundary filled in one call.
-void makeRoom(od::parser& parser, size_t size) {
-    if (size <= parser.capacity()) return;
-    if (const auto error = parser.allocate(size)) failWith(error);
+}  // namespace
+
+// A parser, and the pages under its index of a large answer. Fresh memory costs a page fault per
+// 4 KiB page written, and the parser writes its index of a large answer across megabytes (1,600
+// faults, 25 ms, for an 11 MiB report where the walk itself takes 3 ms). The index of an answer
+// beyond the kept size is therefore put in a mapping of its own, starting on a large-page boundary
+// and asked for in large pages, so that writing it costs a fault per 2 MiB (an index the heap
+// places starts anywhere, and the 4 KiB pages before its first boundary cost 2 ms more). The
+// parser never frees that mapping: it is taken back from the parser before the parser replaces
+// its index or goes, and unmapped.
+class ReaderParser {
+public:
+    ReaderParser() = default;
+    ReaderParser(const ReaderParser&) = delete;
+    ReaderParser& operator=(const ReaderParser&) = delete;
+    ~ReaderParser() { givePagesBack(); }
+
+    od::parser& parser() { return _parser; }
+    size_t capacity() const { return _parser.capacity(); }
+
+    // Room for an answer of `size` bytes.
+    void makeRoom(size_t size) {
+        if (size <= _parser.capacity()) return;
+        givePagesBack();  // the parser frees the index it replaces, which must be its own
+        if (const auto error = _parser.allocate(size)) failWith(error);
+        if (size > kKeptCapacity) lendPages(size);
+    }
+
+    // Gives back every buffer.
+    void reset() {
+        givePagesBack();
+        _parser = od::parser();
+    }
+
+private:
+    void lendPages(size_t size) {
 #if defined(__linux__) && defined(MADV_HUGEPAGE)
-    if (size <= kKeptCapacity) return;
-    const auto& index = parser.*reach(ParserIndexTag{});
-    if (!index || !index->structural_indexes) return;
-    constexpr std::uintptr_t page = 4096, large = std::uintptr_t(2) << 20;
-    const auto first = reinterpret_cast<std::uintptr_t>(index->structural_indexes.get());
-    const std::uintptr_t start = (first + page - 1) & ~(page - 1);
-    const std::uintptr_t end = (first + parser.capacity() * sizeof(uint32_t)) & ~(page - 1);
-    if (end <= start) return;
-    madvise(reinterpret_cast<void*>(start), end - start, MADV_HUGEPAGE);  // advice: ignored where unavailable
-#ifdef MADV_POPULATE_WRITE
-    const std::uintptr_t head = std::min(end, (start + large - 1) & ~(large - 1));
-    if (head > start) madvise(reinterpret_cast<void*>(start), head - start, MADV_POPULATE_WRITE);
+        // The parser of this library version gives its index a structural per byte of the answer
+        // and a few more (at most 73); another version keeps its own index.
+        if (simdjson::SIMDJSON_VERSION_MAJOR != 3) return;
+        auto& index = _parser.*reach(ParserIndexTag{});
+        if (!index) return;
+        constexpr size_t large = size_t(2) << 20;
+        const size_t bytes = (size + 1024) * sizeof(uint32_t);
+        void* mapped = mmap(nullptr, bytes + large, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (mapped == MAP_FAILED) return;  // the parser's own index serves
+        const auto start = (reinterpret_cast<std::uintptr_t>(mapped) + large - 1) & ~std::uintptr_t(large - 1);
+        madvise(reinterpret_cast<void*>(start), bytes, MADV_HUGEPAGE);  // advice: ignored where unavailable
+        _mapped = mapped;
+        _mappedSize = bytes + large;
+        index->structural_indexes.reset(reinterpret_cast<uint32_t*>(start));
+#else
+        (void)size;
 #endif
+    }
+
+    void givePagesBack() {
+#ifdef __linux__
+        if (!_mapped) return;
+        if (auto& index = _parser.*reach(ParserIndexTag{})) (void)index->structural_indexes.release();
+        munmap(_mapped, _mappedSize);
+        _mapped = nullptr;
+        _mappedSize = 0;
 #endif
-}
+    }
+
+    od::parser _parser;
+    void* _mapped = nullptr;
+    size_t _mappedSize = 0;
+};
+
+namespace {
+
+// One parser and one byte buffer per thread, lent to one document at a time; a document made while
+// they are lent (one read inside another) brings its own.
+struct SharedReader {
+    ReaderParser parser;
+    std::unique_ptr<char[]> bytes;
+    size_t capacity = 0;  // of bytes, padding excluded
+    bool lent = false;
+    int smallerInARow = 0;  // answers read since the last one that needed the buffers' size
+};
+thread_local SharedReader shared;
 
 }  // namespace
 
@@ -462,10 +558,10 @@ QString Value::text() const {
     }
     case Kind::Boolean: return take(_impl->value->get_bool()) ? QStringLiteral("true") : QStringLiteral("false");
     case Kind::String: {
-        const std::string_view token = _impl->value->raw_json_token();
-        if (const auto plain = plainString(token)) {
+        const std::string_view token = trimmedToken(_impl->value->raw_json_token());
+        if (const auto plain = answerString(token)) {
             take(_impl->value->get_raw_json_string());  // read past it (see consumeString)
-            return _impl->texts->text(trimmedToken(token), [&] { return utf8Text(*plain); });
+            return _impl->texts->text(token, [&] { return utf8Text(*plain); });
         }
         return utf8Text(take(_impl->value->get_string()));
     }
@@ -489,7 +585,7 @@ std::string_view checkedToken(od::value& value, Value::Kind kind) {
     case Value::Kind::String:
         // Read past it either way (see consumeString): a string only looked at would let the object
         // around it skip a missing comma.
-        if (plainString(token)) take(value.get_raw_json_string());
+        if (answerString(token)) take(value.get_raw_json_string());
         else take(value.get_string());
         break;
     case Value::Kind::Boolean: take(value.get_bool()); break;
@@ -498,6 +594,27 @@ std::string_view checkedToken(od::value& value, Value::Kind kind) {
         break;
     }
     return token;
+}
+
+// A member's kind told from its first byte, and for a scalar its own bytes, checked, the member
+// read past (as memberKind and checkedToken, in one look at the member).
+Value::Kind readMember(od::value& member, std::string_view& token) {
+    token = trimmedToken(member.raw_json_token());
+    switch (token.empty() ? '\0' : token.front()) {
+    case '"':
+        // Read past it either way (see consumeString).
+        if (answerString(token)) take(member.get_raw_json_string());
+        else take(member.get_string());
+        return Value::Kind::String;
+    case '{': checkDepth(member); return Value::Kind::Object;
+    case '[': checkDepth(member); return Value::Kind::Array;
+    case 't':
+    case 'f': take(member.get_bool()); return Value::Kind::Boolean;
+    case 'n':
+        if (!take(member.is_null())) fail("null");
+        return Value::Kind::Null;
+    default: checkNumber(token); return Value::Kind::Number;
+    }
 }
 }  // namespace
 
@@ -526,6 +643,92 @@ void Value::forEachFieldToken(FunctionRef<void(std::string_view, std::string_vie
         nested(key, Value(&impl));
         if (!impl.read) check(member);
     }
+}
+
+namespace {
+// Whether the n bytes at a and at b are equal, both lying in the answer being read (see
+// hasBackslashInAnswer).
+bool sameAnswerBytes(const char* a, const char* b, size_t n) {
+#ifdef __SSE2__
+    for (;; a += 16, b += 16, n -= 16) {
+        const unsigned equal = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(
+            _mm_loadu_si128(reinterpret_cast<const __m128i*>(a)), _mm_loadu_si128(reinterpret_cast<const __m128i*>(b)))));
+        if (n <= 16) return (~equal & ((1u << n) - 1)) == 0;
+        if (equal != 0xFFFF) return false;
+    }
+#else
+    return std::memcmp(a, b, n) == 0;
+#endif
+}
+}  // namespace
+
+void Value::readFieldTokens(FieldTokens& fields, FunctionRef<void(std::string_view, const Value&)> nested) const {
+    if (_impl->kind != Kind::Object) fail("not an object");
+    _impl->startReading();
+    const size_t before = size_t(fields._count);
+    const bool follows = fields._count >= 0;
+    bool same = follows;
+    size_t count = 0;
+    for (auto item : take(_impl->value->get_object())) {
+        od::field& field = held(item);
+        if (count == fields._keys.size()) {
+            fields._keys.emplace_back();
+            fields._written.emplace_back();
+            fields._tokens.emplace_back();
+        }
+        // A key written as the one at its place before is that key: the bytes between its quotes
+        // are the same and hold no backslash, and a quote follows them.
+        const char* raw = field.key().raw();
+        const std::string_view written = fields._written[count];
+        if (!(same && count < before && written.data() && raw[written.size()] == '"' &&
+              sameAnswerBytes(raw, written.data(), written.size()))) {
+            const char* end = quoteOrBackslash(raw);
+            std::string_view key;
+            if (*end == '\\') {
+                key = take(field.unescaped_key());
+                fields._written[count] = {};  // never compared: its escapes are read each time
+            } else {
+                key = fields._written[count] = std::string_view(raw, size_t(end - raw));
+            }
+            same = same && count < before && key == fields._keys[count];
+            fields._keys[count] = key;
+        }
+        od::value& member = field.value();
+        std::string_view& token = fields._tokens[count];
+        const Kind kind = readMember(member, token);
+        if (kind != Kind::Array && kind != Kind::Object) {
+            ++count;
+            continue;
+        }
+        token = {};
+        Impl impl{&member, kind};
+        impl.texts = _impl->texts;
+        nested(fields._keys[count++], Value(&impl));
+        if (!impl.read) check(member);
+    }
+    fields._sameKeys = same && count == before;
+    fields._count = qsizetype(count);
+}
+
+std::string_view scalarTokenAt(std::string_view rest) {
+    if (rest.empty()) return rest;
+    size_t n = 0;
+    switch (rest.front()) {
+    case '"':
+        for (n = 1; n < rest.size() && rest[n] != '"'; ++n)
+            if (rest[n] == '\\') ++n;
+        ++n;
+        break;
+    case 't':
+    case 'n': n = 4; break;
+    case 'f': n = 5; break;
+    default:
+        while (n < rest.size() && (isDigit(rest[n]) || rest[n] == '-' || rest[n] == '+' || rest[n] == '.' ||
+                                   rest[n] == 'e' || rest[n] == 'E'))
+            ++n;
+        break;
+    }
+    return rest.substr(0, std::min(n, rest.size()));
 }
 
 QString scalarText(std::string_view token) {
@@ -595,8 +798,8 @@ struct Document::Impl {
     char* copy = nullptr;
     QByteArray answer;
     size_t size = 0;
-    std::unique_ptr<od::parser> ownParser;
-    od::parser* parser = nullptr;
+    std::unique_ptr<ReaderParser> ownParser;
+    ReaderParser* parser = nullptr;
     bool borrowed = false;
     od::document doc;
     bool scalarRoot = false;
@@ -639,7 +842,7 @@ struct Document::Impl {
             parser = &shared.parser;
             return true;
         }
-        ownParser = std::make_unique<od::parser>();
+        ownParser = std::make_unique<ReaderParser>();
         parser = ownParser.get();
         return false;
     }
@@ -652,7 +855,7 @@ struct Document::Impl {
         if (size < kept / 16) ++shared.smallerInARow;
         else shared.smallerInARow = 0;
         const bool unused = shared.smallerInARow >= kSmallerBeforeRelease;
-        if (shared.parser.capacity() > kKeptCapacity || unused) shared.parser = od::parser();
+        if (shared.parser.capacity() > kKeptCapacity || unused) shared.parser.reset();
         if (shared.capacity > kKeptCapacity || unused) {
             shared.bytes.reset();
             shared.capacity = 0;
@@ -662,8 +865,8 @@ struct Document::Impl {
 
     void start() {
         if (copy) std::memset(copy + size, 0, simdjson::SIMDJSON_PADDING);
-        makeRoom(*parser, size);
-        doc = take(parser->iterate(bytes, size, size + simdjson::SIMDJSON_PADDING));
+        parser->makeRoom(size);
+        doc = take(parser->parser().iterate(bytes, size, size + simdjson::SIMDJSON_PADDING));
         const od::json_type type = take(doc.type());
         if (type == od::json_type::object || type == od::json_type::array) return;
         scalarRoot = true;

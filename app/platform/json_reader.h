@@ -11,6 +11,7 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -18,6 +19,7 @@
 #include <string_view>
 #include <type_traits>
 #include <utility>
+#include <vector>
 
 #include "platform/json_text.h"
 
@@ -43,6 +45,8 @@ private:
     void* _object;
     R (*_call)(void*, Args...);
 };
+
+class FieldTokens;
 
 class Value {
 public:
@@ -87,6 +91,12 @@ public:
     // Throws unless the value is an object.
     void forEachFieldToken(FunctionRef<void(std::string_view key, std::string_view token)> scalar,
                            FunctionRef<void(std::string_view key, const Value& value)> nested) const;
+    // The same for the objects of one answer that mostly repeat their keys (the rows of a table):
+    // every key and scalar token of the object is left in `fields`, an array or object member is
+    // handed to `nested` as it comes. A key written as the key at its place in the object read
+    // before with the same `fields` is known without being read again. Throws unless the value is an
+    // object.
+    void readFieldTokens(FieldTokens& fields, FunctionRef<void(std::string_view key, const Value& value)> nested) const;
 
     struct Impl;
     explicit Value(Impl* impl) : _impl(impl) {}
@@ -95,8 +105,31 @@ private:
     Impl* _impl;
 };
 
+// The keys and scalar tokens of the last object Value::readFieldTokens read, in its order (valid
+// while the answer's bytes are), for reading the objects of one answer one after another.
+class FieldTokens {
+public:
+    qsizetype size() const { return std::max<qsizetype>(_count, 0); }
+    std::string_view key(qsizetype i) const { return _keys[size_t(i)]; }
+    // The field's token as Value::scalarToken gives it; empty for an array or object member.
+    std::string_view token(qsizetype i) const { return _tokens[size_t(i)]; }
+    // Whether the object had the keys, in the order, of the object read before it with these fields.
+    bool sameKeys() const { return _sameKeys; }
+
+private:
+    friend class Value;
+    std::vector<std::string_view> _keys;     // as the answer gives them, escapes read
+    std::vector<std::string_view> _written;  // between the quotes, as written in the answer
+    std::vector<std::string_view> _tokens;
+    qsizetype _count = -1;  // none read yet
+    bool _sameKeys = false;
+};
+
 // The text form of a token Value::scalarToken handed out: the text that Value::text() gives.
 QString scalarText(std::string_view token);
+// The scalar token at the start of `rest` (bytes that begin with a token Value::scalarToken handed
+// out): a text to its closing quote, a number or a literal to its last character.
+std::string_view scalarTokenAt(std::string_view rest);
 
 // The reader looks a little past the end of an answer: bytes with this much allocated room after
 // them are read where they lie, without a copy.

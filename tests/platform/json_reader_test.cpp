@@ -47,14 +47,19 @@ bool readerRefuses(const QByteArray& text) {
 // A model's way of reading: every list counted first, every value read as text (or, as report
 // rows keep them, taken as its token in the answer, through either way of walking an object's
 // fields), every object walked field by field.
-enum class Reading { Texts, Tokens, FieldTokens };
-void readAll(const json::Value& value, Reading way = Reading::Texts) {
+// As rows are read, the objects of one list share the fields they are read into.
+enum class Reading { Texts, Tokens, FieldTokens, RowTokens };
+void readAll(const json::Value& value, Reading way = Reading::Texts, json::FieldTokens* rows = nullptr) {
     if (way == Reading::FieldTokens && value.isObject()) {
         value.forEachFieldToken([](std::string_view, std::string_view) {},
                                 [way](std::string_view, const json::Value& member) { readAll(member, way); });
+    } else if (way == Reading::RowTokens && value.isObject()) {
+        json::FieldTokens own;
+        value.readFieldTokens(rows ? *rows : own, [way](std::string_view, const json::Value& member) { readAll(member, way); });
     } else if (value.isArray() || value.isObject()) {
         value.memberCount();
-        value.forEachMember([way](const json::Value& member) { readAll(member, way); });
+        json::FieldTokens members;
+        value.forEachMember([&](const json::Value& member) { readAll(member, way, &members); });
     } else if (way != Reading::Texts) {
         value.scalarToken();
     } else {
@@ -72,6 +77,7 @@ bool readerRefusesRead(const QByteArray& text, Reading way = Reading::Texts) {
 }
 bool readerRefusesTokens(const QByteArray& text) { return readerRefusesRead(text, Reading::Tokens); }
 bool readerRefusesFieldTokens(const QByteArray& text) { return readerRefusesRead(text, Reading::FieldTokens); }
+bool readerRefusesRowTokens(const QByteArray& text) { return readerRefusesRead(text, Reading::RowTokens); }
 
 bool treeRefuses(const QByteArray& text) {
     try {
@@ -162,6 +168,7 @@ TEST(JsonReader, RefusesWhatTheTreeRefuses) {
         EXPECT_TRUE(readerRefusesRead(QByteArray(answer))) << answer;
         EXPECT_TRUE(readerRefusesRead(withRoom(QByteArray(answer)))) << answer;
         EXPECT_TRUE(readerRefusesTokens(withRoom(QByteArray(answer)))) << answer;
+        EXPECT_TRUE(readerRefusesRowTokens(withRoom(QByteArray(answer)))) << answer;
     }
     // No JSON text holds a NUL byte: the tree library alone would end the text there.
     for (const QByteArray& answer : {QByteArray("[]\0 junk", 8), QByteArray("{\"a\":1}\0", 8), QByteArray("[\0]", 3),
@@ -203,6 +210,43 @@ TEST(JsonReader, FieldsInTheAnswersOrderAndEachValueReadOnce) {
         return text;
     });
     EXPECT_EQ(again, R"(1["inner"])");
+}
+
+// Rows read one after another into the same fields: a key written as the one at its place in the
+// row before is known without being read again, and any other key (longer, shorter, escaped, or
+// a row with fewer or more keys) is read as written.
+TEST(JsonReader, RowsReadIntoTheSameFieldsKeepTheirOwnKeys) {
+    const QByteArray answer = withRoom(R"([{"ab": 1, "c": "x"}, {"ab": 2, "c": "y"}, {"abc": 3, "c": "z"}, {"a": 4},
+        {"a\u0062": 5, "c": null}, {"ab": [6], "c": true}, {"ab": 7, "c": "w", "d": -0.5}, {}, {}, {"a\"": 8}, {"a\"": 9}])");
+    struct Expected {
+        const char* fields;  // key=token, ...
+        bool same;
+    };
+    const std::vector<Expected> expected{
+        {"ab=1,c=\"x\"", false}, {"ab=2,c=\"y\"", true},         {"abc=3,c=\"z\"", false},
+        {"a=4", false},        {"ab=5,c=null", false},         {"ab=[6],c=true", true},
+        {"ab=7,c=\"w\",d=-0.5", false}, {"", false},  {"", true}, {"a\"=8", false}, {"a\"=9", true}};
+    std::vector<Expected> seen;
+    std::vector<std::string> texts;
+    json::Document(answer).read([&](const json::Value& root) {
+        json::FieldTokens fields;
+        root.forEachElement([&](const json::Value& row) {
+            std::string nestedText;
+            row.readFieldTokens(fields, [&](std::string_view, const json::Value& v) { nestedText = v.text().toStdString(); });
+            std::string text;
+            for (qsizetype i = 0; i < fields.size(); ++i) {
+                const std::string_view token = fields.token(i);
+                text += (i ? "," : "") + std::string(fields.key(i)) + "=" + (token.empty() ? nestedText : std::string(token));
+            }
+            texts.push_back(text);
+            seen.push_back({nullptr, fields.sameKeys()});
+        });
+    });
+    ASSERT_EQ(seen.size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(texts[i], expected[i].fields) << i;
+        EXPECT_EQ(seen[i].same, expected[i].same) << i;
+    }
 }
 
 // The models' key tables: every key found, near misses (same length, same ends, a prefix) not.
@@ -292,6 +336,7 @@ TEST(JsonReader, AcceptsExactlyWhatAStrictParserAccepts) {
         ASSERT_EQ(readerRefusesRead(answer), !strict) << answer.constData();
         ASSERT_EQ(readerRefusesTokens(answer), !strict) << answer.constData();
         ASSERT_EQ(readerRefusesFieldTokens(answer), !strict) << answer.constData();
+        ASSERT_EQ(readerRefusesRowTokens(answer), !strict) << answer.constData();
     }
     EXPECT_GT(accepted, 1000);  // the defects leave enough well-formed answers to compare both ways
 }

@@ -127,13 +127,14 @@ TEST(AccountsFilter, WordsLabelsAndTextForm) {
 TEST(ReportRows, TextFormsOfValues) {
     const auto row = json::decode<ReportHesab>(QStringLiteral(
         R"({"a": 2.50, "b": 100.0, "c": "2.50", "d": [1, 2], "e": {"a": 1}, "f": null, "g": 3, "h": true,
-            "i": [["x", null], {"k": "v"}], "row_num": 7})"));
+            "i": [["x", null], {"k": "v"}], "row_num": 7, "j": "a\"b\\", "k": -1.5e2, "l": false})"));
     const std::vector<std::pair<const char*, const char*>> cases{
         {"a", "2.5"}, {"b", "100.0"}, {"c", "2.50"}, {"d", "[1, 2]"}, {"e", "{a: 1}"}, {"f", ""},
-        {"g", "3"},   {"h", "true"},  {"i", "[[x, null], {k: v}]"}, {"row_num", "7"}, {"missing", ""}};
+        {"g", "3"},   {"h", "true"},  {"i", "[[x, null], {k: v}]"}, {"row_num", "7"}, {"missing", ""},
+        {"j", "a\"b\\"}, {"k", "-150.0"}, {"l", "false"}};
     for (const auto& [key, text] : cases) EXPECT_EQ(getReportFieldValue(row, key), QString::fromUtf8(text)) << key;
     EXPECT_EQ(row.rowNum(), "7");
-    ASSERT_EQ(row.rawJson().size(), 10);
+    ASSERT_EQ(row.rawJson().size(), 13);
     EXPECT_EQ(row.rawJson()[0].first, "a");
     EXPECT_EQ(row.rawJson()[9].first, "row_num");
 }

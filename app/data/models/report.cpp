@@ -265,21 +265,13 @@ std::optional<ReportHesab::Field> ReportHesab::fieldOf(const QString& key) {
     return Field(*it);
 }
 
-// Where a value of a row lies: in the answer's bytes, in the bytes a row keeps of its own, or among
-// the texts built while reading (arrays and objects, which are rare in rows). The top two bits of
-// `size` name the place.
-struct ReportValueSpan {
-    quint32 at;
-    quint32 size;
-};
-
 namespace {
-constexpr quint32 kInAnswer = 0;
-constexpr quint32 kInOwnBytes = 1u << 30;
-constexpr quint32 kBuilt = 2u << 30;
-constexpr quint32 kPlaceBits = 3u << 30;
-constexpr quint32 kSizeBits = ~kPlaceBits;
-constexpr quint32 kMaxPlace = std::numeric_limits<quint32>::max();
+// Where a value of a row lies, in four bytes: where its token starts in the answer's bytes followed
+// by the bytes a reader keeps of its own (as one run), or, with the top bit, which of the texts
+// built while reading it is (arrays and objects, which are rare in rows). A token runs on from
+// where it starts as far as json::scalarTokenAt reads it.
+constexpr quint32 kBuilt = 1u << 31;
+constexpr quint32 kMaxPlace = kBuilt - 1;
 }  // namespace
 
 // The shared part of the rows of one answer: its bytes, the places of every row's values in the
@@ -294,33 +286,35 @@ struct ReportRowsData : QSharedData {
     };
 
     QByteArray answer;
+    // Tokens that do not lie in the answer (a row read on its own), each followed by a space.
     QByteArray ownBytes;
     std::vector<QString> built;
-    std::vector<ReportValueSpan> spans;
+    std::vector<quint32> places;
     std::vector<Shape> shapes;
 
     QString text(quint32 position) const {
-        const ReportValueSpan& span = spans[position];
-        const quint32 size = span.size & kSizeBits;
-        switch (span.size & kPlaceBits) {
-        case kInAnswer: return json::scalarText(std::string_view(answer.constData() + span.at, size));
-        case kInOwnBytes: return json::scalarText(std::string_view(ownBytes.constData() + span.at, size));
-        default: return built[span.at];
-        }
+        const quint32 place = places[position];
+        if (place & kBuilt) return built[place & ~kBuilt];
+        const auto size = quint32(answer.size());
+        const std::string_view rest = place < size
+                                          ? std::string_view(answer.constData() + place, size - place)
+                                          : std::string_view(ownBytes.constData() + (place - size), quint32(ownBytes.size()) - (place - size));
+        return json::scalarText(json::scalarTokenAt(rest));
     }
 };
 
 namespace {
 
 quint32 checkedPlace(std::size_t n) {
-    if (n >= kMaxPlace) throw json::ReadError("a report too large to keep");
+    if (n > kMaxPlace) throw json::ReadError("a report too large to keep");
     return quint32(n);
 }
 
 }  // namespace
 
 // Reads rows into one ReportRowsData: a row that repeats the keys of the row before shares its list
-// of keys, compared key by key as it is read; any other list is looked up among those of the answer.
+// of keys (the reader tells it as it reads the keys); any other list is looked up among those of
+// the answer.
 class ReportRowReader {
 public:
     explicit ReportRowReader(ReportRowsData& data) : _data(data) {}
@@ -328,56 +322,54 @@ public:
     // Fills row with value's places; throws json::ReadError unless value is an object.
     void read(const json::Value& value, quint32& first, quint32& shape) {
         if (!value.isObject()) throw json::ReadError("a row is not an object");
-        first = checkedPlace(_data.spans.size());
-        const ReportRowsData::Shape* guess = _last < _data.shapes.size() ? &_data.shapes[_last] : nullptr;
-        bool same = guess != nullptr;
-        std::size_t position = 0;
-        _keys.clear();
-        const auto keyed = [&](std::string_view key) {
-            if (same && (position >= guess->utf8.size() || guess->utf8[position].size() != key.size() ||
-                         !json::sameBytes(guess->utf8[position].data(), key.data(), key.size()))) {
-                same = false;
-                _keys.assign(guess->utf8.begin(), guess->utf8.begin() + std::ptrdiff_t(position));
-            }
-            if (!same) _keys.emplace_back(key);
-            ++position;
-        };
-        value.forEachFieldToken(
-            [&](std::string_view key, std::string_view token) {
-                keyed(key);
-                _data.spans.push_back(spanOf(token));
-            },
-            [&](std::string_view key, const json::Value& v) {
-                keyed(key);
-                _data.built.push_back(json::reportTextForm(v.toJson()));
-                _data.spans.push_back({checkedPlace(_data.built.size() - 1), kBuilt});
-            });
-        if (same && position != guess->utf8.size()) {
-            same = false;
-            _keys.assign(guess->utf8.begin(), guess->utf8.begin() + std::ptrdiff_t(position));
-        }
-        if (!same) _last = shapeOf(std::move(_keys));
+        first = checkedPlace(_data.places.size());
+        _nested.clear();
+        value.readFieldTokens(_fields, [&](std::string_view, const json::Value& v) {
+            _data.built.push_back(json::reportTextForm(v.toJson()));
+            _nested.push_back(kBuilt | checkedPlace(_data.built.size() - 1));
+        });
+        if (!_fields.sameKeys() || _last == kNoShape) _last = shapeOf();
         shape = _last;
-        checkedPlace(_data.spans.size());
+        const qsizetype count = _fields.size();
+        const std::size_t at = _data.places.size();
+        _data.places.resize(at + std::size_t(count));
+        quint32* place = _data.places.data() + at;
+        std::size_t nested = 0;
+        const char* answer = _data.answer.constData();
+        const char* answerEnd = answer + _data.answer.size();
+        for (qsizetype i = 0; i < count; ++i) {
+            const std::string_view token = _fields.token(i);
+            if (token.empty()) place[i] = _nested[nested++];
+            else if (token.data() >= answer && token.data() + token.size() <= answerEnd) place[i] = quint32(token.data() - answer);
+            else place[i] = ownPlace(token);
+        }
+        checkedPlace(_data.places.size());
     }
+
+    const json::FieldTokens& fields() const { return _fields; }
 
 private:
-    // Where a scalar's token lies: in the answer, or copied into the row's own bytes.
-    ReportValueSpan spanOf(std::string_view token) {
-        if (token.size() > kSizeBits) throw json::ReadError("a value too large to keep");
-        const char* answer = _data.answer.constData();
-        if (!_data.answer.isEmpty() && token.data() >= answer && token.data() + token.size() <= answer + _data.answer.size())
-            return {checkedPlace(std::size_t(token.data() - answer)), quint32(token.size()) | kInAnswer};
-        const quint32 at = checkedPlace(std::size_t(_data.ownBytes.size()));
-        _data.ownBytes.append(token.data(), qsizetype(token.size()));
-        return {at, quint32(token.size()) | kInOwnBytes};
+    static constexpr quint32 kNoShape = std::numeric_limits<quint32>::max();
+
+    // Where a token that does not lie in the answer (whose size was checked) starts once copied
+    // into the reader's own bytes.
+    quint32 ownPlace(std::string_view token) {
+        const std::size_t at = std::size_t(_data.answer.size()) + std::size_t(_data.ownBytes.size());
+        checkedPlace(at + token.size() + 1);
+        _data.ownBytes.append(token.data(), qsizetype(token.size())).append(' ');
+        return quint32(at);
     }
 
-    quint32 shapeOf(std::vector<std::string> keys) {
+    quint32 shapeOf() {
+        const qsizetype count = _fields.size();
+        std::vector<std::string> keys;
+        keys.reserve(std::size_t(count));
         std::string signature;
-        for (const std::string& key : keys) {
+        for (qsizetype i = 0; i < count; ++i) {
+            const std::string_view key = _fields.key(i);
             const std::uint32_t size = std::uint32_t(key.size());
             signature.append(reinterpret_cast<const char*>(&size), sizeof size).append(key);
+            keys.emplace_back(key);
         }
         if (const auto it = _known.find(signature); it != _known.end()) return it->second;
         ReportRowsData::Shape shape;
@@ -397,8 +389,9 @@ private:
     }
 
     ReportRowsData& _data;
-    quint32 _last = kMaxPlace;
-    std::vector<std::string> _keys;
+    json::FieldTokens _fields;
+    std::vector<quint32> _nested;
+    quint32 _last = kNoShape;
     std::unordered_map<std::string, quint32> _known;
     std::unordered_map<std::string, QString> _names;
 };
@@ -410,12 +403,13 @@ struct ReportHesab::AnswerReader::State {
 
 ReportHesab::AnswerReader::AnswerReader(const QByteArray& utf8) : _data(new ReportRowsData) {
     _data->answer = utf8;
+    checkedPlace(std::size_t(utf8.size()));
     _state = std::make_unique<State>(*_data);
 }
 
 ReportHesab::AnswerReader::~AnswerReader() {
     // What the answer did not need is given back.
-    if (_data->spans.capacity() > _data->spans.size() + _data->spans.size() / 4) _data->spans.shrink_to_fit();
+    if (_data->places.capacity() > _data->places.size() + _data->places.size() / 4) _data->places.shrink_to_fit();
 }
 
 ReportHesab ReportHesab::AnswerReader::row(const json::Value& value) {
@@ -425,13 +419,16 @@ ReportHesab ReportHesab::AnswerReader::row(const json::Value& value) {
     if (!_sized) {
         // Room for the places of the whole answer at once, judged from the first row's share of it.
         _sized = true;
-        const auto& spans = _data->spans;
-        if (!spans.empty() && (spans.front().size & kPlaceBits) == kInAnswer &&
-            (spans.back().size & kPlaceBits) == kInAnswer) {
-            const ReportValueSpan& last = spans.back();
-            const double rowBytes = double(last.at + (last.size & kSizeBits)) - double(spans.front().at) + 16;
-            const double rows = double(_data->answer.size()) / std::max(rowBytes, 16.0);
-            _data->spans.reserve(std::size_t(rows * 1.1 * double(spans.size())) + 64);
+        const json::FieldTokens& fields = _state->reader.fields();
+        const char* answer = _data->answer.constData();
+        const char* end = answer + _data->answer.size();
+        if (fields.size() > 0) {
+            const std::string_view front = fields.token(0), back = fields.token(fields.size() - 1);
+            if (front.data() >= answer && back.data() >= front.data() && back.data() + back.size() <= end) {
+                const double rowBytes = double(back.data() + back.size() - front.data()) + 16;
+                const double rows = double(_data->answer.size()) / std::max(rowBytes, 16.0);
+                _data->places.reserve(std::size_t(rows * 1.1 * double(_data->places.size())) + 64);
+            }
         }
     }
     return row;
