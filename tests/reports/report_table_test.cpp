@@ -19,6 +19,8 @@
 #include "widgets/report/ledger_table.h"
 #include "widgets/report/report_cells.h"
 #include "widgets/report/report_content_builder.h"
+#include "widgets/theme/text_direction.h"
+#include "widgets/theme/theme.h"
 
 namespace {
 
@@ -194,4 +196,48 @@ TEST_F(ReportTableTest, HeadingsAndTheTotalsRowAreNeverCut) {
     }
     EXPECT_EQ(footer->model()->index(0, 0).data().toString(), tx("report.totals"));
     Localization::instance().setLocale(QStringLiteral("en"));
+}
+
+// A cell of the table is measured and painted as the style measures and paints it: the same widths
+// for its column and the same pixels, for texts in either direction on pages of either direction,
+// aligned any way, cut where the column is too narrow, in the totals' bold font, selected or not.
+TEST(LedgerCells, MeasuredAndPaintedAsTheStyleDoes) {
+    const QStringList texts = {QStringLiteral("مؤسسة الخليج للمجوهرات 12"), "Alnada Jewellery Est.", "-2750.250",
+                               "3750.125", QStringLiteral("—"), "", QStringLiteral("خاتم ذهب (عيار 21)"),
+                               QStringLiteral("Sara العتيبي"), "12:30 [A]"};
+    QStandardItemModel model(int(texts.size()), 4);
+    for (int r = 0; r < texts.size(); ++r) {
+        model.setItem(r, 0, new QStandardItem(texts[r]));
+        model.setItem(r, 1, new QStandardItem(texts[r]));
+        model.item(r, 1)->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        model.setItem(r, 2, new QStandardItem(texts[r]));
+        model.item(r, 2)->setTextAlignment(Qt::AlignCenter);
+        model.setItem(r, 3, new QStandardItem(texts[r] + texts[r]));  // cut in a narrow column
+    }
+    for (const Qt::LayoutDirection page : {Qt::LeftToRight, Qt::RightToLeft}) {
+        for (const bool bold : {false, true}) {
+            LedgerTableView view;
+            view.setLayoutDirection(page);
+            view.setFocusPolicy(Qt::NoFocus);  // no current cell: its ring is the table's own
+            if (bold) view.setFont(Theme::font(Theme::kBaseFontPointSize, true));
+            view.setModel(&model);
+            view.resize(900, 420);
+            view.show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+            view.selectionModel()->select(model.index(2, 1), QItemSelectionModel::Select);
+            const auto measured = [&] {
+                QList<int> widths;
+                for (int c = 0; c < model.columnCount(); ++c) widths << static_cast<QAbstractItemView&>(view).sizeHintForColumn(c);
+                return widths;
+            };
+            const QList<int> widths = measured();
+            for (int c = 0; c < 3; ++c) view.setColumnWidth(c, widths[c] + 20);
+            view.setColumnWidth(3, 90);
+            const QImage own = view.viewport()->grab().toImage();
+            view.setItemDelegate(new text_direction::ItemDelegate(&view));
+            EXPECT_EQ(measured(), widths) << page << bold;
+            const QImage styled = view.viewport()->grab().toImage();
+            EXPECT_TRUE(own == styled) << page << bold;
+        }
+    }
 }

@@ -9,8 +9,13 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QSet>
+#include <QTextLayout>
+#include <QtMath>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <memory>
+#include <unordered_map>
+#include <vector>
 
 #include "widgets/form/focus_node.h"
 #include "widgets/responsive/column_widths.h"
@@ -63,11 +68,68 @@ QString tabSeparated(const QAbstractItemModel* model, QModelIndexList selected) 
 }  // namespace ledger_table
 
 namespace {
+// The cells' texts laid out once between measuring the columns and painting them: the shaping of a
+// text (the costly part of both) is done once for its measure and its paint. Kept until the table
+// has painted, so that only the texts of about one window are ever held.
+class CellTextLayouts {
+public:
+    // The layout of a cell's text in its font and direction, its glyphs shaped on first use.
+    QTextLayout& of(const QString& text, const QFont& font, Qt::LayoutDirection direction) {
+        Set* set = nullptr;
+        for (const std::unique_ptr<Set>& s : _sets)
+            if (s->direction == direction && s->font == font) set = s.get();
+        if (!set) set = _sets.emplace_back(std::make_unique<Set>(Set{font, direction, {}})).get();
+        std::unique_ptr<QTextLayout>& layout = set->layouts[text];
+        if (!layout) {
+            layout = std::make_unique<QTextLayout>(text, font);
+            layout->setCacheEnabled(true);  // the glyphs stay for the next layout of the line
+        }
+        return *layout;
+    }
+    void clear() { _sets.clear(); }
+
+private:
+    struct Set {
+        QFont font;
+        Qt::LayoutDirection direction;
+        std::unordered_map<QString, std::unique_ptr<QTextLayout>> layouts;
+    };
+    std::vector<std::unique_ptr<Set>> _sets;
+};
+
+// Lays `layout` out as one line `width` wide in the cell's direction and alignment, as the style
+// lays a cell's text out; returns the line.
+QTextLine layOutLine(QTextLayout& layout, const QStyleOptionViewItem& option, qreal width) {
+    QTextOption textOption;
+    textOption.setWrapMode(QTextOption::ManualWrap);
+    textOption.setTextDirection(option.direction);
+    textOption.setAlignment(QStyle::visualAlignment(option.direction, option.displayAlignment));
+    layout.setTextOption(textOption);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    line.setLineWidth(width);
+    line.setPosition(QPointF(0, 0));
+    layout.endLayout();
+    return line;
+}
+
 // Each cell reads in its own direction (text_direction::ItemDelegate). The current cell of a table
-// that has the keyboard wears the focus ring, and its row a light tint.
+// that has the keyboard wears the focus ring, and its row a light tint. A cell of one line of text
+// (no icon, check box, own background or selection) is measured and painted here with the pixels
+// and sizes the style gives it, its text shaped once for both; any other goes through the style.
 class LedgerCellDelegate : public text_direction::ItemDelegate {
 public:
     using text_direction::ItemDelegate::ItemDelegate;
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        QStyleOptionViewItem cell = option;
+        initStyleOption(&cell, index);
+        if (!isPlain(cell) || index.data(Qt::SizeHintRole).isValid()) return text_direction::ItemDelegate::sizeHint(option, index);
+        const int margin = textMargin(cell);
+        QTextLayout& layout = _layouts.of(cell.text, cell.font, cell.direction);
+        const QTextLine line = layOutLine(layout, cell, kUnbounded);
+        return {qCeil(line.naturalTextWidth()) + 2 * margin, qCeil(line.height())};
+    }
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
         QStyleOptionViewItem cell = option;
@@ -80,9 +142,55 @@ public:
             cell.backgroundBrush = Qt::NoBrush;
             cell.features &= ~QStyleOptionViewItem::Alternate;
         }
-        text_direction::ItemDelegate::paint(painter, cell, index);
+        if (!paintPlain(painter, cell, index)) text_direction::ItemDelegate::paint(painter, cell, index);
         if (option.state & QStyle::State_HasFocus) focus_ring::paintInside(*painter, QRectF(option.rect));
     }
+
+    // The table has painted: the texts laid out for it are let go.
+    void forget() const { _layouts.clear(); }
+
+private:
+    static constexpr qreal kUnbounded = 1e6;
+
+    // One line of text and nothing else the style would draw.
+    static bool isPlain(const QStyleOptionViewItem& cell) {
+        constexpr auto others = QStyleOptionViewItem::HasDecoration | QStyleOptionViewItem::HasCheckIndicator |
+                                QStyleOptionViewItem::WrapText;
+        return !(cell.features & others) && !(cell.state & (QStyle::State_Selected | QStyle::State_Editing)) &&
+               cell.backgroundBrush.style() == Qt::NoBrush && !cell.text.contains(QChar::LineSeparator);
+    }
+
+    // The room the style leaves on each side of a cell's text.
+    static int textMargin(const QStyleOptionViewItem& cell) {
+        const QStyle* style = cell.widget ? cell.widget->style() : QApplication::style();
+        return style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, cell.widget) + 1;
+    }
+
+    // Paints a plain cell's text where and as the style would; false (nothing painted) for a cell
+    // that is not plain or whose text must be elided.
+    bool paintPlain(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
+        QStyleOptionViewItem cell = option;
+        initStyleOption(&cell, index);
+        if (!isPlain(cell)) return false;
+        if (cell.text.isEmpty()) return true;
+        const int margin = textMargin(cell);
+        const QRect textRect = cell.rect.adjusted(margin, 0, -margin, 0);
+        QTextLayout& layout = _layouts.of(cell.text, cell.font, cell.direction);
+        const QTextLine line = layOutLine(layout, cell, textRect.width());
+        if (line.naturalTextWidth() > textRect.width()) return false;  // elided by the style
+        QPalette::ColorGroup group = cell.state & QStyle::State_Enabled ? QPalette::Normal : QPalette::Disabled;
+        if (group == QPalette::Normal && !(cell.state & QStyle::State_Active)) group = QPalette::Inactive;
+        const QRect lineRect = QStyle::alignedRect(cell.direction, cell.displayAlignment & Qt::AlignVertical_Mask,
+                                                   QSize(textRect.width(), int(line.height())), textRect);
+        painter->save();
+        painter->setClipRect(cell.rect, painter->hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
+        painter->setPen(cell.palette.color(group, QPalette::Text));
+        layout.draw(painter, QPointF(textRect.x(), lineRect.top()));
+        painter->restore();
+        return true;
+    }
+
+    mutable CellTextLayouts _layouts;
 };
 }  // namespace
 
@@ -190,6 +298,11 @@ void LedgerTableView::focusInEvent(QFocusEvent* event) {
         if (selectionModel()) selectionModel()->setCurrentIndex(model()->index(row, column), QItemSelectionModel::NoUpdate);
     }
     QTableView::focusInEvent(event);
+}
+
+void LedgerTableView::paintEvent(QPaintEvent* event) {
+    QTableView::paintEvent(event);
+    if (const auto* cells = dynamic_cast<const LedgerCellDelegate*>(itemDelegate())) cells->forget();
 }
 
 void LedgerTableView::currentChanged(const QModelIndex& current, const QModelIndex& previous) {

@@ -44,6 +44,8 @@ protected:
     // In a form's traversal group, Tab and Shift+Tab leave the table for the group's next (previous)
     // stop; elsewhere they walk the window's focus chain.
     bool focusNextPrevChild(bool next) override;
+    // The texts laid out for the cells are let go once painted.
+    void paintEvent(QPaintEvent* event) override;
     // The tinted row follows the current cell.
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
 };

@@ -3,6 +3,7 @@
 #include <QFontMetrics>
 #include <QPainter>
 
+#include "widgets/theme/rounded_box.h"
 #include "widgets/theme/text_direction.h"
 #include "widgets/theme/theme.h"
 
@@ -39,9 +40,7 @@ QString shownValue(const QString& value) { return value.isEmpty() ? QStringLiter
 void paintInfoCell(QPainter* painter, const QRect& rect, const Cell& cell, Qt::LayoutDirection direction) {
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing);
-    painter->setPen(QPen(AppColors::divider, 1));
-    painter->setBrush(Qt::white);
-    painter->drawRoundedRect(QRectF(rect).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
+    rounded_box::paint(painter, rect, {AppColors::divider, 1, Qt::white, 8, 0.5});
     const QRect inner = rect.adjusted(10, 8, -10, -8);
     // Label and value at the start side of the page, each in its own direction.
     const Qt::Alignment start = Qt::AlignLeading | Qt::AlignTop;

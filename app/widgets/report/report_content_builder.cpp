@@ -13,6 +13,7 @@
 #include "widgets/report/ledger_table.h"
 #include "widgets/theme/focus_ring.h"
 #include "widgets/theme/material_icons.h"
+#include "widgets/theme/rounded_box.h"
 #include "widgets/theme/theme.h"
 
 using namespace report_cells;
@@ -83,13 +84,9 @@ void ReportEntryDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
     const auto* model = qobject_cast<const ReportRowsModel*>(index.model());
     if (!model) return;
     const QRect card = option.rect.adjusted(2, kCardGap / 2, -2, -kCardGap / 2);
-    painter->save();
-    painter->setRenderHint(QPainter::Antialiasing);
     const bool current = option.state & QStyle::State_HasFocus;
-    painter->setPen(QPen(current ? AppColors::primary : AppColors::divider, current ? 2 : 1));
-    painter->setBrush(AppColors::surfaceMuted);
-    painter->drawRoundedRect(QRectF(card).adjusted(0.5, 0.5, -0.5, -0.5), 12, 12);
-    painter->restore();
+    rounded_box::paint(painter, card,
+                       {current ? AppColors::primary : AppColors::divider, current ? 2.0 : 1.0, AppColors::surfaceMuted, 12, 0.5});
     paintLines(painter, card.adjusted(kCardPadding, kCardPadding, -kCardPadding, -kCardPadding),
                model->linesOf(index.row()), option.direction);
 }
