@@ -1,9 +1,9 @@
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QPromise>
-#include <QSet>
 #include <QSocketNotifier>
 #include <QSslCertificate>
 #include <QSslConfiguration>
@@ -52,9 +52,12 @@ QByteArray& caBundle() {
 // What the writes verify servers with. libcurl builds its trust store from these for every new
 // connection unless the store comes from one CA file alone: then it is built once and kept by the
 // multi handle for the connections that follow (parsing the platform's bundle takes tens of
-// milliseconds, a single root a fifth of one). So the platform's bundle stands alone, or, with added
-// CAs, a copy of it in memory with the added CAs at its end; libcurl's certificate directory is left out only where
-// its bundle covers the platform's roots.
+// milliseconds, a single root a fifth of one). So the platform's bundle stands alone, with
+// libcurl's certificate directory left out only where its bundle covers the platform's roots. With
+// added CAs, the writes trust what the reads trust: the added CAs in memory next to the platform's
+// certificate directory, from which OpenSSL reads the one root a server's chain names, when it names
+// one, so that the platform's roots are never all parsed and held; only where libcurl knows no such
+// directory, a copy of the bundle in memory with the added CAs at its end.
 class WriteTrust {
 public:
     WriteTrust() = default;
@@ -66,9 +69,15 @@ public:
 
     // Reads libcurl's own defaults from a handle made for the purpose.
     void learnDefaults(CURL* probe) {
-        char* file = nullptr;
-        if (curl()->easy_getinfo(probe, CURLINFO_CAINFO, &file) == CURLE_OK && file && QFile(QFile::decodeName(file)).open(QIODevice::ReadOnly))
-            _platformFile = file;
+        const auto readable = [probe](CURLINFO info, bool directory) {
+            char* name = nullptr;
+            if (curl()->easy_getinfo(probe, info, &name) != CURLE_OK || !name) return QByteArray();
+            const QString path = QFile::decodeName(name);
+            const bool found = directory ? QDir(path).isReadable() : QFile(path).open(QIODevice::ReadOnly);
+            return found ? QByteArray(name) : QByteArray();
+        };
+        _platformFile = readable(CURLINFO_CAINFO, false);
+        _platformDirectory = readable(CURLINFO_CAPATH, true);
     }
 
     void apply(CURL* easy) {
@@ -77,12 +86,14 @@ public:
             if (platformBundle) curl()->easy_setopt(easy, CURLOPT_CAPATH, static_cast<char*>(nullptr));
             return;
         }
-        if (const QByteArray file = withAdded(); !file.isEmpty()) {
-            curl()->easy_setopt(easy, CURLOPT_CAINFO, file.constData());
-            if (platformBundle) curl()->easy_setopt(easy, CURLOPT_CAPATH, static_cast<char*>(nullptr));
-            return;
+        if (_platformDirectory.isEmpty()) {
+            if (const QByteArray file = withAdded(); !file.isEmpty()) {
+                curl()->easy_setopt(easy, CURLOPT_CAINFO, file.constData());
+                if (platformBundle) curl()->easy_setopt(easy, CURLOPT_CAPATH, static_cast<char*>(nullptr));
+                return;
+            }
         }
-        // No private file could be written: the added CAs in memory, next to the platform's directory.
+        // The added CAs in memory (in place of the bundle), next to the platform's directory.
         curl_blob blob{caBundle().data(), size_t(caBundle().size()), CURL_BLOB_COPY};
         curl()->easy_setopt(easy, CURLOPT_CAINFO_BLOB, &blob);
     }
@@ -116,8 +127,9 @@ private:
     }
     static QByteArray path(int fd) { return "/proc/self/fd/" + QByteArray::number(fd); }
 
-    QByteArray _platformFile;  // libcurl's default CA bundle, when there is one to read
-    QByteArray _addedFor;      // the added CAs the last file was made for
+    QByteArray _platformFile;       // libcurl's default CA bundle, when there is one to read
+    QByteArray _platformDirectory;  // libcurl's default CA directory, when there is one to read
+    QByteArray _addedFor;           // the added CAs the last file was made for
     std::vector<int> _files;
 };
 
@@ -474,23 +486,16 @@ public:
     bool trustCaFile(const QString& path) override {
         const auto certificates = QSslCertificate::fromPath(path, QSsl::Pem);
         if (certificates.isEmpty()) return false;
-        // Adding certificates ends Qt's on-demand loading of the system's roots, so they are named
-        // here too: the extra CA is trusted besides them, never instead of them.
         QSslConfiguration config = QSslConfiguration::defaultConfiguration();
-        QList<QSslCertificate> named = config.caCertificates();
-        if (named.isEmpty()) named = QSslConfiguration::systemCaCertificates();
-        // The platform lists each root twice (its own file and the bundle of all of them): each is
-        // named once, and every connection's trust store then holds half as many.
-        QList<QSslCertificate> trusted;
-        QSet<QSslCertificate> seen;
-        for (const QSslCertificate& certificate : named + certificates) {
-            if (seen.contains(certificate)) continue;
-            seen.insert(certificate);
-            trusted.append(certificate);
+        const QList<QSslCertificate> named = config.caCertificates();
+        if (std::any_of(certificates.begin(), certificates.end(), [&named](const auto& c) { return !named.contains(c); })) {
+            // Added by their file: unlike the calls that take the certificates themselves (which end
+            // it), this keeps Qt's on-demand loading of the system's roots, so the extra CAs are
+            // trusted besides them, never instead of them, and the roots are never all parsed and
+            // held: OpenSSL reads the one root a server's chain names from the system's directory.
+            config.addCaCertificates(path, QSsl::Pem);
+            QSslConfiguration::setDefaultConfiguration(config);
         }
-        named.clear();
-        config.setCaCertificates(trusted);
-        QSslConfiguration::setDefaultConfiguration(config);
         // The write channel trusts the same additions, besides the platform's certificates.
         for (const QSslCertificate& certificate : certificates) {
             if (extraCaCertificates().contains(certificate)) continue;
