@@ -141,8 +141,7 @@ QString breakDown(bench::Figures& figures, const QHash<QString, long>& floor, co
             where << item;
         }
     return where.join(QStringLiteral("; ")) +
-           QStringLiteral(" (the heap's largest share is the platform's root certificates, all parsed once an extra CA is "
-                          "trusted; libcurl, the write channel, brings its TLS and other libraries)");
+           QStringLiteral(" (libcurl, the write channel, brings its TLS and other libraries)");
 }
 
 }  // namespace

@@ -165,7 +165,7 @@ int measureInsideBus() {
                      answered = bench::median(returning.milestones[2]);
         where = QStringLiteral("by nuvarel's own clock from its application object: the first paint at %1 ms, the session "
                                "restored from the keyring and the home page painted %2 ms later, the first request "
-                               "(the network library loaded, the roots parsed, the connection, the answer) %3 ms after "
+                               "(the network library loaded, the connection, the answer) %3 ms after "
                                "that; the floor's whole run %4 ms")
                     .arg(painted, 0, 'f', 0)
                     .arg(homeAt - painted, 0, 'f', 0)

@@ -1,5 +1,8 @@
 #include "platform/curl_library.h"
 
+#include <QByteArray>
+#include <QtGlobal>
+
 #include <dlfcn.h>
 
 namespace {
@@ -10,8 +13,26 @@ bool bind(void* handle, const char* name, F& slot) {
     return slot != nullptr;
 }
 
-CurlLibrary* loaded() {
+// Opens libcurl. Its other libraries (for LDAP and RTMP, which the writes never use) bring gnutls,
+// which nothing here uses either (the writes' TLS is OpenSSL's), and which sets itself up as it is
+// loaded (its algorithms and the system's crypto settings, some hundreds of kilobytes of its code
+// run once) unless its documented switch says not to. The switch is set for the load alone, so that
+// no program started later inherits it; a library that does use gnutls sets it up itself.
+void* open() {
+    static const char* const noImplicitInit = "GNUTLS_NO_IMPLICIT_INIT";
+    const bool wasSet = qEnvironmentVariableIsSet(noImplicitInit);
+    const QByteArray was = qgetenv(noImplicitInit);
+    qputenv(noImplicitInit, "1");
     void* handle = dlopen("libcurl.so.4", RTLD_NOW | RTLD_LOCAL);
+    if (wasSet)
+        qputenv(noImplicitInit, was);
+    else
+        qunsetenv(noImplicitInit);
+    return handle;
+}
+
+CurlLibrary* loaded() {
+    void* handle = open();
     if (!handle) return nullptr;
     static CurlLibrary curl;
     const bool all = bind(handle, "curl_global_init", curl.global_init) &&

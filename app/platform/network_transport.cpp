@@ -1,9 +1,9 @@
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QPromise>
-#include <QSet>
 #include <QSocketNotifier>
 #include <QSslCertificate>
 #include <QSslConfiguration>
@@ -18,6 +18,9 @@
 #include "platform/json_reader.h"
 #include "platform/server_transport.h"
 
+#include <dlfcn.h>
+#include <openssl/ssl.h>
+#include <openssl/x509_vfy.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -49,12 +52,40 @@ QByteArray& caBundle() {
     return bundle;
 }
 
+// OpenSSL's calls that add a certificate directory to a trust store, taken from the copy libcurl
+// loaded (none when libcurl brought another TLS library).
+struct StoreDirectory {
+    decltype(&SSL_CTX_get_cert_store) certStore = nullptr;
+    decltype(&X509_LOOKUP_hash_dir) hashDir = nullptr;
+    decltype(&X509_STORE_add_lookup) addLookup = nullptr;
+    decltype(&X509_LOOKUP_ctrl) control = nullptr;
+
+    static const StoreDirectory* load() {
+        static const StoreDirectory* const loaded = [] () -> const StoreDirectory* {
+            void* ssl = dlopen("libssl.so.3", RTLD_NOW | RTLD_NOLOAD);
+            void* crypto = dlopen("libcrypto.so.3", RTLD_NOW | RTLD_NOLOAD);
+            if (!ssl || !crypto) return nullptr;
+            static StoreDirectory calls;
+            calls.certStore = reinterpret_cast<decltype(calls.certStore)>(dlsym(ssl, "SSL_CTX_get_cert_store"));
+            calls.hashDir = reinterpret_cast<decltype(calls.hashDir)>(dlsym(crypto, "X509_LOOKUP_hash_dir"));
+            calls.addLookup = reinterpret_cast<decltype(calls.addLookup)>(dlsym(crypto, "X509_STORE_add_lookup"));
+            calls.control = reinterpret_cast<decltype(calls.control)>(dlsym(crypto, "X509_LOOKUP_ctrl"));
+            return calls.certStore && calls.hashDir && calls.addLookup && calls.control ? &calls : nullptr;
+        }();
+        return loaded;
+    }
+};
+
 // What the writes verify servers with. libcurl builds its trust store from these for every new
 // connection unless the store comes from one CA file alone: then it is built once and kept by the
 // multi handle for the connections that follow (parsing the platform's bundle takes tens of
-// milliseconds, a single root a fifth of one). So the platform's bundle stands alone, or, with added
-// CAs, a copy of it in memory with the added CAs at its end; libcurl's certificate directory is left out only where
-// its bundle covers the platform's roots.
+// milliseconds, a single root a fifth of one). So the platform's bundle stands alone, with
+// libcurl's certificate directory left out only where its bundle covers the platform's roots. With
+// added CAs, the writes trust what the reads trust: the store is built from a file of the added CAs
+// alone, kept as above, and given the platform's certificate directory (libcurl's own default)
+// before its first connection, from which OpenSSL reads the one root a server's chain names, when
+// it names one, so that the platform's roots are never all parsed and held. Only where that cannot
+// be done, a copy of the platform's bundle with the added CAs at its end.
 class WriteTrust {
 public:
     WriteTrust() = default;
@@ -66,9 +97,15 @@ public:
 
     // Reads libcurl's own defaults from a handle made for the purpose.
     void learnDefaults(CURL* probe) {
-        char* file = nullptr;
-        if (curl()->easy_getinfo(probe, CURLINFO_CAINFO, &file) == CURLE_OK && file && QFile(QFile::decodeName(file)).open(QIODevice::ReadOnly))
-            _platformFile = file;
+        const auto readable = [probe](CURLINFO info, bool directory) {
+            char* name = nullptr;
+            if (curl()->easy_getinfo(probe, info, &name) != CURLE_OK || !name) return QByteArray();
+            const QString path = QFile::decodeName(name);
+            const bool found = directory ? QDir(path).isReadable() : QFile(path).open(QIODevice::ReadOnly);
+            return found ? QByteArray(name) : QByteArray();
+        };
+        _platformFile = readable(CURLINFO_CAINFO, false);
+        _platformDirectory = readable(CURLINFO_CAPATH, true);
     }
 
     void apply(CURL* easy) {
@@ -77,9 +114,14 @@ public:
             if (platformBundle) curl()->easy_setopt(easy, CURLOPT_CAPATH, static_cast<char*>(nullptr));
             return;
         }
-        if (const QByteArray file = withAdded(); !file.isEmpty()) {
+        const bool directory = !_platformDirectory.isEmpty() && StoreDirectory::load();
+        if (const QByteArray file = withAdded(!directory); !file.isEmpty()) {
             curl()->easy_setopt(easy, CURLOPT_CAINFO, file.constData());
-            if (platformBundle) curl()->easy_setopt(easy, CURLOPT_CAPATH, static_cast<char*>(nullptr));
+            if (platformBundle || directory) curl()->easy_setopt(easy, CURLOPT_CAPATH, static_cast<char*>(nullptr));
+            if (directory) {
+                curl()->easy_setopt(easy, CURLOPT_SSL_CTX_FUNCTION, &WriteTrust::addPlatformDirectory);
+                curl()->easy_setopt(easy, CURLOPT_SSL_CTX_DATA, this);
+            }
             return;
         }
         // No private file could be written: the added CAs in memory, next to the platform's directory.
@@ -88,13 +130,27 @@ public:
     }
 
 private:
-    // The file of the platform's bundle and the added CAs, made again when CAs are added: a file in
-    // memory (never on disk, gone with the program) that libcurl opens by its /proc path, a new one
-    // under a new name each time, so that libcurl never takes a store kept for another set.
-    QByteArray withAdded() {
-        if (_addedFor == caBundle() && !_files.empty()) return path(_files.back());
+    // Gives the connection's trust store the platform's directory. The store is the one kept for
+    // the file: OpenSSL finds the directory lookup it already has, and a directory already named is
+    // not added again. A store that cannot take it fails the connection.
+    static CURLcode addPlatformDirectory(CURL*, void* context, void* self) {
+        const StoreDirectory* openssl = StoreDirectory::load();
+        X509_STORE* store = openssl->certStore(static_cast<SSL_CTX*>(context));
+        X509_LOOKUP* lookup = store ? openssl->addLookup(store, openssl->hashDir()) : nullptr;
+        const QByteArray& directory = static_cast<WriteTrust*>(self)->_platformDirectory;
+        if (!lookup || openssl->control(lookup, X509_L_ADD_DIR, directory.constData(), X509_FILETYPE_PEM, nullptr) != 1)
+            return CURLE_SSL_CACERT_BADFILE;
+        return CURLE_OK;
+    }
+
+    // The file of the added CAs (after the platform's bundle, when withPlatform), made again when CAs
+    // are added: a file in memory (never on disk, gone with the program) that libcurl opens by its
+    // /proc path, a new one under a new name each time, so that libcurl never takes a store kept for
+    // another set.
+    QByteArray withAdded(bool withPlatform) {
+        if (_addedFor == caBundle() && _addedWithPlatform == withPlatform && !_files.empty()) return path(_files.back());
         QFile platform(QFile::decodeName(_platformFile));
-        if (!_platformFile.isEmpty() && !platform.open(QIODevice::ReadOnly)) return {};
+        if (withPlatform && !_platformFile.isEmpty() && !platform.open(QIODevice::ReadOnly)) return {};
         const QByteArray contents = (platform.isOpen() ? platform.readAll() + '\n' : QByteArray()) + caBundle();
         const int fd = memfd_create("nuvarel-ca", MFD_CLOEXEC);
         if (fd < 0) return {};
@@ -112,12 +168,15 @@ private:
         }
         _files.push_back(fd);  // every one stays open, so no later file takes its name
         _addedFor = caBundle();
+        _addedWithPlatform = withPlatform;
         return path(fd);
     }
     static QByteArray path(int fd) { return "/proc/self/fd/" + QByteArray::number(fd); }
 
-    QByteArray _platformFile;  // libcurl's default CA bundle, when there is one to read
-    QByteArray _addedFor;      // the added CAs the last file was made for
+    QByteArray _platformFile;       // libcurl's default CA bundle, when there is one to read
+    QByteArray _platformDirectory;  // libcurl's default CA directory, when there is one to read
+    QByteArray _addedFor;           // the added CAs the last file was made for
+    bool _addedWithPlatform = false;
     std::vector<int> _files;
 };
 
@@ -474,23 +533,16 @@ public:
     bool trustCaFile(const QString& path) override {
         const auto certificates = QSslCertificate::fromPath(path, QSsl::Pem);
         if (certificates.isEmpty()) return false;
-        // Adding certificates ends Qt's on-demand loading of the system's roots, so they are named
-        // here too: the extra CA is trusted besides them, never instead of them.
         QSslConfiguration config = QSslConfiguration::defaultConfiguration();
-        QList<QSslCertificate> named = config.caCertificates();
-        if (named.isEmpty()) named = QSslConfiguration::systemCaCertificates();
-        // The platform lists each root twice (its own file and the bundle of all of them): each is
-        // named once, and every connection's trust store then holds half as many.
-        QList<QSslCertificate> trusted;
-        QSet<QSslCertificate> seen;
-        for (const QSslCertificate& certificate : named + certificates) {
-            if (seen.contains(certificate)) continue;
-            seen.insert(certificate);
-            trusted.append(certificate);
+        const QList<QSslCertificate> named = config.caCertificates();
+        if (std::any_of(certificates.begin(), certificates.end(), [&named](const auto& c) { return !named.contains(c); })) {
+            // Added by their file: unlike the calls that take the certificates themselves (which end
+            // it), this keeps Qt's on-demand loading of the system's roots, so the extra CAs are
+            // trusted besides them, never instead of them, and the roots are never all parsed and
+            // held: OpenSSL reads the one root a server's chain names from the system's directory.
+            config.addCaCertificates(path, QSsl::Pem);
+            QSslConfiguration::setDefaultConfiguration(config);
         }
-        named.clear();
-        config.setCaCertificates(trusted);
-        QSslConfiguration::setDefaultConfiguration(config);
         // The write channel trusts the same additions, besides the platform's certificates.
         for (const QSslCertificate& certificate : certificates) {
             if (extraCaCertificates().contains(certificate)) continue;

@@ -3,8 +3,9 @@
 #include <functional>
 #include <vector>
 
-#include <QSet>
 #include <QSslConfiguration>
+#include <QSslError>
+#include <openssl/x509.h>
 
 #include "platform/json_reader.h"
 #include "platform/server_access.h"
@@ -378,15 +379,29 @@ TEST_F(ServerAccessTest, TheTokenIsReadWhenEachRequestIsBuilt) {
     EXPECT_EQ(server.requests[1].header("Authorization"), "Bearer next");
 }
 
-// The extra CA is trusted besides the system's roots: a tenant on a public certificate stays
-// reachable when a private directory's CA is added.
-TEST_F(ServerAccessTest, AnExtraCaKeepsTheSystemRootsTrusted) {
-    const QList<QSslCertificate> system = QSslConfiguration::systemCaCertificates();
-    if (system.isEmpty()) GTEST_SKIP() << "this machine has no system roots";
+// The extra CA is trusted besides the platform's roots, never instead of them: a tenant on a public
+// certificate stays reachable when a private directory's CA is added. A server whose certificate
+// names a platform root as its issuer is checked against that very root, by reads and writes alike,
+// and refused for its signature (without the roots it would only be of an unknown issuer).
+TEST_F(ServerAccessTest, AnExtraCaKeepsThePlatformRootsTrusted) {
+    if (TestCertificates::underAPlatformRootsName().certFile.isEmpty()) GTEST_SKIP() << "this machine has no platform roots";
     ASSERT_TRUE(ServerAccess::trustCaFile(TestCertificates::get().caFile));  // added again: no change
     const QList<QSslCertificate> trusted = QSslConfiguration::defaultConfiguration().caCertificates();
-    for (const QSslCertificate& root : system) EXPECT_TRUE(trusted.contains(root)) << qPrintable(root.subjectDisplayName());
-    EXPECT_TRUE(trusted.contains(QSslCertificate::fromPath(TestCertificates::get().caFile).value(0)));
-    // The platform lists its roots twice over; each is named once.
-    EXPECT_EQ(QSet<QSslCertificate>(trusted.begin(), trusted.end()).size(), trusted.size());
+    EXPECT_EQ(trusted.count(QSslCertificate::fromPath(TestCertificates::get().caFile).value(0)), 1);
+
+    TestHttpsServer impostor(TestHttpsServer::Identity::UnderAPlatformRootsName);
+    ASSERT_TRUE(impostor.start());
+    impostor.setHandler([](const RecordedRequest&) { return ScriptedAnswer::json(200, "{}"); });
+    // The reads say why as Qt does; the writes give OpenSSL's first error, which for a signature
+    // checked against the root's key comes from the check itself. Without the roots, both would
+    // find no issuer.
+    const RawReply read = awaitFuture(ServerAccess::instance().sendRaw("GET", impostor.origin() + "/api/v1/x"));
+    EXPECT_FALSE(read.reached);
+    EXPECT_TRUE(read.errorText.contains(QSslError(QSslError::CertificateSignatureFailed).errorString())) << qPrintable(read.errorText);
+    const RawReply write = awaitFuture(ServerAccess::instance().sendRaw("POST", impostor.origin() + "/api/v1/x"));
+    EXPECT_FALSE(write.reached);
+    EXPECT_FALSE(write.errorText.isEmpty());
+    EXPECT_FALSE(write.errorText.contains(QString::fromUtf8(X509_verify_cert_error_string(X509_V_ERR_UNABLE_TO_GET_ISSUER_CERT_LOCALLY))))
+        << qPrintable(write.errorText);
+    EXPECT_TRUE(impostor.requests.isEmpty());
 }

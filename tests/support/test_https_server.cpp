@@ -1,12 +1,16 @@
 #include "support/test_https_server.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QPointer>
 #include <QProcess>
+#include <QSslConfiguration>
+#include <QSslKey>
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
 #include <openssl/ssl.h>
 #include <sys/socket.h>
 
@@ -70,6 +74,43 @@ const TestCertificates& TestCertificates::secondCa() {
         static QTemporaryDir dir;
         const QString d = dir.path();
         makeCaAndServer(d, QStringLiteral("Nuvarel Second Test CA"));
+        return TestCertificates{d + "/ca.pem", d + "/server.pem", d + "/server.key", {}, {}};
+    }();
+    return made;
+}
+
+const TestCertificates& TestCertificates::underAPlatformRootsName() {
+    static TestCertificates made = [] {
+        static QTemporaryDir dir;
+        const QString d = dir.path();
+        const QList<QSslCertificate> roots = QSslConfiguration::systemCaCertificates();
+        const QDateTime now = QDateTime::currentDateTimeUtc();
+        const auto root = std::find_if(roots.begin(), roots.end(), [&now](const QSslCertificate& c) {
+            return c.publicKey().algorithm() == QSsl::Rsa && c.effectiveDate() < now && c.expiryDate() > now.addDays(30);
+        });
+        if (root == roots.end()) return TestCertificates{};
+        QFile original(d + QStringLiteral("/platform_root.pem"));
+        original.open(QIODevice::WriteOnly);
+        original.write(root->toPem());
+        original.close();
+        QFile ca(d + QStringLiteral("/ca.cnf"));
+        ca.open(QIODevice::WriteOnly);
+        ca.write("basicConstraints=critical,CA:TRUE\nkeyUsage=critical,keyCertSign,cRLSign\n");
+        ca.close();
+        // No key identifiers: the issuer is found by its name alone.
+        QFile ext(d + QStringLiteral("/ext.cnf"));
+        ext.open(QIODevice::WriteOnly);
+        ext.write("subjectAltName=IP:127.0.0.1,DNS:localhost\nbasicConstraints=CA:FALSE\n"
+                  "authorityKeyIdentifier=none\nsubjectKeyIdentifier=none\n");
+        ext.close();
+        // The root's own name (copied as it is encoded) on a key of this test's own, of the same size.
+        runOpenssl(d, {"genrsa", "-out", "ca.key", QString::number(root->publicKey().length())});
+        runOpenssl(d, {"x509", "-in", "platform_root.pem", "-x509toreq", "-signkey", "ca.key", "-out", "ca.csr"});
+        runOpenssl(d, {"x509", "-req", "-in", "ca.csr", "-signkey", "ca.key", "-days", "2", "-extfile", "ca.cnf", "-out", "ca.pem"});
+        runOpenssl(d, {"req", "-newkey", "rsa:2048", "-nodes", "-subj", "/CN=127.0.0.1", "-keyout", "server.key", "-out",
+                       "server.csr"});
+        runOpenssl(d, {"x509", "-req", "-in", "server.csr", "-CA", "ca.pem", "-CAkey", "ca.key", "-CAcreateserial",
+                       "-days", "2", "-extfile", "ext.cnf", "-out", "server.pem"});
         return TestCertificates{d + "/ca.pem", d + "/server.pem", d + "/server.key", {}, {}};
     }();
     return made;
@@ -192,7 +233,9 @@ struct TestHttpsServer::Context {
 };
 
 TestHttpsServer::TestHttpsServer(Identity identity) : _context(std::make_unique<Context>()) {
-    const auto& certs = identity == Identity::OfTheSecondCa ? TestCertificates::secondCa() : TestCertificates::get();
+    const auto& certs = identity == Identity::OfTheSecondCa             ? TestCertificates::secondCa()
+                        : identity == Identity::UnderAPlatformRootsName ? TestCertificates::underAPlatformRootsName()
+                                                                        : TestCertificates::get();
     const bool untrusted = identity == Identity::Untrusted;
     const QByteArray cert = QFile::encodeName(untrusted ? certs.untrustedCertFile : certs.certFile);
     const QByteArray key = QFile::encodeName(untrusted ? certs.untrustedKeyFile : certs.keyFile);

@@ -59,6 +59,11 @@ struct TestCertificates {
     // Another CA and a server certificate for the same names that it signed, made on first use: for
     // tests that add a CA while running (no other test trusts it).
     static const TestCertificates& secondCa();
+    // A server certificate for the same names whose issuer bears the name of one of the platform's
+    // roots (one with an RSA key, in force) but is a CA of its own, made on first use; no file names when the
+    // platform has no such root. A client that looks the platform's roots up finds the real one
+    // under that name and refuses the signature; one that knows no root of that name finds no issuer.
+    static const TestCertificates& underAPlatformRootsName();
 };
 
 class TlsConnection;
@@ -66,7 +71,7 @@ class TlsConnection;
 class TestHttpsServer : public QTcpServer {
     Q_OBJECT
 public:
-    enum class Identity { Trusted, Untrusted, OfTheSecondCa };
+    enum class Identity { Trusted, Untrusted, OfTheSecondCa, UnderAPlatformRootsName };
     explicit TestHttpsServer(Identity identity = Identity::Trusted);
     ~TestHttpsServer() override;
     bool start();

@@ -28,17 +28,19 @@ std::optional<QStringList> addEmbeddedFont(const QResource& resource) {
 }
 
 // Registers an embedded font, or the system's file it was copied from at build time when that file
-// is still there at the same size: the font engine then maps the one file the system's own fonts
-// use too (the same faces, which other text falls back to), and the embedded copy is never read,
-// so none of its pages become resident. The families it holds; nothing when neither loads.
-std::optional<QStringList> addFont(const QString& path, const char* systemFile) {
-    QResource resource(path);
-    if (!resource.isValid()) return std::nullopt;
+// is still there at the same size (the copy's size, known at build time): the font engine then maps
+// the one file the system's own fonts use too (the same faces, which other text falls back to), and
+// the embedded copy is never opened, so none of its pages become resident (even its length, stored
+// ahead of its bytes, would bring in the pages around it). The families it holds; nothing when
+// neither loads.
+std::optional<QStringList> addFont(const QString& path, const char* systemFile, qint64 copiedSize) {
     const QFileInfo system(QString::fromUtf8(systemFile));
-    if (system.isFile() && system.size() == resource.uncompressedSize()) {
+    if (system.isFile() && system.size() == copiedSize) {
         const int id = QFontDatabase::addApplicationFont(system.filePath());
         if (id >= 0) return QFontDatabase::applicationFontFamilies(id);
     }
+    QResource resource(path);
+    if (!resource.isValid()) return std::nullopt;
     return addEmbeddedFont(resource);
 }
 }  // namespace
@@ -48,8 +50,8 @@ bool Theme::registerTextFonts() {
     if (loaded >= 0) return loaded == 1;
     bool ok = true;
     QStringList arabic, latin;
-    auto add = [&ok](const QString& path, const char* systemFile, QStringList& families) {
-        const auto added = addFont(path, systemFile);
+    auto add = [&ok](const QString& path, const char* systemFile, qint64 copiedSize, QStringList& families) {
+        const auto added = addFont(path, systemFile, copiedSize);
         if (!added) {
             ok = false;
             return;
@@ -57,10 +59,10 @@ bool Theme::registerTextFonts() {
         for (const QString& family : *added)
             if (!families.contains(family)) families << family;
     };
-    add(QStringLiteral(":/assets/fonts/Ara-Regular.ttf"), NUVAREL_FONT_ARA_REGULAR, arabic);
-    add(QStringLiteral(":/assets/fonts/Ara-Bold.ttf"), NUVAREL_FONT_ARA_BOLD, arabic);
-    add(QStringLiteral(":/assets/fonts/AraLatin-Regular.ttf"), NUVAREL_FONT_ARALATIN_REGULAR, latin);
-    add(QStringLiteral(":/assets/fonts/AraLatin-Bold.ttf"), NUVAREL_FONT_ARALATIN_BOLD, latin);
+    add(QStringLiteral(":/assets/fonts/Ara-Regular.ttf"), NUVAREL_FONT_ARA_REGULAR, NUVAREL_FONT_ARA_REGULAR_SIZE, arabic);
+    add(QStringLiteral(":/assets/fonts/Ara-Bold.ttf"), NUVAREL_FONT_ARA_BOLD, NUVAREL_FONT_ARA_BOLD_SIZE, arabic);
+    add(QStringLiteral(":/assets/fonts/AraLatin-Regular.ttf"), NUVAREL_FONT_ARALATIN_REGULAR, NUVAREL_FONT_ARALATIN_REGULAR_SIZE, latin);
+    add(QStringLiteral(":/assets/fonts/AraLatin-Bold.ttf"), NUVAREL_FONT_ARALATIN_BOLD, NUVAREL_FONT_ARALATIN_BOLD_SIZE, latin);
     // "Ara" is not a family of its own: it resolves to the Arabic face first, whose missing Latin
     // letters come from the Latin face.
     QFont::insertSubstitutions(kFontFamily, arabic + latin);
@@ -70,7 +72,8 @@ bool Theme::registerTextFonts() {
 
 bool Theme::registerIconFont() {
     static const bool loaded =
-        addFont(QStringLiteral(":/assets/fonts/MaterialIcons-Regular.ttf"), NUVAREL_FONT_MATERIAL_ICONS).has_value();
+        addFont(QStringLiteral(":/assets/fonts/MaterialIcons-Regular.ttf"), NUVAREL_FONT_MATERIAL_ICONS,
+                NUVAREL_FONT_MATERIAL_ICONS_SIZE).has_value();
     return loaded;
 }
 
