@@ -2,9 +2,9 @@
 // bare window with one label of Arabic text that, once painted, has made one HTTPS request through
 // Qt's network module (the tenant lookup at the directory, NUVAREL_DIRECTORY_URL, trusting
 // NUVAREL_CA_FILE) and one read of the keyring through QtKeychain, then prints its peak resident
-// memory ("VmHWM <kB>"). It fails when either did not work. With the argument --timed (the floor of
-// the returning start-up) it trusts the extra CA besides the platform's roots, as the program must,
-// and ends as soon as the keyring has answered.
+// memory ("VmHWM <kB>"). It fails when either did not work. It trusts the extra CA besides the
+// platform's roots, as the program does. With the argument --timed (the floor of the returning
+// start-up) it ends as soon as the keyring has answered.
 #include <qt6keychain/keychain.h>
 
 #include <QApplication>
@@ -12,9 +12,7 @@
 #include <QLabel>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
-#include <QSslCertificate>
 #include <QSslConfiguration>
-#include <QSet>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QWidget>
@@ -48,23 +46,10 @@ void readKeyring() {
 }
 
 void requestOverHttps(QNetworkAccessManager* network) {
+    // As the program trusts an extra CA besides the platform's roots: by its file, which keeps Qt's
+    // on-demand loading of the roots (naming certificates one by one would end it).
     QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
-    const QList<QSslCertificate> extra = QSslCertificate::fromPath(qEnvironmentVariable("NUVAREL_CA_FILE"));
-    if (g_timed) {
-        // As any client that trusts an extra CA besides the platform's roots: naming the extra one
-        // ends Qt's on-demand loading of the roots, so they are all named too (each once), as the
-        // program does. Without it the test setting would charge the program alone for them.
-        QList<QSslCertificate> trusted;
-        QSet<QSslCertificate> seen;
-        for (const QSslCertificate& certificate : QSslConfiguration::systemCaCertificates() + extra)
-            if (!seen.contains(certificate)) {
-                seen.insert(certificate);
-                trusted.append(certificate);
-            }
-        tls.setCaCertificates(trusted);
-    } else {
-        tls.addCaCertificates(extra);
-    }
+    tls.addCaCertificates(qEnvironmentVariable("NUVAREL_CA_FILE"), QSsl::Pem);
     QNetworkRequest request(QUrl(qEnvironmentVariable("NUVAREL_DIRECTORY_URL") + QStringLiteral("/v1/default/tenants/demo")));
     request.setSslConfiguration(tls);
     request.setRawHeader("Accept", "application/json");
