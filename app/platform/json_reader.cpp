@@ -386,6 +386,30 @@ struct Reach {
 ParserIndexTag::type reach(ParserIndexTag);
 template struct Reach<ParserIndexTag, &od::parser::implementation>;
 
+// The same way to the place the parser's iterator has reached in that index, for the one reading
+// that walks the index itself (PlainRowReader): from a value to the iterator of the whole answer,
+// to its place and to its parser.
+struct ValueIteratorTag {
+    using type = od::value_iterator od::value::*;
+};
+struct AnswerIteratorTag {
+    using type = od::json_iterator* od::value_iterator::*;
+};
+struct TokenTag {
+    using type = od::token_iterator od::json_iterator::*;
+};
+struct IteratorParserTag {
+    using type = od::parser* od::json_iterator::*;
+};
+ValueIteratorTag::type reach(ValueIteratorTag);
+AnswerIteratorTag::type reach(AnswerIteratorTag);
+TokenTag::type reach(TokenTag);
+IteratorParserTag::type reach(IteratorParserTag);
+template struct Reach<ValueIteratorTag, &od::value::iter>;
+template struct Reach<AnswerIteratorTag, &od::value_iterator::_json_iter>;
+template struct Reach<TokenTag, &od::json_iterator::token>;
+template struct Reach<IteratorParserTag, &od::json_iterator::parser>;
+
 }  // namespace
 
 // A parser, and the pages under its index of a large answer. Fresh memory costs a page fault per
@@ -662,12 +686,93 @@ bool sameAnswerBytes(const char* a, const char* b, size_t n) {
 }
 }  // namespace
 
+// A row of a table read straight from the parser's index of the answer, where the index gives
+// every key, colon, value and comma or brace of an object as one entry each: the common row, whose
+// keys and texts hold no escape and whose members are all scalars, at a fraction of the cost of the
+// parser's iterator. The row is checked as the iterator checks it (a key, a colon, a checked scalar,
+// then a comma or the closing brace, for every field); anything else (an escape, an array or object
+// member, an empty or malformed row) leaves the row to the iterator, which reads it again from its
+// start and refuses what it refuses.
+struct PlainRowReader {
+    // Reads the object `row` (about to be read) into fields, keeping `same` as Value::readFieldTokens
+    // keeps it. On false, the row is unread and `fields` holds only what a reading of the row from its
+    // start puts right: its keys are those of the row before wherever `same` is still true.
+    static bool read(od::value& row, FieldTokens& fields, bool& same) {
+        od::json_iterator& iter = *((row.*reach(ValueIteratorTag{})).*reach(AnswerIteratorTag{}));
+        const auto& index = (iter.*reach(IteratorParserTag{}))->*reach(ParserIndexTag{});
+        const uint32_t* at = iter.position();
+        const uint32_t* const end = index->structural_indexes.get() + index->n_structural_indexes;
+        const char* const bytes = reinterpret_cast<const char*>(iter.peek(at)) - *at;
+        if (at >= end || bytes[*at] != '{') return false;
+        ++at;
+        const size_t before = size_t(fields._count);
+        size_t count = 0;
+        for (;;) {
+            // at: the key, its colon, the value, then a comma or the closing brace.
+            if (end - at < 4) return false;
+            const char* key = bytes + at[0];
+            if (*key != '"' || bytes[at[1]] != ':') return false;
+            ++key;
+            if (count == fields._keys.size()) {
+                fields._keys.emplace_back();
+                fields._written.emplace_back();
+                fields._tokens.emplace_back();
+            }
+            // A key written as the one at its place before is that key (see readFieldTokens).
+            const std::string_view written = fields._written[count];
+            if (!(same && count < before && written.data() && key[written.size()] == '"' &&
+                  sameAnswerBytes(key, written.data(), written.size()))) {
+                const char* close = quoteOrBackslash(key);
+                if (*close == '\\') return false;
+                const std::string_view name(key, size_t(close - key));
+                same = same && count < before && name == fields._keys[count];
+                fields._keys[count] = fields._written[count] = name;
+            }
+            const std::string_view token = trimmedToken(std::string_view(bytes + at[2], size_t(at[3] - at[2])));
+            switch (token.empty() ? '\0' : token.front()) {
+            case '"':
+                if (token.size() < 2 || token.back() != '"' || hasBackslashInAnswer(token.data() + 1, token.size() - 2))
+                    return false;
+                break;
+            case 't':
+                if (token != "true") return false;
+                break;
+            case 'f':
+                if (token != "false") return false;
+                break;
+            case 'n':
+                if (token != "null") return false;
+                break;
+            default: {
+                const NumberShape shape = answerNumberShape(token);
+                if (shape == NumberShape::Invalid) return false;
+                if (token.size() > 300 || shape == NumberShape::Exponent) readNumber(token, shape);
+                break;
+            }
+            }
+            fields._tokens[count++] = token;
+            const char separator = bytes[at[3]];
+            at += 4;
+            if (separator == '}') break;
+            if (separator != ',') return false;
+        }
+        fields._sameKeys = same && count == before;
+        fields._count = qsizetype(count);
+        // The iterator goes on after the closing brace, one level up, where its own reading of the row
+        // would have left it.
+        (iter.*reach(TokenTag{})).set_position(at);
+        iter.ascend_to(iter.depth() - 1);
+        return true;
+    }
+};
+
 void Value::readFieldTokens(FieldTokens& fields, FunctionRef<void(std::string_view, const Value&)> nested) const {
     if (_impl->kind != Kind::Object) fail("not an object");
     _impl->startReading();
     const size_t before = size_t(fields._count);
     const bool follows = fields._count >= 0;
     bool same = follows;
+    if (PlainRowReader::read(*_impl->value, fields, same)) return;
     size_t count = 0;
     for (auto item : take(_impl->value->get_object())) {
         od::field& field = held(item);
