@@ -53,7 +53,7 @@ template <class T>
     return result.value_unsafe();
 }
 
-bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+[[gnu::always_inline]] inline bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
 // A token as the reader hands it out runs on to the next token; this is the token alone.
 std::string_view trimmedToken(std::string_view token) {
@@ -707,32 +707,44 @@ struct PlainRowReader {
         ++at;
         const size_t before = size_t(fields._count);
         size_t count = 0;
+        size_t room = fields._keys.size();
+        std::string_view* keys = fields._keys.data();
+        std::string_view* writtenKeys = fields._written.data();
+        std::string_view* tokens = fields._tokens.data();
         for (;;) {
-            // at: the key, its colon, the value, then a comma or the closing brace.
+            // at: the key, its colon, the value, then a comma or the closing brace, each an entry of the
+            // index that points at a byte other than white space.
             if (end - at < 4) return false;
             const char* key = bytes + at[0];
             if (*key != '"' || bytes[at[1]] != ':') return false;
             ++key;
-            if (count == fields._keys.size()) {
+            if (count == room) {
                 fields._keys.emplace_back();
                 fields._written.emplace_back();
                 fields._tokens.emplace_back();
+                room = fields._keys.size();
+                keys = fields._keys.data();
+                writtenKeys = fields._written.data();
+                tokens = fields._tokens.data();
             }
             // A key written as the one at its place before is that key (see readFieldTokens).
-            const std::string_view written = fields._written[count];
+            const std::string_view written = writtenKeys[count];
             if (!(same && count < before && written.data() && key[written.size()] == '"' &&
                   sameAnswerBytes(key, written.data(), written.size()))) {
                 const char* close = quoteOrBackslash(key);
                 if (*close == '\\') return false;
                 const std::string_view name(key, size_t(close - key));
-                same = same && count < before && name == fields._keys[count];
-                fields._keys[count] = fields._written[count] = name;
+                same = same && count < before && name == keys[count];
+                keys[count] = writtenKeys[count] = name;
             }
-            const std::string_view token = trimmedToken(std::string_view(bytes + at[2], size_t(at[3] - at[2])));
-            switch (token.empty() ? '\0' : token.front()) {
+            // The value runs to the next entry, white space after it left out.
+            const char* value = bytes + at[2];
+            size_t size = at[3] - at[2];
+            while (isSpace(value[size - 1])) --size;
+            const std::string_view token(value, size);
+            switch (*value) {
             case '"':
-                if (token.size() < 2 || token.back() != '"' || hasBackslashInAnswer(token.data() + 1, token.size() - 2))
-                    return false;
+                if (size < 2 || value[size - 1] != '"' || hasBackslashInAnswer(value + 1, size - 2)) return false;
                 break;
             case 't':
                 if (token != "true") return false;
@@ -746,11 +758,11 @@ struct PlainRowReader {
             default: {
                 const NumberShape shape = answerNumberShape(token);
                 if (shape == NumberShape::Invalid) return false;
-                if (token.size() > 300 || shape == NumberShape::Exponent) readNumber(token, shape);
+                if (size > 300 || shape == NumberShape::Exponent) readNumber(token, shape);
                 break;
             }
             }
-            fields._tokens[count++] = token;
+            tokens[count++] = token;
             const char separator = bytes[at[3]];
             at += 4;
             if (separator == '}') break;
