@@ -427,6 +427,13 @@ TEST(JsonReader, ReadsLargeAnswersBetweenSmallOnes) {
     broken += "}";
     EXPECT_TRUE(readerRefuses(withRoom(broken)));
     EXPECT_EQ(sumOf(large, false), expected);
+    // A larger answer than any before it, then the large one again.
+    QByteArray larger = large;
+    larger.chop(4);
+    for (int i = 0; i < 120000; ++i) larger += R"(,{"n": 1, "t": "ذهب"})";
+    larger += ",{}]";
+    EXPECT_EQ(sumOf(larger, false), expected + 120000);
+    EXPECT_EQ(sumOf(large, false), expected);
 }
 
 // An answer that is one scalar is that scalar alone, white space around it allowed: the tree's rule,
