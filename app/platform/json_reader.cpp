@@ -53,7 +53,7 @@ template <class T>
     return result.value_unsafe();
 }
 
-bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+[[gnu::always_inline]] inline bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
 // A token as the reader hands it out runs on to the next token; this is the token alone.
 std::string_view trimmedToken(std::string_view token) {
@@ -386,6 +386,30 @@ struct Reach {
 ParserIndexTag::type reach(ParserIndexTag);
 template struct Reach<ParserIndexTag, &od::parser::implementation>;
 
+// The same way to the place the parser's iterator has reached in that index, for the one reading
+// that walks the index itself (PlainRowReader): from a value to the iterator of the whole answer,
+// to its place and to its parser.
+struct ValueIteratorTag {
+    using type = od::value_iterator od::value::*;
+};
+struct AnswerIteratorTag {
+    using type = od::json_iterator* od::value_iterator::*;
+};
+struct TokenTag {
+    using type = od::token_iterator od::json_iterator::*;
+};
+struct IteratorParserTag {
+    using type = od::parser* od::json_iterator::*;
+};
+ValueIteratorTag::type reach(ValueIteratorTag);
+AnswerIteratorTag::type reach(AnswerIteratorTag);
+TokenTag::type reach(TokenTag);
+IteratorParserTag::type reach(IteratorParserTag);
+template struct Reach<ValueIteratorTag, &od::value::iter>;
+template struct Reach<AnswerIteratorTag, &od::value_iterator::_json_iter>;
+template struct Reach<TokenTag, &od::json_iterator::token>;
+template struct Reach<IteratorParserTag, &od::json_iterator::parser>;
+
 }  // namespace
 
 // A parser, and the pages under its index of a large answer. Fresh memory costs a page fault per
@@ -395,13 +419,23 @@ template struct Reach<ParserIndexTag, &od::parser::implementation>;
 // and asked for in large pages, so that writing it costs a fault per 2 MiB (an index the heap
 // places starts anywhere, and the 4 KiB pages before its first boundary cost 2 ms more). The
 // parser never frees that mapping: it is taken back from the parser before the parser replaces
-// its index or goes, and unmapped.
+// its index or goes.
+//
+// Even in large pages, fresh memory is memory the system must clear first (8 MiB for that report,
+// a third of the time its reading takes). A mapping taken back is therefore not unmapped but handed
+// back lazily (the system takes its pages whenever it needs them, without writing them anywhere)
+// and kept as a spare for the next large answer, whose index then lands in pages that are still
+// there unless the system took them. The spare goes for good with the parser, once answers stay
+// small (see dropSpare) or when a larger answer needs a larger one.
 class ReaderParser {
 public:
     ReaderParser() = default;
     ReaderParser(const ReaderParser&) = delete;
     ReaderParser& operator=(const ReaderParser&) = delete;
-    ~ReaderParser() { givePagesBack(); }
+    ~ReaderParser() {
+        givePagesBack();
+        dropSpare();
+    }
 
     od::parser& parser() { return _parser; }
     size_t capacity() const { return _parser.capacity(); }
@@ -414,10 +448,19 @@ public:
         if (size > kKeptCapacity) lendPages(size);
     }
 
-    // Gives back every buffer.
+    // Gives back every buffer (the pages of the spare mapping lazily: see the class).
     void reset() {
         givePagesBack();
         _parser = od::parser();
+    }
+
+    // Unmaps the spare mapping.
+    void dropSpare() {
+#ifdef __linux__
+        if (_spare) munmap(_spare, _spareSize);
+        _spare = nullptr;
+        _spareSize = 0;
+#endif
     }
 
 private:
@@ -430,12 +473,21 @@ private:
         if (!index) return;
         constexpr size_t large = size_t(2) << 20;
         const size_t bytes = (size + 1024) * sizeof(uint32_t);
-        void* mapped = mmap(nullptr, bytes + large, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-        if (mapped == MAP_FAILED) return;  // the parser's own index serves
+        void* mapped = nullptr;
+        if (_spare && _spareSize >= bytes + large) {
+            mapped = _spare;
+            _mappedSize = _spareSize;
+            _spare = nullptr;
+            _spareSize = 0;
+        } else {
+            dropSpare();
+            mapped = mmap(nullptr, bytes + large, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+            if (mapped == MAP_FAILED) return;  // the parser's own index serves
+            _mappedSize = bytes + large;
+        }
         const auto start = (reinterpret_cast<std::uintptr_t>(mapped) + large - 1) & ~std::uintptr_t(large - 1);
         madvise(reinterpret_cast<void*>(start), bytes, MADV_HUGEPAGE);  // advice: ignored where unavailable
         _mapped = mapped;
-        _mappedSize = bytes + large;
         index->structural_indexes.reset(reinterpret_cast<uint32_t*>(start));
 #else
         (void)size;
@@ -446,7 +498,17 @@ private:
 #ifdef __linux__
         if (!_mapped) return;
         if (auto& index = _parser.*reach(ParserIndexTag{})) (void)index->structural_indexes.release();
+        dropSpare();
+#ifdef MADV_FREE
+        if (madvise(_mapped, _mappedSize, MADV_FREE) == 0) {
+            _spare = _mapped;
+            _spareSize = _mappedSize;
+        } else {
+            munmap(_mapped, _mappedSize);
+        }
+#else
         munmap(_mapped, _mappedSize);
+#endif
         _mapped = nullptr;
         _mappedSize = 0;
 #endif
@@ -455,6 +517,8 @@ private:
     od::parser _parser;
     void* _mapped = nullptr;
     size_t _mappedSize = 0;
+    void* _spare = nullptr;
+    size_t _spareSize = 0;
 };
 
 namespace {
@@ -662,12 +726,105 @@ bool sameAnswerBytes(const char* a, const char* b, size_t n) {
 }
 }  // namespace
 
+// A row of a table read straight from the parser's index of the answer, where the index gives
+// every key, colon, value and comma or brace of an object as one entry each: the common row, whose
+// keys and texts hold no escape and whose members are all scalars, at a fraction of the cost of the
+// parser's iterator. The row is checked as the iterator checks it (a key, a colon, a checked scalar,
+// then a comma or the closing brace, for every field); anything else (an escape, an array or object
+// member, an empty or malformed row) leaves the row to the iterator, which reads it again from its
+// start and refuses what it refuses.
+struct PlainRowReader {
+    // Reads the object `row` (about to be read) into fields, keeping `same` as Value::readFieldTokens
+    // keeps it. On false, the row is unread and `fields` holds only what a reading of the row from its
+    // start puts right: its keys are those of the row before wherever `same` is still true.
+    static bool read(od::value& row, FieldTokens& fields, bool& same) {
+        od::json_iterator& iter = *((row.*reach(ValueIteratorTag{})).*reach(AnswerIteratorTag{}));
+        const auto& index = (iter.*reach(IteratorParserTag{}))->*reach(ParserIndexTag{});
+        const uint32_t* at = iter.position();
+        const uint32_t* const end = index->structural_indexes.get() + index->n_structural_indexes;
+        const char* const bytes = reinterpret_cast<const char*>(iter.peek(at)) - *at;
+        if (at >= end || bytes[*at] != '{') return false;
+        ++at;
+        const size_t before = size_t(fields._count);
+        size_t count = 0;
+        size_t room = fields._keys.size();
+        std::string_view* keys = fields._keys.data();
+        std::string_view* writtenKeys = fields._written.data();
+        std::string_view* tokens = fields._tokens.data();
+        for (;;) {
+            // at: the key, its colon, the value, then a comma or the closing brace, each an entry of the
+            // index that points at a byte other than white space.
+            if (end - at < 4) return false;
+            const char* key = bytes + at[0];
+            if (*key != '"' || bytes[at[1]] != ':') return false;
+            ++key;
+            if (count == room) {
+                fields._keys.emplace_back();
+                fields._written.emplace_back();
+                fields._tokens.emplace_back();
+                room = fields._keys.size();
+                keys = fields._keys.data();
+                writtenKeys = fields._written.data();
+                tokens = fields._tokens.data();
+            }
+            // A key written as the one at its place before is that key (see readFieldTokens).
+            const std::string_view written = writtenKeys[count];
+            if (!(same && count < before && written.data() && key[written.size()] == '"' &&
+                  sameAnswerBytes(key, written.data(), written.size()))) {
+                const char* close = quoteOrBackslash(key);
+                if (*close == '\\') return false;
+                const std::string_view name(key, size_t(close - key));
+                same = same && count < before && name == keys[count];
+                keys[count] = writtenKeys[count] = name;
+            }
+            // The value runs to the next entry, white space after it left out.
+            const char* value = bytes + at[2];
+            size_t size = at[3] - at[2];
+            while (isSpace(value[size - 1])) --size;
+            const std::string_view token(value, size);
+            switch (*value) {
+            case '"':
+                if (size < 2 || value[size - 1] != '"' || hasBackslashInAnswer(value + 1, size - 2)) return false;
+                break;
+            case 't':
+                if (token != "true") return false;
+                break;
+            case 'f':
+                if (token != "false") return false;
+                break;
+            case 'n':
+                if (token != "null") return false;
+                break;
+            default: {
+                const NumberShape shape = answerNumberShape(token);
+                if (shape == NumberShape::Invalid) return false;
+                if (size > 300 || shape == NumberShape::Exponent) readNumber(token, shape);
+                break;
+            }
+            }
+            tokens[count++] = token;
+            const char separator = bytes[at[3]];
+            at += 4;
+            if (separator == '}') break;
+            if (separator != ',') return false;
+        }
+        fields._sameKeys = same && count == before;
+        fields._count = qsizetype(count);
+        // The iterator goes on after the closing brace, one level up, where its own reading of the row
+        // would have left it.
+        (iter.*reach(TokenTag{})).set_position(at);
+        iter.ascend_to(iter.depth() - 1);
+        return true;
+    }
+};
+
 void Value::readFieldTokens(FieldTokens& fields, FunctionRef<void(std::string_view, const Value&)> nested) const {
     if (_impl->kind != Kind::Object) fail("not an object");
     _impl->startReading();
     const size_t before = size_t(fields._count);
     const bool follows = fields._count >= 0;
     bool same = follows;
+    if (PlainRowReader::read(*_impl->value, fields, same)) return;
     size_t count = 0;
     for (auto item : take(_impl->value->get_object())) {
         od::field& field = held(item);
@@ -860,7 +1017,10 @@ struct Document::Impl {
             shared.bytes.reset();
             shared.capacity = 0;
         }
-        if (unused) shared.smallerInARow = 0;
+        if (unused) {
+            shared.parser.dropSpare();
+            shared.smallerInARow = 0;
+        }
     }
 
     void start() {

@@ -118,6 +118,7 @@ public:
 
 private:
     friend class Value;
+    friend struct PlainRowReader;
     std::vector<std::string_view> _keys;     // as the answer gives them, escapes read
     std::vector<std::string_view> _written;  // between the quotes, as written in the answer
     std::vector<std::string_view> _tokens;

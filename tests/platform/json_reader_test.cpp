@@ -2,6 +2,7 @@
 
 #include <QStringList>
 #include <QThread>
+#include <functional>
 #include <iterator>
 #include <random>
 
@@ -78,6 +79,54 @@ bool readerRefusesRead(const QByteArray& text, Reading way = Reading::Texts) {
 bool readerRefusesTokens(const QByteArray& text) { return readerRefusesRead(text, Reading::Tokens); }
 bool readerRefusesFieldTokens(const QByteArray& text) { return readerRefusesRead(text, Reading::FieldTokens); }
 bool readerRefusesRowTokens(const QByteArray& text) { return readerRefusesRead(text, Reading::RowTokens); }
+
+// Every key and scalar token of the answer's objects as rows or as fields are read ("key=token", or
+// "key=" where a nested member is handed out), and after each object whether it had the keys of the
+// object before it in the same list.
+struct ReaderTestKeysBefore {
+    bool any = false;
+    std::vector<std::string> keys;
+};
+std::vector<std::string> tokensOf(const QByteArray& text, Reading way) {
+    std::vector<std::string> out;
+    std::function<void(const json::Value&, json::FieldTokens*, ReaderTestKeysBefore*)> walk =
+        [&](const json::Value& value, json::FieldTokens* rows, ReaderTestKeysBefore* before) {
+            if (value.isArray()) {
+                json::FieldTokens members;
+                ReaderTestKeysBefore keys;
+                value.forEachElement([&](const json::Value& element) { walk(element, &members, &keys); });
+            } else if (!value.isObject()) {
+                out.push_back(std::string(value.scalarToken()));
+            } else if (way == Reading::RowTokens) {
+                json::FieldTokens own;
+                json::FieldTokens& fields = rows ? *rows : own;
+                value.readFieldTokens(fields, [&](std::string_view key, const json::Value& member) {
+                    out.push_back(std::string(key) + "=");
+                    walk(member, nullptr, nullptr);
+                });
+                for (qsizetype i = 0; i < fields.size(); ++i)
+                    if (!fields.token(i).empty()) out.push_back(std::string(fields.key(i)) + "=" + std::string(fields.token(i)));
+                out.push_back(fields.sameKeys() ? "same keys" : "new keys");
+            } else {
+                std::vector<std::string> keys, scalars;
+                value.forEachFieldToken(
+                    [&](std::string_view key, std::string_view token) {
+                        keys.emplace_back(key);
+                        scalars.push_back(std::string(key) + "=" + std::string(token));
+                    },
+                    [&](std::string_view key, const json::Value& member) {
+                        keys.emplace_back(key);
+                        out.push_back(std::string(key) + "=");
+                        walk(member, nullptr, nullptr);
+                    });
+                out.insert(out.end(), scalars.begin(), scalars.end());
+                out.push_back(before && before->any && before->keys == keys ? "same keys" : "new keys");
+                if (before) *before = {true, keys};
+            }
+        };
+    json::Document(text).read([&](const json::Value& root) { walk(root, nullptr, nullptr); });
+    return out;
+}
 
 bool treeRefuses(const QByteArray& text) {
     try {
@@ -217,7 +266,8 @@ TEST(JsonReader, FieldsInTheAnswersOrderAndEachValueReadOnce) {
 // a row with fewer or more keys) is read as written.
 TEST(JsonReader, RowsReadIntoTheSameFieldsKeepTheirOwnKeys) {
     const QByteArray answer = withRoom(R"([{"ab": 1, "c": "x"}, {"ab": 2, "c": "y"}, {"abc": 3, "c": "z"}, {"a": 4},
-        {"a\u0062": 5, "c": null}, {"ab": [6], "c": true}, {"ab": 7, "c": "w", "d": -0.5}, {}, {}, {"a\"": 8}, {"a\"": 9}])");
+        {"a\u0062": 5, "c": null}, {"ab": [6], "c": true}, {"ab": 7, "c": "w", "d": -0.5}, {}, {}, {"a\"": 8}, {"a\"": 9},
+        {"ab": 1, "c": 2}, {"ab": 3, "d": "\u0041"}, {"ab": 4, "d": [5]}, {"ab": 6, "d": 7}, {"ab": 8, "d": 9 , "e": 1}])");
     struct Expected {
         const char* fields;  // key=token, ...
         bool same;
@@ -225,7 +275,10 @@ TEST(JsonReader, RowsReadIntoTheSameFieldsKeepTheirOwnKeys) {
     const std::vector<Expected> expected{
         {"ab=1,c=\"x\"", false}, {"ab=2,c=\"y\"", true},         {"abc=3,c=\"z\"", false},
         {"a=4", false},        {"ab=5,c=null", false},         {"ab=[6],c=true", true},
-        {"ab=7,c=\"w\",d=-0.5", false}, {"", false},  {"", true}, {"a\"=8", false}, {"a\"=9", true}};
+        {"ab=7,c=\"w\",d=-0.5", false}, {"", false},  {"", true}, {"a\"=8", false}, {"a\"=9", true},
+        // a key that differs before a value that needs the escapes read, a nested member, plain rows again
+        {"ab=1,c=2", false}, {"ab=3,d=\"\\u0041\"", false}, {"ab=4,d=[5]", true}, {"ab=6,d=7", true},
+        {"ab=8,d=9,e=1", false}};
     std::vector<Expected> seen;
     std::vector<std::string> texts;
     json::Document(answer).read([&](const json::Value& root) {
@@ -313,6 +366,7 @@ TEST(JsonReader, AcceptsExactlyWhatAStrictParserAccepts) {
         R"({"data": [{"bond_num": "12", "total": "3750.125", "vat": 15, "paid": true, "name": "ذهب"}],
             "links": {"next": null, "pages": [1, 2, -3e2]}, "msg": "a\"b\\u0041"})",
         R"([[], {}, [""], {"": ""}, 0, -0.5, 1E+2, false, "x:y", ",", "}"])",
+        R"({"rows": [{"a": 1, "b": "x", "c": null}, {"a": -2.5, "b": "y", "c": true}, {"a": 3, "b": "", "c": false}]})",
     };
     // What a defect is made of.
     const QByteArray pieces[] = {"{", "}", "[", "]", ":", ",", "\"", "\\", " ", "0", "7", ".", "-", "e",
@@ -337,6 +391,7 @@ TEST(JsonReader, AcceptsExactlyWhatAStrictParserAccepts) {
         ASSERT_EQ(readerRefusesTokens(answer), !strict) << answer.constData();
         ASSERT_EQ(readerRefusesFieldTokens(answer), !strict) << answer.constData();
         ASSERT_EQ(readerRefusesRowTokens(answer), !strict) << answer.constData();
+        if (strict) ASSERT_EQ(tokensOf(answer, Reading::RowTokens), tokensOf(answer, Reading::FieldTokens)) << answer.constData();
     }
     EXPECT_GT(accepted, 1000);  // the defects leave enough well-formed answers to compare both ways
 }
@@ -371,6 +426,13 @@ TEST(JsonReader, ReadsLargeAnswersBetweenSmallOnes) {
     broken.chop(1);
     broken += "}";
     EXPECT_TRUE(readerRefuses(withRoom(broken)));
+    EXPECT_EQ(sumOf(large, false), expected);
+    // A larger answer than any before it, then the large one again.
+    QByteArray larger = large;
+    larger.chop(4);
+    for (int i = 0; i < 120000; ++i) larger += R"(,{"n": 1, "t": "ذهب"})";
+    larger += ",{}]";
+    EXPECT_EQ(sumOf(larger, false), expected + 120000);
     EXPECT_EQ(sumOf(large, false), expected);
 }
 
