@@ -419,23 +419,13 @@ template struct Reach<IteratorParserTag, &od::json_iterator::parser>;
 // and asked for in large pages, so that writing it costs a fault per 2 MiB (an index the heap
 // places starts anywhere, and the 4 KiB pages before its first boundary cost 2 ms more). The
 // parser never frees that mapping: it is taken back from the parser before the parser replaces
-// its index or goes.
-//
-// Even in large pages, fresh memory is memory the system must clear first (8 MiB for that report,
-// a third of the time its reading takes). A mapping taken back is therefore not unmapped but handed
-// back lazily (the system takes its pages whenever it needs them, without writing them anywhere)
-// and kept as a spare for the next large answer, whose index then lands in pages that are still
-// there unless the system took them. The spare goes for good with the parser, once answers stay
-// small (see dropSpare) or when a larger answer needs a larger one.
+// its index or goes, and unmapped.
 class ReaderParser {
 public:
     ReaderParser() = default;
     ReaderParser(const ReaderParser&) = delete;
     ReaderParser& operator=(const ReaderParser&) = delete;
-    ~ReaderParser() {
-        givePagesBack();
-        dropSpare();
-    }
+    ~ReaderParser() { givePagesBack(); }
 
     od::parser& parser() { return _parser; }
     size_t capacity() const { return _parser.capacity(); }
@@ -448,19 +438,10 @@ public:
         if (size > kKeptCapacity) lendPages(size);
     }
 
-    // Gives back every buffer (the pages of the spare mapping lazily: see the class).
+    // Gives back every buffer.
     void reset() {
         givePagesBack();
         _parser = od::parser();
-    }
-
-    // Unmaps the spare mapping.
-    void dropSpare() {
-#ifdef __linux__
-        if (_spare) munmap(_spare, _spareSize);
-        _spare = nullptr;
-        _spareSize = 0;
-#endif
     }
 
 private:
@@ -473,21 +454,12 @@ private:
         if (!index) return;
         constexpr size_t large = size_t(2) << 20;
         const size_t bytes = (size + 1024) * sizeof(uint32_t);
-        void* mapped = nullptr;
-        if (_spare && _spareSize >= bytes + large) {
-            mapped = _spare;
-            _mappedSize = _spareSize;
-            _spare = nullptr;
-            _spareSize = 0;
-        } else {
-            dropSpare();
-            mapped = mmap(nullptr, bytes + large, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-            if (mapped == MAP_FAILED) return;  // the parser's own index serves
-            _mappedSize = bytes + large;
-        }
+        void* mapped = mmap(nullptr, bytes + large, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (mapped == MAP_FAILED) return;  // the parser's own index serves
         const auto start = (reinterpret_cast<std::uintptr_t>(mapped) + large - 1) & ~std::uintptr_t(large - 1);
         madvise(reinterpret_cast<void*>(start), bytes, MADV_HUGEPAGE);  // advice: ignored where unavailable
         _mapped = mapped;
+        _mappedSize = bytes + large;
         index->structural_indexes.reset(reinterpret_cast<uint32_t*>(start));
 #else
         (void)size;
@@ -498,17 +470,7 @@ private:
 #ifdef __linux__
         if (!_mapped) return;
         if (auto& index = _parser.*reach(ParserIndexTag{})) (void)index->structural_indexes.release();
-        dropSpare();
-#ifdef MADV_FREE
-        if (madvise(_mapped, _mappedSize, MADV_FREE) == 0) {
-            _spare = _mapped;
-            _spareSize = _mappedSize;
-        } else {
-            munmap(_mapped, _mappedSize);
-        }
-#else
         munmap(_mapped, _mappedSize);
-#endif
         _mapped = nullptr;
         _mappedSize = 0;
 #endif
@@ -517,8 +479,6 @@ private:
     od::parser _parser;
     void* _mapped = nullptr;
     size_t _mappedSize = 0;
-    void* _spare = nullptr;
-    size_t _spareSize = 0;
 };
 
 namespace {
@@ -1017,10 +977,7 @@ struct Document::Impl {
             shared.bytes.reset();
             shared.capacity = 0;
         }
-        if (unused) {
-            shared.parser.dropSpare();
-            shared.smallerInARow = 0;
-        }
+        if (unused) shared.smallerInARow = 0;
     }
 
     void start() {
