@@ -227,7 +227,9 @@ ReportContentBuilder::Layout ReportScreenFrame::contentLayout() const {
 }
 
 ReportContentBuilder* ReportScreenFrame::buildContent(const ReportData& data) {
-    return new ReportContentBuilder(data, _cubits.settings, _cubits.visibility, nullptr, contentLayout());
+    // Made in its place: a results view moved into the page later has its style worked out again
+    // with all it holds.
+    return new ReportContentBuilder(data, _cubits.settings, _cubits.visibility, _resultsArea, contentLayout());
 }
 
 void ReportScreenFrame::updateBar(const std::shared_ptr<const ReportState>& state) {
