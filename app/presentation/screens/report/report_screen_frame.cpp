@@ -227,9 +227,7 @@ ReportContentBuilder::Layout ReportScreenFrame::contentLayout() const {
 }
 
 ReportContentBuilder* ReportScreenFrame::buildContent(const ReportData& data) {
-    // Made in its place: a results view moved into the page later has its style worked out again
-    // with all it holds.
-    return new ReportContentBuilder(data, _cubits.settings, _cubits.visibility, _resultsArea, contentLayout());
+    return new ReportContentBuilder(data, _cubits.settings, _cubits.visibility, nullptr, contentLayout());
 }
 
 void ReportScreenFrame::updateBar(const std::shared_ptr<const ReportState>& state) {
