@@ -323,12 +323,7 @@ LedgerFooterView::LedgerFooterView(LedgerTableView* table, QWidget* parent) : Le
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setAlternatingRowColors(false);
     setShowGrid(false);
-    setFont(Theme::font(Theme::kBaseFontPointSize, true));
-    QColor tint = AppColors::primary;
-    tint.setAlphaF(0.08);
-    QPalette p = palette();
-    p.setColor(QPalette::Base, tint);
-    setPalette(p);
+    setFont(Theme::font(Theme::kBaseFontPointSize, true));  // on the table's white, in bold
     setFixedHeight(kRowHeight);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     connect(table->horizontalHeader(), &QHeaderView::sectionResized, this,
