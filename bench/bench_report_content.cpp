@@ -6,7 +6,8 @@
 // shown report holds at its peak (the answer's bytes included, while painted, scrolled to its end
 // and back) against the answer's size (target <= 1.5); and the first paint of 100 rows next to that
 // of 10,000, as cards and as the table of desktop widths (target: within 20 % of each other). The
-// figures are the medians of three runs of the program; under each sum's figure, where it goes.
+// figures are the medians of three runs of the program; under each sum's figure, where it goes. The
+// application's theme (font, palette, style sheet) is installed as the program installs it.
 #include <malloc.h>
 
 #include <QAbstractItemView>
@@ -27,6 +28,7 @@
 #include "support/figures.h"
 #include "support/json_walk.h"
 #include "widgets/report/report_content_builder.h"
+#include "widgets/theme/theme.h"
 
 namespace {
 
@@ -109,6 +111,7 @@ int main(int argc, char** argv) {
     if (auto code = bench::medianOfRuns(3)) return *code;
     QStandardPaths::setTestModeEnabled(true);
     QApplication app(argc, argv);
+    Theme::install();  // the application's font, palette and style sheet, as the program has them
 
     ReportType report;
     report.chosenColumnsValues = {"bond_num", "bond_date", "client_name", "account_name", "total_weight",

@@ -241,3 +241,38 @@ TEST(LedgerCells, MeasuredAndPaintedAsTheStyleDoes) {
         }
     }
 }
+
+// A card's label or value is drawn as the painter draws the text elided to the cell's width: the same
+// pixels for texts in either direction, in either font, on pages of either direction, at the start
+// of either side, fitting with room, fitting within a pixel, and cut.
+TEST(CardCells, ALineIsDrawnAsThePainterDrawsItsElidedText) {
+    const QStringList texts = {QStringLiteral("مؤسسة الخليج للمجوهرات 12"), "Alnada Jewellery Est.", "-2750.250",
+                               QStringLiteral("—"), "", QStringLiteral("خاتم ذهب (عيار 21)"),
+                               QStringLiteral("Sara العتيبي"), "trailing  ", QStringLiteral("two\nlines"), "12:30 [A]"};
+    const auto draw = [](const QFont& font, const QRect& cell, int flags, const QString& text, bool own) {
+        QImage image(cell.width() + 40, cell.height() + 12, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        painter.setFont(font);
+        painter.setPen(AppColors::text);
+        if (own) report_cells::drawElidedLine(&painter, cell, flags, text);
+        else
+            painter.drawText(cell, flags | Qt::TextSingleLine,
+                             QFontMetrics(font).elidedText(text, Qt::ElideRight, cell.width()));
+        return image;
+    };
+    for (const QFont& font : {report_cells::labelFont(), report_cells::valueFont()}) {
+        const QFontMetrics metrics(font);
+        for (const QString& text : texts) {
+            const int natural = metrics.horizontalAdvance(text);
+            for (const int width : {natural + 60, natural + 1, natural, std::max(8, natural / 2)}) {
+                const QRect cell(20, 6, width, metrics.height());
+                for (const Qt::LayoutDirection page : {Qt::LeftToRight, Qt::RightToLeft}) {
+                    const int flags = text_direction::drawFlags(text, Qt::AlignLeading | Qt::AlignTop, page);
+                    EXPECT_TRUE(draw(font, cell, flags, text, true) == draw(font, cell, flags, text, false))
+                        << text.toStdString() << " in " << width << " px, page " << page;
+                }
+            }
+        }
+    }
+}

@@ -24,7 +24,7 @@
 #include "widgets/theme/theme.h"
 
 namespace {
-// A heading's padding on each side of its text.
+// A heading's padding on each side of its text (the theme's rule for ledger headings).
 constexpr int kHeadingPadding = 8;
 // How much taller the heading row is than a row whose height is set.
 constexpr int kHeadingExtra = 4;
@@ -98,13 +98,19 @@ private:
 };
 
 // Lays `layout` out as one line `width` wide in the cell's direction and alignment, as the style
-// lays a cell's text out; returns the line.
+// lays a cell's text out; returns the line. A text laid out before (measured, now painted) keeps its
+// line and only takes the new width: a new layout would shape the text again.
 QTextLine layOutLine(QTextLayout& layout, const QStyleOptionViewItem& option, qreal width) {
     QTextOption textOption;
     textOption.setWrapMode(QTextOption::ManualWrap);
     textOption.setTextDirection(option.direction);
     textOption.setAlignment(QStyle::visualAlignment(option.direction, option.displayAlignment));
     layout.setTextOption(textOption);
+    if (layout.lineCount() == 1) {
+        QTextLine line = layout.lineAt(0);
+        line.setLineWidth(width);
+        return line;
+    }
     layout.beginLayout();
     QTextLine line = layout.createLine();
     line.setLineWidth(width);
@@ -225,13 +231,7 @@ LedgerTableView::LedgerTableView(QWidget* parent) : QTableView(parent) {
     p.setColor(QPalette::Base, AppColors::surface);
     p.setColor(QPalette::AlternateBase, AppColors::surfaceMuted);
     setPalette(p);
-    QColor selected = AppColors::primary;
-    selected.setAlphaF(0.16);
-    setStyleSheet(QStringLiteral("QTableView { gridline-color: %1; selection-background-color: %2; selection-color: %3; }"
-                                 "QHeaderView::section { background: %4; color: %3; padding: 4px %6px; border: none;"
-                                 " border-bottom: 1px solid %5; border-right: 1px solid %1; }")
-                      .arg(AppColors::divider.name(), selected.name(QColor::HexArgb), AppColors::text.name(),
-                           AppColors::surfaceMuted.name(), AppColors::border.name(), QString::number(kHeadingPadding)));
+    // The grid, selection and heading colours are the theme's rules for every ledger table.
 }
 
 QString LedgerTableView::selectedText() const {
@@ -323,12 +323,7 @@ LedgerFooterView::LedgerFooterView(LedgerTableView* table, QWidget* parent) : Le
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setAlternatingRowColors(false);
     setShowGrid(false);
-    setFont(Theme::font(Theme::kBaseFontPointSize, true));
-    QColor tint = AppColors::primary;
-    tint.setAlphaF(0.08);
-    QPalette p = palette();
-    p.setColor(QPalette::Base, tint);
-    setPalette(p);
+    setFont(Theme::font(Theme::kBaseFontPointSize, true));  // on the table's white, in bold
     setFixedHeight(kRowHeight);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     connect(table->horizontalHeader(), &QHeaderView::sectionResized, this,
@@ -359,9 +354,7 @@ bool LedgerFooterView::eventFilter(QObject* watched, QEvent* event) {
 
 LedgerTable::LedgerTable(QAbstractItemModel* rows, QAbstractItemModel* footer, QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("ledger"));
-    setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("#ledger { border: 1px solid %1; border-radius: 8px; background: %2; }")
-                      .arg(AppColors::border.name(), AppColors::surface.name()));
+    setAttribute(Qt::WA_StyledBackground);  // the box: the theme's rule for every ledger
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(1, 1, 1, 1);
     column->setSpacing(0);
@@ -371,7 +364,10 @@ LedgerTable::LedgerTable(QAbstractItemModel* rows, QAbstractItemModel* footer, Q
     if (footer) {
         auto* line = new QFrame(this);
         line->setFixedHeight(1);
-        line->setStyleSheet(QStringLiteral("background: %1;").arg(AppColors::border.name()));
+        QPalette linePalette = line->palette();
+        linePalette.setColor(QPalette::Window, AppColors::border);
+        line->setPalette(linePalette);
+        line->setAutoFillBackground(true);
         column->addWidget(line);
         _footer = new LedgerFooterView(_table, this);
         _footer->setModel(footer);

@@ -2,6 +2,8 @@
 
 #include <QFontMetrics>
 #include <QPainter>
+#include <QTextLayout>
+#include <algorithm>
 
 #include "widgets/theme/rounded_box.h"
 #include "widgets/theme/text_direction.h"
@@ -37,6 +39,48 @@ int cardHeight(int lines) {
 
 QString shownValue(const QString& value) { return value.isEmpty() ? QStringLiteral("—") : value; }
 
+void drawElidedLine(QPainter* painter, const QRect& rect, int flags, const QString& text) {
+    // Laid out as the painter lays one line out: left-aligned in an unbounded line, then placed in the
+    // rect by its alignment, clipped where it would reach out of it.
+    const bool plain = (flags & Qt::AlignVertical_Mask) == Qt::AlignTop && !(flags & Qt::AlignHCenter) &&
+                       std::none_of(text.begin(), text.end(), [](QChar c) {
+                           return c == QLatin1Char('\n') || c == QLatin1Char('\r') || c == QLatin1Char('\t') ||
+                                  c == QChar(0x9c);  // the painter's own handling of these stays with it
+                       });
+    if (plain && !text.isEmpty()) {
+        QTextLayout layout(text, painter->font());
+        QTextOption option;
+        option.setTextDirection(flags & Qt::TextForceRightToLeft  ? Qt::RightToLeft
+                                : flags & Qt::TextForceLeftToRight ? Qt::LeftToRight
+                                                                   : painter->layoutDirection());
+        option.setAlignment(Qt::AlignLeft);
+        option.setFlags(QTextOption::IncludeTrailingSpaces);
+        layout.setTextOption(option);
+        layout.setCacheEnabled(true);
+        layout.beginLayout();
+        QTextLine line = layout.createLine();
+        line.setLineWidth(0x01000000);
+        line.setPosition(QPointF(0, 0));
+        layout.endLayout();
+        const qreal width = line.naturalTextWidth();
+        // Within a pixel of the edge the painter's own measure decides whether the text is cut.
+        if (width <= rect.width() - 1) {
+            const QRectF room(rect);
+            const bool right = flags & Qt::AlignRight;
+            const QRectF bounds(room.x() + (right ? room.width() - width : 0), room.y(), width, line.height());
+            const bool clip = !room.contains(bounds);
+            if (clip) {
+                painter->save();
+                painter->setClipRect(room, Qt::IntersectClip);
+            }
+            line.draw(painter, QPointF(room.x() + (right ? room.width() - line.horizontalAdvance() : 0), room.y()));
+            if (clip) painter->restore();
+            return;
+        }
+    }
+    painter->drawText(rect, flags | Qt::TextSingleLine, QFontMetrics(painter->font()).elidedText(text, Qt::ElideRight, rect.width()));
+}
+
 void paintInfoCell(QPainter* painter, const QRect& rect, const Cell& cell, Qt::LayoutDirection direction) {
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing);
@@ -50,14 +94,12 @@ void paintInfoCell(QPainter* painter, const QRect& rect, const Cell& cell, Qt::L
     painter->setFont(labelFont());
     painter->setPen(AppColors::textMuted);
     const QRect labelRect(inner.left(), inner.top(), inner.width(), lm.height());
-    painter->drawText(labelRect, text_direction::drawFlags(cell.first, start, direction) | Qt::TextSingleLine,
-                      lm.elidedText(cell.first, Qt::ElideRight, inner.width()));
+    drawElidedLine(painter, labelRect, text_direction::drawFlags(cell.first, start, direction), cell.first);
     painter->setFont(valueFont());
     painter->setPen(AppColors::text);
     const QRect valueRect(inner.left(), labelRect.bottom() + 1 + 4, inner.width(), vm.height());
     const QString value = shownValue(cell.second);
-    painter->drawText(valueRect, text_direction::drawFlags(value, start, direction) | Qt::TextSingleLine,
-                      vm.elidedText(value, Qt::ElideRight, inner.width()));
+    drawElidedLine(painter, valueRect, text_direction::drawFlags(value, start, direction), value);
     painter->restore();
 }
 

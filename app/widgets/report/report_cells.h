@@ -34,6 +34,11 @@ int cardHeight(int lines);
 // The text a cell shows for a value: "—" for an empty one, anything else unchanged.
 QString shownValue(const QString& value);
 
+// Draws `text` on one line in `rect` as QPainter::drawText(rect, flags | Qt::TextSingleLine, text
+// elided at the right to the rect's width) draws it, with the painter's font and pen; a text that
+// fits is shaped once for its measure and its paint. `flags`: a horizontal alignment, Qt::AlignTop,
+// and the text's direction forced or not.
+void drawElidedLine(QPainter* painter, const QRect& rect, int flags, const QString& text);
 // Paints one cell (white box, thin light border, the grey label over the dark value, 4 apart,
 // aligned to the start side of the layout direction).
 void paintInfoCell(QPainter* painter, const QRect& rect, const Cell& cell, Qt::LayoutDirection direction);

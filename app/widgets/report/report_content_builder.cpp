@@ -209,34 +209,37 @@ ReportContentBuilder::ReportContentBuilder(ReportData reportData, ReportSettingC
                               .arg(AppColors::primary.green())
                               .arg(AppColors::primary.blue()));
 
-    auto* body = new QWidget;
-    auto* bodyLayout = new QVBoxLayout(body);
-    bodyLayout->setContentsMargins(0, 0, 0, 0);
-    bodyLayout->setSpacing(20);
-    if (_layout == Layout::Table) {
-        _totalsRow = new ReportTotalsRowModel(_data.totals, this);
-        _table = new LedgerTable(_model, _totalsRow);
-        _table->table()->setObjectName(QStringLiteral("reportTable"));
-        bodyLayout->addWidget(_table, 1);
-    } else {
-        _view = new ReportRowsView;
-        _view->setModel(_model);
-        _totals = new ReportTotalsCard;
-        bodyLayout->addWidget(_view, 1);
-        bodyLayout->addWidget(_totals);
-    }
-
+    // Made from the outside in, each part in its place from the start: a part placed later in a
+    // page has its style worked out again with all it holds.
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
     _card = new SectionCard(tx(QStringLiteral("report.title")), QStringLiteral("table_chart"), AppColors::primary,
                             _settings.isExpanded(ReportSettingCubit::keyResults),
                             [this] {
                                 _settings.setExpanded(ReportSettingCubit::keyResults,
                                                       !_settings.isExpanded(ReportSettingCubit::keyResults));
                             },
-                            {body}, _badge);
+                            {}, _badge, this);
     _card->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(_card, 1);
+    auto* body = new QWidget;
+    body->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);  // the rows take the card's height
+    _card->addChild(body);
+    auto* bodyLayout = new QVBoxLayout(body);
+    bodyLayout->setContentsMargins(0, 0, 0, 0);
+    bodyLayout->setSpacing(20);
+    if (_layout == Layout::Table) {
+        _totalsRow = new ReportTotalsRowModel(_data.totals, this);
+        _table = new LedgerTable(_model, _totalsRow, body);
+        _table->table()->setObjectName(QStringLiteral("reportTable"));
+        bodyLayout->addWidget(_table, 1);
+    } else {
+        _view = new ReportRowsView(body);
+        _view->setModel(_model);
+        _totals = new ReportTotalsCard(body);
+        bodyLayout->addWidget(_view, 1);
+        bodyLayout->addWidget(_totals);
+    }
 
     _model->setRows(_data.reportHesabs);
     refreshFields();

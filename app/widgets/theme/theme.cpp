@@ -136,10 +136,23 @@ QString Theme::styleSheet() {
                "QScrollBar::handle:horizontal { min-width: 32px; }"
                "QScrollBar::handle:hover, QScrollBar::handle:pressed { background: %4; }"
                "QScrollBar::add-line, QScrollBar::sub-line { width: 0; height: 0; border: none; background: none; }"
-               "QScrollBar::add-page, QScrollBar::sub-page { background: none; }")
+               "QScrollBar::add-page, QScrollBar::sub-page { background: none; }"
+               // Ledger tables: light grid, a tinted selection, flat headings over a line; the box
+               // around a table and its totals. Here once for every table: a sheet of each table's
+               // own would be matched again for all its parts whenever it is placed in a page.
+               "LedgerTableView { gridline-color: %3; selection-background-color: %11; selection-color: %9; }"
+               "LedgerTableView QHeaderView::section { background: %7; color: %9; padding: 4px 8px; border: none;"
+               " border-bottom: 1px solid %10; border-right: 1px solid %3; }"
+               "LedgerTable { border: 1px solid %10; border-radius: 8px; background: %12; }")
         .arg(rgb(primary), rgb(primaryDark), rgb(divider), rgb(textMuted), rgb(danger), rgb(neutral),
              rgb(surfaceMuted), rgb(divider), rgb(text))
-        .arg(rgb(border));
+        .arg(rgb(border), selectionTint().name(QColor::HexArgb), rgb(surface));
+}
+
+QColor Theme::selectionTint() {
+    QColor tint = AppColors::primary;
+    tint.setAlphaF(0.16);
+    return tint;
 }
 
 const QPixmap& Theme::appIcon() {

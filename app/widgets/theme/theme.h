@@ -61,4 +61,6 @@ public:
     static void fillBackground(QWidget* widget, const QColor& color);
 
     static QString styleSheet();
+    // The tint of selected cells: the primary colour at 16 %.
+    static QColor selectionTint();
 };
