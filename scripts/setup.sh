@@ -4,7 +4,7 @@
 #   setup.sh windows   the mingw-w64 cross compiler and Wine, for the Windows host and its tests
 set -euo pipefail
 packages=(
-  build-essential cmake ninja-build ccache pkg-config lld
+  build-essential cmake ninja-build ccache pkg-config lld lld-15
   nlohmann-json3-dev libintelrdfpmath-dev libsimdjson-dev libgtest-dev libbenchmark-dev valgrind
   qt6-base-dev qt6-base-dev-tools qt6-pdf-dev qt6-httpserver-dev qt6-websockets-dev qt6-svg-dev qt6-translations-l10n
   qtkeychain-qt6-dev libgl-dev libcurl4-openssl-dev libssl-dev

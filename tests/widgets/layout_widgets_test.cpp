@@ -1,6 +1,8 @@
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QComboBox>
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QLineEdit>
 #include <QTextCharFormat>
 #include <QLabel>
@@ -452,6 +454,19 @@ TEST(MaterialIcons, NamesResolveToTheFont) {
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x) inked += qAlpha(image.pixel(x, y)) > 128;
     EXPECT_GT(inked, 40);
+}
+
+// The icon font the program carries is cut down to the names it knows, under a family of its own:
+// it is the font drawn, and every name has its glyph in it (a name added to the table without cutting
+// the font again would draw nothing).
+TEST(MaterialIcons, EveryKnownNameHasItsGlyphInTheFont) {
+    EXPECT_EQ(QFontInfo(MaterialIcons::font(24)).family(), MaterialIcons::kFontFamily);
+    const QFontMetrics metrics(MaterialIcons::font(24));
+    QStringList missing;
+    for (const QString& name : MaterialIcons::names())
+        if (!metrics.inFontUcs4(MaterialIcons::codepoint(name))) missing << name;
+    EXPECT_TRUE(missing.isEmpty()) << qPrintable(missing.join(QLatin1Char(' ')));
+    EXPECT_FALSE(MaterialIcons::names().isEmpty());
 }
 
 // A feature row is as tall as the lines its title paints: one line when the title fits the width

@@ -13,7 +13,8 @@ struct IconEntry {
     const char* name;
     char32_t codepoint;
 };
-// Sorted by name (binary search).
+// Sorted by name (binary search). The font the program carries holds exactly these code points:
+// cut it again (tools/icon_font/subset.sh) after adding one.
 const IconEntry kIcons[] = {
     {"account_balance", 0xe84f},
     {"account_balance_wallet", 0xe850},
@@ -268,6 +269,13 @@ char32_t MaterialIcons::codepoint(const QString& name) {
                                [](const IconEntry& e, const QByteArray& k) { return qstrcmp(e.name, k.constData()) < 0; });
     if (it == std::end(kIcons) || qstrcmp(it->name, key.constData()) != 0) return 0;
     return it->codepoint;
+}
+
+QStringList MaterialIcons::names() {
+    QStringList all;
+    all.reserve(std::size(kIcons));
+    for (const IconEntry& entry : kIcons) all << QString::fromLatin1(entry.name);
+    return all;
 }
 
 QString MaterialIcons::glyph(const QString& name) {

@@ -7,16 +7,19 @@
 #include <QIcon>
 #include <QPixmap>
 #include <QString>
+#include <QStringList>
 
 class QLabel;
 class QWidget;
 
 class MaterialIcons {
 public:
-    static inline const QString kFontFamily = QStringLiteral("Material Icons");
+    static inline const QString kFontFamily = QStringLiteral("Nuvarel Icons");
 
     // The code point of a name, or 0 when the name is unknown.
     static char32_t codepoint(const QString& name);
+    // Every name known here.
+    static QStringList names();
     // The glyph of a name as text (empty when unknown), to be drawn in font(...).
     static QString glyph(const QString& name);
     // The icon font at a pixel size.

@@ -70,10 +70,13 @@ bool Theme::registerTextFonts() {
     return ok;
 }
 
+// The icon font is the program's own cut of the full font (only the glyphs of the names it knows), so
+// it is always the embedded copy: the full file, even where the system has it, is read nearly whole.
 bool Theme::registerIconFont() {
-    static const bool loaded =
-        addFont(QStringLiteral(":/assets/fonts/MaterialIcons-Regular.ttf"), NUVAREL_FONT_MATERIAL_ICONS,
-                NUVAREL_FONT_MATERIAL_ICONS_SIZE).has_value();
+    static const bool loaded = [] {
+        const QResource resource(QStringLiteral(":/assets/fonts/MaterialIcons-Regular.ttf"));
+        return resource.isValid() && addEmbeddedFont(resource).has_value();
+    }();
     return loaded;
 }
 
