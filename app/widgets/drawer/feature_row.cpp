@@ -17,6 +17,11 @@ namespace {
 constexpr int kPadding = 14;
 constexpr int kTile = 40;
 constexpr int kGap = 14;
+// A width no row reaches: a text laid out to it stays on one line.
+constexpr int kUnbounded = 100000;
+// Room a line keeps beyond its letters' advances before it is taken to fit unwrapped: a last glyph
+// may reach past its advance, and the line breaks before such a glyph.
+constexpr int kOverhang = 16;
 
 const QHash<QString, FeatureStyle>& styles() {
     static const QHash<QString, FeatureStyle> table{
@@ -93,6 +98,12 @@ public:
         _height = int(std::ceil(top));
     }
     int height() const { return _height; }
+    // The width of the widest line's letters.
+    qreal naturalWidth() const {
+        qreal widest = 0;
+        for (int i = 0; i < _layout.lineCount(); ++i) widest = qMax(widest, _layout.lineAt(i).naturalTextWidth());
+        return widest;
+    }
     void draw(QPainter* painter, const QPointF& topLeft) const { _layout.draw(painter, topLeft); }
 
 private:
@@ -120,6 +131,7 @@ FeatureRow::FeatureRow(const QString& icon, const QColor& tint, QWidget* parent)
 
 void FeatureRow::setTitle(const QString& title) {
     setText(title);
+    forgetMeasures();
     setAccessibleName(title);
     updateGeometry();
     update();
@@ -127,9 +139,27 @@ void FeatureRow::setTitle(const QString& title) {
 
 void FeatureRow::setDescription(const QString& description) {
     _description = description;
+    forgetMeasures();
     setAccessibleDescription(description);
     updateGeometry();
     update();
+}
+
+void FeatureRow::setChevron(bool shown) {
+    _chevron = shown;
+    forgetMeasures();
+    updateGeometry();
+    update();
+}
+
+void FeatureRow::forgetMeasures() {
+    _heights.clear();
+    _oneLine.reset();
+}
+
+void FeatureRow::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::LayoutDirectionChange) forgetMeasures();
+    QAbstractButton::changeEvent(event);
 }
 
 int FeatureRow::textIndent() { return kPadding + kTile + kGap; }
@@ -142,12 +172,32 @@ int FeatureRow::textWidth(int rowWidth) const {
 }
 
 int FeatureRow::heightForWidth(int width) const {
+    if (const auto known = _heights.constFind(width); known != _heights.constEnd()) return *known;
     // Measured at the very width the row paints at.
-    const int textWidth = this->textWidth(width);
+    const int height = qMax(minimumSizeHint().height(), textHeight(textWidth(width)) + 20);
+    // A window dragged wider and narrower passes through many widths: only the latest few are kept.
+    if (_heights.size() >= 16) _heights.clear();
+    _heights.insert(width, height);
+    return height;
+}
+
+int FeatureRow::textHeight(int textWidth) const {
+    if (!_oneLine) {
+        const Paragraph title(text(), font(), kUnbounded, layoutDirection());
+        OneLine unwrapped{title.naturalWidth(), title.height()};
+        if (!_description.isEmpty()) {
+            const Paragraph description(_description, descriptionFont(), kUnbounded, layoutDirection());
+            unwrapped.width = qMax(unwrapped.width, description.naturalWidth());
+            unwrapped.height += 2 + description.height();
+        }
+        _oneLine = unwrapped;
+    }
+    // Laid out the same at any width with room for them: each text on its one line.
+    if (textWidth >= _oneLine->width + kOverhang) return _oneLine->height;
     int text = Paragraph(this->text(), font(), textWidth, layoutDirection()).height();
     if (!_description.isEmpty())
         text += 2 + Paragraph(_description, descriptionFont(), textWidth, layoutDirection()).height();
-    return qMax(minimumSizeHint().height(), text + 20);
+    return text;
 }
 
 // The one-line height: the least a row takes, whatever its width.
