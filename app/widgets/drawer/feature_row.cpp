@@ -57,11 +57,13 @@ QFont descriptionFont() {
     return font;
 }
 
+}  // namespace
+
 // A text wrapped to a width, its lines placed one under the other. Each line is as tall as the
 // faces its letters are drawn in: "Ara" resolves to the Arabic face first, whose line height is
 // far taller than that of the Latin face drawing Latin letters, and wrapped Latin lines spaced
 // by it would stand almost a line apart.
-class Paragraph {
+class FeatureRow::Paragraph {
 public:
     Paragraph(const QString& text, const QFont& font, int width, Qt::LayoutDirection direction)
         : _layout(text, font) {
@@ -110,7 +112,6 @@ private:
     QTextLayout _layout;
     int _height = 0;
 };
-}  // namespace
 
 FeatureStyle features::styleFor(const QString& route) {
     return styles().value(route, FeatureStyle{QStringLiteral("widgets"), AppColors::neutral});
@@ -164,7 +165,11 @@ void FeatureRow::changeEvent(QEvent* event) {
 
 int FeatureRow::textIndent() { return kPadding + kTile + kGap; }
 
-QSize FeatureRow::sizeHint() const { return QSize(320, heightForWidth(width() > 0 ? width() : 320)); }
+// At the row's width once a layout has given it one; before that, its width is only the placeholder
+// every new widget has, and the row is measured at the width it hints.
+QSize FeatureRow::sizeHint() const {
+    return QSize(320, heightForWidth(testAttribute(Qt::WA_Resized) && width() > 0 ? width() : 320));
+}
 
 int FeatureRow::textWidth(int rowWidth) const {
     const int chevronWidth = _chevron ? 28 : 0;
@@ -181,19 +186,33 @@ int FeatureRow::heightForWidth(int width) const {
     return height;
 }
 
-int FeatureRow::textHeight(int textWidth) const {
+// The texts laid out unwrapped: the wider one's width and their height, the row's text height at
+// any text width with room for both on one line each.
+struct FeatureRow::OneLine {
+    std::optional<Paragraph> title, description;
+    qreal width = 0;
+    int height = 0;
+};
+
+const FeatureRow::OneLine& FeatureRow::oneLine() const {
     if (!_oneLine) {
-        const Paragraph title(text(), font(), kUnbounded, layoutDirection());
-        OneLine unwrapped{title.naturalWidth(), title.height()};
+        auto unwrapped = std::make_shared<OneLine>();
+        unwrapped->title.emplace(text(), font(), kUnbounded, layoutDirection());
+        unwrapped->width = unwrapped->title->naturalWidth();
+        unwrapped->height = unwrapped->title->height();
         if (!_description.isEmpty()) {
-            const Paragraph description(_description, descriptionFont(), kUnbounded, layoutDirection());
-            unwrapped.width = qMax(unwrapped.width, description.naturalWidth());
-            unwrapped.height += 2 + description.height();
+            unwrapped->description.emplace(_description, descriptionFont(), kUnbounded, layoutDirection());
+            unwrapped->width = qMax(unwrapped->width, unwrapped->description->naturalWidth());
+            unwrapped->height += 2 + unwrapped->description->height();
         }
-        _oneLine = unwrapped;
+        _oneLine = std::move(unwrapped);
     }
+    return *_oneLine;
+}
+
+int FeatureRow::textHeight(int textWidth) const {
     // Laid out the same at any width with room for them: each text on its one line.
-    if (textWidth >= _oneLine->width + kOverhang) return _oneLine->height;
+    if (textWidth >= oneLine().width + kOverhang) return oneLine().height;
     int text = Paragraph(this->text(), font(), textWidth, layoutDirection()).height();
     if (!_description.isEmpty())
         text += 2 + Paragraph(_description, descriptionFont(), textWidth, layoutDirection()).height();
@@ -247,21 +266,31 @@ void FeatureRow::paintEvent(QPaintEvent*) {
                                                           20, AppColors::textMuted));
     }
 
-    // Title above the description, both wrapped to the width left, the pair centred.
+    // Title above the description, both wrapped to the width left, the pair centred. Texts with
+    // room for their one line each are drawn as they were laid out unwrapped, at the start side:
+    // a right-aligned line ends where the width left ends.
     const int width = textWidth(area.width());
-    const Paragraph title(text(), font(), width, layoutDirection());
-    const std::optional<Paragraph> description =
-        _description.isEmpty() ? std::nullopt
-                               : std::make_optional<Paragraph>(_description, descriptionFont(), width, layoutDirection());
+    std::optional<Paragraph> wrappedTitle, wrappedDescription;
+    const Paragraph* title = nullptr;
+    const Paragraph* description = nullptr;
+    qreal shift = 0;
+    if (width >= oneLine().width + kOverhang) {
+        title = &*oneLine().title;
+        description = oneLine().description ? &*oneLine().description : nullptr;
+        if (rtl) shift = width - kUnbounded;
+    } else {
+        title = &wrappedTitle.emplace(text(), font(), width, layoutDirection());
+        if (!_description.isEmpty()) description = &wrappedDescription.emplace(_description, descriptionFont(), width, layoutDirection());
+    }
     const int gap = description ? 2 : 0;
-    const int total = title.height() + gap + (description ? description->height() : 0);
+    const int total = title->height() + gap + (description ? description->height() : 0);
     const int top = (area.height() - total) / 2;
     const int left = mirrored(QRect(textIndent(), top, width, total)).x();
     painter.setPen(_titleColor);
-    title.draw(&painter, QPointF(left, top));
+    title->draw(&painter, QPointF(left + shift, top));
     if (description) {
         painter.setPen(AppColors::textMuted);
-        description->draw(&painter, QPointF(left, top + title.height() + gap));
+        description->draw(&painter, QPointF(left + shift, top + title->height() + gap));
     }
 }
 

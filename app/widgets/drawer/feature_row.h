@@ -7,7 +7,7 @@
 #include <QFrame>
 #include <QHash>
 #include <QString>
-#include <optional>
+#include <memory>
 
 struct FeatureStyle {
     QString icon;
@@ -64,13 +64,12 @@ private:
     // asks for the same few widths again and again, and each measure shapes both texts.
     // The heights by row width, as heightForWidth gave them.
     mutable QHash<int, int> _heights;
-    // Both texts unwrapped: the wider one's width and their height, the height at any text width
-    // with room for both on one line each.
-    struct OneLine {
-        qreal width;
-        int height;
-    };
-    mutable std::optional<OneLine> _oneLine;
+    class Paragraph;
+    // Both texts laid out unwrapped, as they paint at any text width with room for each on its one
+    // line (made on the first measure).
+    struct OneLine;
+    const OneLine& oneLine() const;
+    mutable std::shared_ptr<const OneLine> _oneLine;
 };
 
 // A white card holding rows in a column with an IndentedDivider between neighbours.
