@@ -502,3 +502,39 @@ TEST(FeatureRow, ATitleTakesTheLinesItPaintsAndWrappedLinesStayClose) {
     // Both lines are centred in the row.
     EXPECT_LE(qAbs(bands[0].first - (row.height() - 1 - bands[1].second)), 8);
 }
+
+// A row measured at some widths measures anew once what it shows changes: after each change it is
+// as tall, at every width, as a row that was never measured before the change.
+TEST(FeatureRow, AChangeToWhatARowShowsIsMeasuredAnew) {
+    Theme::install();
+    const QString longer = QStringLiteral("Buying calibration invoice of the gold and the jewellery bought this week");
+    const QString description = QStringLiteral("Weights, purities and prices of the gold bought");
+    struct FeatureRowChange {
+        const char* name;
+        std::function<void(FeatureRow&)> start, change;
+    };
+    const auto none = [](FeatureRow&) {};
+    const FeatureRowChange cases[] = {
+        {"a longer title", none, [&](FeatureRow& row) { row.setTitle(longer); }},
+        {"a description added", none, [&](FeatureRow& row) { row.setDescription(description); }},
+        {"the description taken away", [&](FeatureRow& row) { row.setDescription(description); },
+         [](FeatureRow& row) { row.setDescription({}); }},
+        {"the chevron hidden", [&](FeatureRow& row) { row.setTitle(longer); }, [](FeatureRow& row) { row.setChevron(false); }},
+        {"a larger font", none, [](FeatureRow& row) { row.setFont(Theme::font(20, true)); }},
+    };
+    const int widths[] = {200, 300, 420, 640, 2000};
+    for (const FeatureRowChange& c : cases) {
+        FeatureRow measured("tune", Qt::blue), fresh("tune", Qt::blue);
+        for (FeatureRow* row : {&measured, &fresh}) {
+            row->setTitle(QStringLiteral("Buying calibration invoice"));
+            c.start(*row);
+        }
+        QList<int> before, after, expected;
+        for (int width : widths) before << measured.heightForWidth(width);
+        c.change(measured);
+        c.change(fresh);
+        for (int width : widths) after << measured.heightForWidth(width), expected << fresh.heightForWidth(width);
+        EXPECT_EQ(after, expected) << c.name;
+        EXPECT_NE(after, before) << c.name << ": the change should have moved some height";
+    }
+}

@@ -17,6 +17,11 @@ namespace {
 constexpr int kPadding = 14;
 constexpr int kTile = 40;
 constexpr int kGap = 14;
+// A width no row reaches: a text laid out to it stays on one line.
+constexpr int kUnbounded = 100000;
+// Room a line keeps beyond its letters' advances before it is taken to fit unwrapped: a last glyph
+// may reach past its advance, and the line breaks before such a glyph.
+constexpr int kOverhang = 16;
 
 const QHash<QString, FeatureStyle>& styles() {
     static const QHash<QString, FeatureStyle> table{
@@ -52,11 +57,13 @@ QFont descriptionFont() {
     return font;
 }
 
+}  // namespace
+
 // A text wrapped to a width, its lines placed one under the other. Each line is as tall as the
 // faces its letters are drawn in: "Ara" resolves to the Arabic face first, whose line height is
 // far taller than that of the Latin face drawing Latin letters, and wrapped Latin lines spaced
 // by it would stand almost a line apart.
-class Paragraph {
+class FeatureRow::Paragraph {
 public:
     Paragraph(const QString& text, const QFont& font, int width, Qt::LayoutDirection direction)
         : _layout(text, font) {
@@ -93,13 +100,18 @@ public:
         _height = int(std::ceil(top));
     }
     int height() const { return _height; }
+    // The width of the widest line's letters.
+    qreal naturalWidth() const {
+        qreal widest = 0;
+        for (int i = 0; i < _layout.lineCount(); ++i) widest = qMax(widest, _layout.lineAt(i).naturalTextWidth());
+        return widest;
+    }
     void draw(QPainter* painter, const QPointF& topLeft) const { _layout.draw(painter, topLeft); }
 
 private:
     QTextLayout _layout;
     int _height = 0;
 };
-}  // namespace
 
 FeatureStyle features::styleFor(const QString& route) {
     return styles().value(route, FeatureStyle{QStringLiteral("widgets"), AppColors::neutral});
@@ -120,6 +132,7 @@ FeatureRow::FeatureRow(const QString& icon, const QColor& tint, QWidget* parent)
 
 void FeatureRow::setTitle(const QString& title) {
     setText(title);
+    forgetMeasures();
     setAccessibleName(title);
     updateGeometry();
     update();
@@ -127,14 +140,36 @@ void FeatureRow::setTitle(const QString& title) {
 
 void FeatureRow::setDescription(const QString& description) {
     _description = description;
+    forgetMeasures();
     setAccessibleDescription(description);
     updateGeometry();
     update();
 }
 
+void FeatureRow::setChevron(bool shown) {
+    _chevron = shown;
+    forgetMeasures();
+    updateGeometry();
+    update();
+}
+
+void FeatureRow::forgetMeasures() {
+    _heights.clear();
+    _oneLine.reset();
+}
+
+void FeatureRow::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::LayoutDirectionChange) forgetMeasures();
+    QAbstractButton::changeEvent(event);
+}
+
 int FeatureRow::textIndent() { return kPadding + kTile + kGap; }
 
-QSize FeatureRow::sizeHint() const { return QSize(320, heightForWidth(width() > 0 ? width() : 320)); }
+// At the row's width once a layout has given it one; before that, its width is only the placeholder
+// every new widget has, and the row is measured at the width it hints.
+QSize FeatureRow::sizeHint() const {
+    return QSize(320, heightForWidth(testAttribute(Qt::WA_Resized) && width() > 0 ? width() : 320));
+}
 
 int FeatureRow::textWidth(int rowWidth) const {
     const int chevronWidth = _chevron ? 28 : 0;
@@ -142,12 +177,46 @@ int FeatureRow::textWidth(int rowWidth) const {
 }
 
 int FeatureRow::heightForWidth(int width) const {
+    if (const auto known = _heights.constFind(width); known != _heights.constEnd()) return *known;
     // Measured at the very width the row paints at.
-    const int textWidth = this->textWidth(width);
+    const int height = qMax(minimumSizeHint().height(), textHeight(textWidth(width)) + 20);
+    // A window dragged wider and narrower passes through many widths: only the latest few are kept.
+    if (_heights.size() >= 16) _heights.clear();
+    _heights.insert(width, height);
+    return height;
+}
+
+// The texts laid out unwrapped: the wider one's width and their height, the row's text height at
+// any text width with room for both on one line each.
+struct FeatureRow::OneLine {
+    std::optional<Paragraph> title, description;
+    qreal width = 0;
+    int height = 0;
+};
+
+const FeatureRow::OneLine& FeatureRow::oneLine() const {
+    if (!_oneLine) {
+        auto unwrapped = std::make_shared<OneLine>();
+        unwrapped->title.emplace(text(), font(), kUnbounded, layoutDirection());
+        unwrapped->width = unwrapped->title->naturalWidth();
+        unwrapped->height = unwrapped->title->height();
+        if (!_description.isEmpty()) {
+            unwrapped->description.emplace(_description, descriptionFont(), kUnbounded, layoutDirection());
+            unwrapped->width = qMax(unwrapped->width, unwrapped->description->naturalWidth());
+            unwrapped->height += 2 + unwrapped->description->height();
+        }
+        _oneLine = std::move(unwrapped);
+    }
+    return *_oneLine;
+}
+
+int FeatureRow::textHeight(int textWidth) const {
+    // Laid out the same at any width with room for them: each text on its one line.
+    if (textWidth >= oneLine().width + kOverhang) return oneLine().height;
     int text = Paragraph(this->text(), font(), textWidth, layoutDirection()).height();
     if (!_description.isEmpty())
         text += 2 + Paragraph(_description, descriptionFont(), textWidth, layoutDirection()).height();
-    return qMax(minimumSizeHint().height(), text + 20);
+    return text;
 }
 
 // The one-line height: the least a row takes, whatever its width.
@@ -197,21 +266,31 @@ void FeatureRow::paintEvent(QPaintEvent*) {
                                                           20, AppColors::textMuted));
     }
 
-    // Title above the description, both wrapped to the width left, the pair centred.
+    // Title above the description, both wrapped to the width left, the pair centred. Texts with
+    // room for their one line each are drawn as they were laid out unwrapped, at the start side:
+    // a right-aligned line ends where the width left ends.
     const int width = textWidth(area.width());
-    const Paragraph title(text(), font(), width, layoutDirection());
-    const std::optional<Paragraph> description =
-        _description.isEmpty() ? std::nullopt
-                               : std::make_optional<Paragraph>(_description, descriptionFont(), width, layoutDirection());
+    std::optional<Paragraph> wrappedTitle, wrappedDescription;
+    const Paragraph* title = nullptr;
+    const Paragraph* description = nullptr;
+    qreal shift = 0;
+    if (width >= oneLine().width + kOverhang) {
+        title = &*oneLine().title;
+        description = oneLine().description ? &*oneLine().description : nullptr;
+        if (rtl) shift = width - kUnbounded;
+    } else {
+        title = &wrappedTitle.emplace(text(), font(), width, layoutDirection());
+        if (!_description.isEmpty()) description = &wrappedDescription.emplace(_description, descriptionFont(), width, layoutDirection());
+    }
     const int gap = description ? 2 : 0;
-    const int total = title.height() + gap + (description ? description->height() : 0);
+    const int total = title->height() + gap + (description ? description->height() : 0);
     const int top = (area.height() - total) / 2;
     const int left = mirrored(QRect(textIndent(), top, width, total)).x();
     painter.setPen(_titleColor);
-    title.draw(&painter, QPointF(left, top));
+    title->draw(&painter, QPointF(left + shift, top));
     if (description) {
         painter.setPen(AppColors::textMuted);
-        description->draw(&painter, QPointF(left, top + title.height() + gap));
+        description->draw(&painter, QPointF(left + shift, top + title->height() + gap));
     }
 }
 

@@ -5,7 +5,9 @@
 #include <QAbstractButton>
 #include <QColor>
 #include <QFrame>
+#include <QHash>
 #include <QString>
+#include <memory>
 
 struct FeatureStyle {
     QString icon;
@@ -25,7 +27,7 @@ public:
     void setTitle(const QString& title);
     void setDescription(const QString& description);
     void setTitleColor(const QColor& color) { _titleColor = color; update(); }
-    void setChevron(bool shown) { _chevron = shown; update(); }
+    void setChevron(bool shown);
     QString title() const { return text(); }
     QString description() const { return _description; }
 
@@ -37,6 +39,7 @@ public:
     static int textIndent();
 
 protected:
+    void changeEvent(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
@@ -46,6 +49,10 @@ private:
     // The width the title and the description wrap to in a row of a width: each wraps rather
     // than losing its end.
     int textWidth(int rowWidth) const;
+    // The height of the title and the description, the one above the other, wrapped to a width.
+    int textHeight(int textWidth) const;
+    // Forgets what was measured: the texts, the font, the direction or the chevron changed.
+    void forgetMeasures();
 
     QString _icon;
     QColor _tint;
@@ -53,6 +60,16 @@ private:
     QString _description;
     bool _chevron = true;
     bool _hover = false;
+    // What was measured, until the texts, the font, the direction or the chevron change: a layout
+    // asks for the same few widths again and again, and each measure shapes both texts.
+    // The heights by row width, as heightForWidth gave them.
+    mutable QHash<int, int> _heights;
+    class Paragraph;
+    // Both texts laid out unwrapped, as they paint at any text width with room for each on its one
+    // line (made on the first measure).
+    struct OneLine;
+    const OneLine& oneLine() const;
+    mutable std::shared_ptr<const OneLine> _oneLine;
 };
 
 // A white card holding rows in a column with an IndentedDivider between neighbours.
