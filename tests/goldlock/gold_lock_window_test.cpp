@@ -45,6 +45,16 @@ protected:
 
     GoldLockScreen* screen() { return qobject_cast<GoldLockScreen*>(root->navigator().currentScreen()); }
     GoldLockContentBuilder* content() { return screen()->content(); }
+    // By keys from the card's chevron: the card opened and put in edit mode, the focus on its
+    // statement.
+    void editByKeys(GoldLockEntryCard* card) {
+        auto* chevron = card->findChild<QToolButton*>("cardChevron");
+        chevron->setFocus();
+        ASSERT_TRUE(waitUntil([&] { return chevron->hasFocus(); }));
+        if (!card->isExpanded()) key(chevron, Qt::Key_Space);
+        key(chevron, Qt::Key_E, Qt::ControlModifier);
+        ASSERT_TRUE(waitUntil([&] { return focused() == card->statementField()->lineEdit(); }));
+    }
     QString date() { return screen()->model() ? screen()->model()->dateController->text() : QString(); }
     // Waits until the screen shows the locks of a day.
     bool showsDay(const QString& day, int count) {
@@ -419,12 +429,8 @@ TEST_F(GoldLockWindowTest, TheKeysWorkAfterAPrintAndAShare) {
 TEST_F(GoldLockWindowTest, ARefusedUpdateKeepsTheRowsTypedEdits) {
     ASSERT_TRUE(showsDay("2024-05-05", 3));
     GoldLockEntryCard* card = content()->card(0);
-    auto* chevron = card->findChild<QToolButton*>("cardChevron");
-    chevron->setFocus();
-    ASSERT_TRUE(waitUntil([&] { return chevron->hasFocus(); }));
-    if (!card->isExpanded()) key(chevron, Qt::Key_Space);
-    key(chevron, Qt::Key_E, Qt::ControlModifier);
-    ASSERT_TRUE(waitUntil([&] { return focused() == card->statementField()->lineEdit(); }));
+    editByKeys(card);
+    if (HasFatalFailure()) return;
     EXPECT_FALSE(screen()->hasTypedEdits());
     typeText(focused(), "draft");
     key(focused(), Qt::Key_Tab);
@@ -447,12 +453,8 @@ TEST_F(GoldLockWindowTest, ALockIsUpdatedOnTheDayItIsOnWhateverItsForm) {
     ASSERT_TRUE(showsDay("2024-05-05", 3));
     screen()->model()->dateController->setText("2024-05-05 00:00:00");  // as a server may write it
     GoldLockEntryCard* card = content()->card(0);
-    auto* chevron = card->findChild<QToolButton*>("cardChevron");
-    chevron->setFocus();
-    ASSERT_TRUE(waitUntil([&] { return chevron->hasFocus(); }));
-    if (!card->isExpanded()) key(chevron, Qt::Key_Space);
-    key(chevron, Qt::Key_E, Qt::ControlModifier);
-    ASSERT_TRUE(waitUntil([&] { return focused() == card->statementField()->lineEdit(); }));
+    editByKeys(card);
+    if (HasFatalFailure()) return;
     typeText(focused(), " edited");
     click(card->findChild<QWidget*>("rowSaveEdit"));
     ASSERT_TRUE(waitUntil([&] { return screen()->rowMode(0) == InvoiceMode::View && !screen()->guard().busy(); }))

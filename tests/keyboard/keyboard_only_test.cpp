@@ -89,21 +89,20 @@ protected:
         }
         QTest::qWait(30);
     }
-    // Waits until the focus stands on (or in) the widget named `name`.
-    bool focusOn(const QString& name, int timeoutMs = 3000) {
-        return waitUntil([&] {
-            for (QWidget* w = focused(); w; w = w->parentWidget())
-                if (w->objectName() == name) return true;
-            return false;
-        }, timeoutMs);
-    }
-    // Presses Tab until the focus stands on the widget named `name`, at most `limit` presses.
-    bool tabTo(const QString& name, int limit = 12) {
-        for (int i = 0; i <= limit; ++i) {
-            if (focusOn(name, 300)) return true;
-            press(Qt::Key_Tab);
-        }
-        return false;
+    void pressTab() override { press(Qt::Key_Tab); }
+    // By keys alone: a new sales return loaded from invoice 1001, then stored and shown.
+    void storeReturnOfInvoice1001(SalesScreen* screen) {
+        press(Qt::Key_N, Qt::ControlModifier);
+        ASSERT_TRUE(focusOn("sourceLookupField")) << focusName();
+        typeKeys("1001");
+        press(Qt::Key_Return);
+        ASSERT_TRUE(waitUntil([&] {
+            const SaleInvoiceDataPtr form = screen->controller().form();
+            return form && !form->productCodeControllers.isEmpty() && !form->productCodeControllers[0]->text().isEmpty();
+        })) << snackText().toStdString();
+        press(Qt::Key_S, Qt::ControlModifier);
+        ASSERT_TRUE(waitUntil([&] { return screen->controller().mode() == InvoiceMode::View && screen->controller().loaded(); }))
+            << snackText().toStdString();
     }
     // Types into the focused picker (its list filters as it is typed) and picks the first row
     // left with Enter.
@@ -209,17 +208,8 @@ TEST_F(KeyboardOnly, ASalesReturnFromInvoice1001) {
     ASSERT_TRUE(waitUntil([&] { return screen->controller().canStart(); }));
     startCounting();
 
-    press(Qt::Key_N, Qt::ControlModifier);
-    ASSERT_TRUE(focusOn("sourceLookupField")) << focusName();
-    typeKeys("1001");
-    press(Qt::Key_Return);
-    ASSERT_TRUE(waitUntil([&] {
-        const SaleInvoiceDataPtr form = screen->controller().form();
-        return form && !form->productCodeControllers.isEmpty() && !form->productCodeControllers[0]->text().isEmpty();
-    })) << snackText().toStdString();
-    press(Qt::Key_S, Qt::ControlModifier);
-    ASSERT_TRUE(waitUntil([&] { return screen->controller().mode() == InvoiceMode::View && screen->controller().loaded(); }))
-        << snackText().toStdString();
+    storeReturnOfInvoice1001(screen);
+    if (HasFatalFailure()) return;
     report("sales return from invoice 1001");
     EXPECT_LE(_keys, 8);
 }
@@ -489,17 +479,7 @@ TEST_F(KeyboardOnly, AfterAnActionTheFocusStaysUseful) {
         {"a stored sales return", "/sales-back-screen", [&] {
              auto* screen = qobject_cast<SalesScreen*>(top());
              ASSERT_TRUE(waitUntil([&] { return screen->controller().canStart(); }));
-             press(Qt::Key_N, Qt::ControlModifier);
-             ASSERT_TRUE(focusOn("sourceLookupField")) << focusName();
-             typeKeys("1001");
-             press(Qt::Key_Return);
-             ASSERT_TRUE(waitUntil([&] {
-                 const SaleInvoiceDataPtr form = screen->controller().form();
-                 return form && !form->productCodeControllers.isEmpty() && !form->productCodeControllers[0]->text().isEmpty();
-             })) << snackText().toStdString();
-             press(Qt::Key_S, Qt::ControlModifier);
-             ASSERT_TRUE(waitUntil([&] { return screen->controller().mode() == InvoiceMode::View && screen->controller().loaded(); }))
-                 << snackText().toStdString();
+             storeReturnOfInvoice1001(screen);
          }, "editAction"},
         {"a balance viewed", "/balance-inquiry-screen", [&] {
              ASSERT_TRUE(focusOn("accountPicker")) << focusName();

@@ -29,20 +29,6 @@ protected:
     }
 
     void open(const QString& route) { openFromHome(route); }
-    bool focusOn(const QString& name, int timeoutMs = 3000) {
-        return waitUntil([&] {
-            for (QWidget* w = QApplication::focusWidget(); w; w = w->parentWidget())
-                if (w->objectName() == name) return true;
-            return false;
-        }, timeoutMs);
-    }
-    bool tabTo(const QString& name, int limit = 12) {
-        for (int i = 0; i <= limit; ++i) {
-            if (focusOn(name, 300)) return true;
-            key(Qt::Key_Tab);
-        }
-        return false;
-    }
 
     // Where the keyboard stands after each key, from `start` round to it again (at most `limit`
     // keys), the keys sent one after another without waiting.

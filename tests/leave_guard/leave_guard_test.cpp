@@ -84,6 +84,14 @@ protected:
         waitUntil([&] { return (found = writable(name)) != nullptr; }, 8000);
         return found;
     }
+    // The page's field given the focus and `text` typed into it; nullptr when it does not show.
+    QLineEdit* typeInto(const PageCase& page, const QString& text) {
+        QLineEdit* line = field(page.field);
+        if (!line) return nullptr;
+        line->setFocus(Qt::TabFocusReason);
+        type(text);
+        return line;
+    }
 
     void openForm(const PageCase& page) {
         switch (page.opening) {
@@ -218,10 +226,8 @@ protected:
             // With typed edits: asked; "no" keeps the text and the focus; "yes" goes.
             openPage(page.route);
             openForm(page);
-            QLineEdit* line = field(page.field);
+            QLineEdit* line = typeInto(page, QStringLiteral("77"));
             ASSERT_NE(line, nullptr);
-            line->setFocus(Qt::TabFocusReason);
-            type(QStringLiteral("77"));
             const QString typed = line->text();
             ASSERT_TRUE(typed.contains(QStringLiteral("77")));
             const QStringList before = names();
@@ -288,10 +294,8 @@ TEST_F(LeaveGuard, ClosingTheWindowWithTypedEditsClosesOnYesAndALanguageSwitchAs
     const PageCase page{"/sales-screen", "statementField", Opening::NewKey, {}};
     openPage(page.route);
     openForm(page);
-    QLineEdit* line = field(page.field);
+    QLineEdit* line = typeInto(page, QStringLiteral("55"));
     ASSERT_NE(line, nullptr);
-    line->setFocus(Qt::TabFocusReason);
-    type(QStringLiteral("55"));
     const QString typed = line->text();
     // The language switch from the drawer keeps the edits and asks nothing.
     ASSERT_NE(drawerRow(QStringLiteral("drawer.home")), nullptr);
@@ -316,10 +320,8 @@ TEST_F(LeaveGuard, TheQuestionKeepsEditingByDefaultAndNamesItsButtonsByTheirEffe
     const PageCase page{"/sales-screen", "statementField", Opening::NewKey, {}};
     openPage(page.route);
     openForm(page);
-    QLineEdit* line = field(page.field);
+    QLineEdit* line = typeInto(page, QStringLiteral("31"));
     ASSERT_NE(line, nullptr);
-    line->setFocus(Qt::TabFocusReason);
-    type(QStringLiteral("31"));
     const QString typed = line->text();
     struct Texts {
         const char* locale;
@@ -439,10 +441,8 @@ TEST_F(LeaveGuard, AfterARefusedStoreTheTypedFormStillAsksBeforeItGoes) {
         SCOPED_TRACE(page.route);
         openPage(page.route);
         openForm(page);
-        QLineEdit* line = field(page.field);
+        QLineEdit* line = typeInto(page, QStringLiteral("77"));
         ASSERT_NE(line, nullptr);
-        line->setFocus(Qt::TabFocusReason);
-        type(QStringLiteral("77"));
         const QString typed = line->text();
         // The form holds no item, karat or account: the stand-in refuses it.
         key(Qt::Key_S, Qt::ControlModifier);

@@ -98,22 +98,29 @@ protected:
         return false;
     }
 
-    // A new invoice with the row weight 0.1, price 250.5, fees 8 of item 3101002, then the figure
-    // typed into the cell, which keeps the keyboard.
-    void typeFigure(TypedCell cell) {
+    // The document route opened over home alone, shown, and a new document started by Ctrl+N with
+    // the focus in its form.
+    void startNewDocument(const QString& route) {
         if (names() != QStringList{"/"})
             root->navigator().pushNamedAndRemoveUntil(QStringLiteral("/"), [](const RouteSettings&) { return false; });
         ASSERT_TRUE(reaches({"/"}));
-        root->navigator().pushNamed(QStringLiteral("/sales-screen"));
-        ASSERT_TRUE(reaches({"/", "/sales-screen"}));
+        root->navigator().pushNamed(route);
+        ASSERT_TRUE(reaches({"/", route}));
         root->activateWindow();
         auto* bar = top()->findChild<DocumentBottomBar*>();
         ASSERT_NE(bar, nullptr);
         ASSERT_TRUE(waitUntil([&] { return bar->canStart() && bar->mode() == InvoiceMode::View; }, 8000));
         QTest::qWait(100);
         key(Qt::Key_N, Qt::ControlModifier);
-        ASSERT_TRUE(waitUntil([&] { return sales()->controller().mode() == InvoiceMode::Add && items() &&
-                                           focused() && sales()->isAncestorOf(focused()); }, 5000));
+        ASSERT_TRUE(waitUntil([&] { return bar->mode() == InvoiceMode::Add && focused() && top()->isAncestorOf(focused()); }, 15000));
+    }
+
+    // A new invoice with the row weight 0.1, price 250.5, fees 8 of item 3101002, then the figure
+    // typed into the cell, which keeps the keyboard.
+    void typeFigure(TypedCell cell) {
+        startNewDocument(QStringLiteral("/sales-screen"));
+        if (HasFatalFailure()) return;
+        ASSERT_TRUE(waitUntil([&] { return sales()->controller().mode() == InvoiceMode::Add && items(); }, 5000));
         ASSERT_TRUE(items()->focusCell(0, QStringLiteral("product_code")));
         type(QStringLiteral("3101002"));
         key(Qt::Key_Return);
@@ -296,18 +303,8 @@ TEST_F(TypedCellUnderLayer, ACalibrationWeightAndAVoucherAmountGetTheKeyboardBac
         for (Interruption way : {Interruption::DrawerEscape, Interruption::BackNo, Interruption::LanguageSwitch,
                                  Interruption::PrintPreviewEscape}) {
             SCOPED_TRACE(std::string(field.route) + " / " + interruptionName(way));
-            if (names() != QStringList{"/"})
-                root->navigator().pushNamedAndRemoveUntil(QStringLiteral("/"), [](const RouteSettings&) { return false; });
-            ASSERT_TRUE(reaches({"/"}));
-            root->navigator().pushNamed(QString::fromLatin1(field.route));
-            ASSERT_TRUE(reaches({"/", QString::fromLatin1(field.route)}));
-            root->activateWindow();
-            auto* bar = top()->findChild<DocumentBottomBar*>();
-            ASSERT_NE(bar, nullptr);
-            ASSERT_TRUE(waitUntil([&] { return bar->canStart() && bar->mode() == InvoiceMode::View; }, 8000));
-            QTest::qWait(100);
-            key(Qt::Key_N, Qt::ControlModifier);
-            ASSERT_TRUE(waitUntil([&] { return bar->mode() == InvoiceMode::Add && focused() && top()->isAncestorOf(focused()); }, 15000));
+            startNewDocument(QString::fromLatin1(field.route));
+            if (HasFatalFailure()) return;
             if (auto* rows = top()->findChild<CalibrationRowsSection*>())
                 ASSERT_NE(rows->openEditor(0, CalibrationField::Weight), nullptr);
             CustomFormInput* input = shown(field.field);

@@ -103,6 +103,22 @@ void RealWindowTest::key(int k, Qt::KeyboardModifiers modifiers) {
     QTest::qWait(30);
 }
 
+bool RealWindowTest::focusOn(const QString& name, int timeoutMs) {
+    return waitUntil([&] {
+        for (QWidget* w = QApplication::focusWidget(); w; w = w->parentWidget())
+            if (w->objectName() == name) return true;
+        return false;
+    }, timeoutMs);
+}
+
+bool RealWindowTest::tabTo(const QString& name, int limit) {
+    for (int i = 0; i <= limit; ++i) {
+        if (focusOn(name, 300)) return true;
+        pressTab();
+    }
+    return false;
+}
+
 void RealWindowTest::type(const QString& text) {
     QTest::keyClicks(QApplication::focusWidget(), text);
     QTest::qWait(30);

@@ -57,6 +57,13 @@ protected:
     // The key goes where the focus is, as typing does.
     void key(int k, Qt::KeyboardModifiers modifiers = {});
     void type(const QString& text);
+    // Waits until the focus stands on (or in) the widget named `name`.
+    bool focusOn(const QString& name, int timeoutMs = 3000);
+    // Presses Tab (through pressTab) until the focus stands on the widget named `name`, at most
+    // `limit` presses.
+    bool tabTo(const QString& name, int limit = 12);
+    // One Tab press, for tabTo; a fixture that counts its keys counts this one too.
+    virtual void pressTab() { key(Qt::Key_Tab); }
 
     // The message of the newest snack bar showing ("" when none).
     QString snackText() const;
