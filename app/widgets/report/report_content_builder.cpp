@@ -2,6 +2,7 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <QVBoxLayout>
@@ -109,6 +110,189 @@ ReportRowsView::ReportRowsView(QWidget* parent) : QListView(parent) {
     setMinimumHeight(240);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     viewport()->setAutoFillBackground(false);
+}
+
+int ReportRowsView::rows() const { return model() ? model()->rowCount(rootIndex()) : 0; }
+
+QModelIndex ReportRowsView::rowIndex(int row) const {
+    return row < 0 || row >= rows() ? QModelIndex() : model()->index(row, modelColumn(), rootIndex());
+}
+
+QRect ReportRowsView::contentRect(int row) const { return {0, row * _rowHeight, viewport()->width(), _rowHeight}; }
+
+std::pair<int, int> ReportRowsView::rowsIn(int top, int bottom) const {
+    const int count = rows();
+    if (count <= 0 || _rowHeight <= 0 || top > count * _rowHeight || bottom < 0) return {0, -1};
+    const int first = top < 0 ? 0 : std::min(top / _rowHeight, count - 1);
+    return {first, std::min(bottom / _rowHeight, count - 1)};
+}
+
+int ReportRowsView::enabledRow(int row, int step) const {
+    for (const int count = rows(); row >= 0 && row < count; row += step)
+        if (model()->flags(rowIndex(row)) & Qt::ItemIsEnabled) return row;
+    return -1;
+}
+
+void ReportRowsView::doItemsLayout() {
+    // The height of one card is all the layout there is.
+    const State old = state();
+    setState(ExpandingState);  // the scroll bar shown by the new range starts no second layout
+    _rowHeight = 0;
+    if (rows() > 0 && model()->columnCount(rootIndex()) > 0) {
+        QStyleOptionViewItem option;
+        initViewItemOption(&option);
+        const QModelIndex first = rowIndex(0);
+        _rowHeight = std::max(0, itemDelegateForIndex(first)->sizeHint(option, first).height());
+    }
+    QAbstractItemView::doItemsLayout();
+    setState(old);
+}
+
+void ReportRowsView::updateGeometries() {
+    QScrollBar* bar = verticalScrollBar();
+    if (geometry().isEmpty() || rows() <= 0 || model()->columnCount(rootIndex()) <= 0) {
+        bar->setRange(0, 0);
+    } else {
+        bar->setPageStep(viewport()->height());
+        bar->setRange(0, rows() * _rowHeight - viewport()->height());
+    }
+    horizontalScrollBar()->setRange(0, 0);
+    QAbstractItemView::updateGeometries();
+    // The scroll bar takes its room at once, so that the cards are painted at their width.
+    setViewportMargins(viewportMargins());
+}
+
+int ReportRowsView::verticalOffset() const { return verticalScrollBar()->value(); }
+
+QRect ReportRowsView::visualRect(const QModelIndex& index) const {
+    if (!index.isValid() || index.model() != model() || index.parent() != rootIndex() || index.column() != modelColumn() ||
+        _rowHeight <= 0)
+        return {};
+    return contentRect(index.row()).translated(0, -verticalOffset());
+}
+
+QModelIndex ReportRowsView::indexAt(const QPoint& point) const {
+    if (point.x() < 0 || point.x() >= viewport()->width()) return {};
+    const auto [first, last] = rowsIn(point.y() + verticalOffset(), point.y() + verticalOffset());
+    const QModelIndex index = rowIndex(last >= first ? last : -1);
+    return index.isValid() && visualRect(index).contains(point) ? index : QModelIndex();
+}
+
+void ReportRowsView::scrollTo(const QModelIndex& index, ScrollHint hint) {
+    if (index.parent() != rootIndex() || index.column() != modelColumn()) return;
+    const QRect rect = visualRect(index);
+    if (!rect.isValid()) return;
+    const QRect area = viewport()->rect();
+    if (hint == EnsureVisible && area.contains(rect)) {
+        viewport()->update(rect);
+        return;
+    }
+    const bool above = hint == EnsureVisible && rect.top() < area.top();
+    const bool below = hint == EnsureVisible && rect.bottom() > area.bottom();
+    int value = verticalScrollBar()->value();
+    if (hint == PositionAtTop || above) value += rect.top();
+    else if (hint == PositionAtBottom || below) value += std::min(rect.top(), rect.bottom() - area.height() + 1);
+    else if (hint == PositionAtCenter) value += rect.top() - (area.height() - rect.height()) / 2;
+    verticalScrollBar()->setValue(value);
+}
+
+QModelIndex ReportRowsView::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) {
+    const QModelIndex current = currentIndex();
+    if (!current.isValid()) return rowIndex(enabledRow(0, 1));
+    const int row = current.row();
+    switch (action) {
+        case MoveUp:
+        case MovePrevious: {
+            const int up = enabledRow(row - 1, -1);
+            return up < 0 ? current : rowIndex(up);
+        }
+        case MoveDown:
+        case MoveNext: {
+            const int down = enabledRow(row + 1, 1);
+            return down < 0 ? current : rowIndex(down);
+        }
+        case MoveHome: return rowIndex(0);
+        case MoveEnd: return rowIndex(rows() - 1);
+        case MovePageUp:
+        case MovePageDown: break;
+        default: return current;  // cards are as wide as the view: nothing beside them
+    }
+    const int height = viewport()->height();
+    const QRect start = contentRect(row);
+    if (start.isEmpty()) return rowIndex(0);
+    if (start.height() >= height) return moveCursor(action == MovePageUp ? MoveUp : MoveDown, modifiers);
+    // A band of one card's height, a page away, drawn back towards the current card until the card
+    // it meets nearest to the current one lies within a page of it.
+    QRect band = start;
+    const int contents = rows() * _rowHeight;
+    int found = -1;
+    if (action == MovePageUp) {
+        band.moveTop(band.top() - height + 1);
+        if (band.top() < band.height()) {
+            band.setTop(0);
+            band.setBottom(1);
+        }
+        while (found < 0 || contentRect(found).top() <= start.bottom() - height || band.top() <= 0) {
+            band.translate(0, 1);
+            if (band.bottom() <= 0) return current;
+            const auto [first, last] = rowsIn(band.top(), band.bottom());
+            if (last >= first) found = nearest(first, last, row);
+        }
+    } else {
+        band.moveTop(band.top() + height - 1);
+        if (band.bottom() > contents - band.height()) {
+            band.setTop(contents - 1);
+            band.setBottom(contents);
+        }
+        while (found < 0 || contentRect(found).bottom() >= start.top() + height || band.bottom() > contents) {
+            band.translate(0, -1);
+            if (band.top() >= contents) return current;
+            const auto [first, last] = rowsIn(band.top(), band.bottom());
+            if (last >= first) found = nearest(first, last, row);
+        }
+    }
+    return rowIndex(found);
+}
+
+void ReportRowsView::setSelection(const QRect& rect, QItemSelectionModel::SelectionFlags command) {
+    if (!selectionModel()) return;
+    const QRect area = rect.normalized().translated(0, verticalOffset());
+    const auto [first, last] = area.right() < 0 || area.left() >= viewport()->width()
+                                   ? std::pair<int, int>{0, -1}
+                                   : rowsIn(area.top(), area.bottom());
+    QItemSelection selection;
+    if (last >= first) selection.select(rowIndex(first), rowIndex(last));
+    selectionModel()->select(selection, command);
+}
+
+void ReportRowsView::paintEvent(QPaintEvent* event) {
+    QAbstractItemDelegate* delegate = itemDelegate();
+    if (!delegate) return;
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    QPainter painter(viewport());
+    const QModelIndex current = currentIndex();
+    const bool focus = (hasFocus() || viewport()->hasFocus()) && current.isValid();
+    const QStyle::State state = option.state;
+    const bool enabled = state & QStyle::State_Enabled;
+    const QRect area = event->rect().translated(0, verticalOffset());
+    const auto [first, last] = rowsIn(area.top(), area.bottom());
+    for (int row = first; row <= last; ++row) {
+        const QModelIndex index = rowIndex(row);
+        option.rect = visualRect(index);
+        option.state = state;
+        if (selectionModel() && selectionModel()->isSelected(index)) option.state |= QStyle::State_Selected;
+        if (enabled) {
+            const bool on = model()->flags(index) & Qt::ItemIsEnabled;
+            if (!on) option.state &= ~QStyle::State_Enabled;
+            option.palette.setCurrentColorGroup(on ? QPalette::Normal : QPalette::Disabled);
+        }
+        if (focus && current == index) {
+            option.state |= QStyle::State_HasFocus;
+            if (this->state() == EditingState) option.state |= QStyle::State_Editing;
+        }
+        itemDelegateForIndex(index)->paint(&painter, option, index);
+    }
 }
 
 ReportTotalsCard::ReportTotalsCard(QWidget* parent) : QWidget(parent) {

@@ -6,6 +6,8 @@
 // shown fields are read from the field-visibility holder whenever it publishes a state; a change
 // resets the models.
 #include <QAbstractButton>
+#include <algorithm>
+#include <utility>
 #include <QAbstractTableModel>
 #include <QListView>
 #include <QPointer>
@@ -79,11 +81,44 @@ public:
 };
 
 // The list of entry cards; Page Up/Down, Home/End and the wheel scroll it.
+//
+// Every card has the height the delegate gives the first row, so a row's place is worked out from
+// its number: the view never lays its rows out one by one (a report of many thousand rows shows as
+// soon as one of a few), and it measures and paints only the cards in sight. Rows are placed, hit,
+// scrolled to and moved between by keys as a list of uniform items places and moves them; no row
+// is ever hidden.
 class ReportRowsView : public QListView {
     Q_OBJECT
 public:
     explicit ReportRowsView(QWidget* parent = nullptr);
     QSize sizeHint() const override { return {400, 420}; }
+
+    QRect visualRect(const QModelIndex& index) const override;
+    QModelIndex indexAt(const QPoint& point) const override;
+    void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
+    void doItemsLayout() override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void updateGeometries() override;
+    int horizontalOffset() const override { return 0; }
+    int verticalOffset() const override;
+    QModelIndex moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) override;
+    void setSelection(const QRect& rect, QItemSelectionModel::SelectionFlags command) override;
+
+private:
+    int rows() const;
+    // The card of a row in the content (not scrolled), as wide as the viewport.
+    QRect contentRect(int row) const;
+    QModelIndex rowIndex(int row) const;
+    // The rows whose cards reach into the band from top to bottom of the content, as the list finds
+    // them: a band above the first card starts at the first, one that starts past the last finds none.
+    std::pair<int, int> rowsIn(int top, int bottom) const;
+    // Of the rows from..to, the one nearest to row (the upper one of two as near); -1 when none.
+    static int nearest(int from, int to, int row) { return from > to ? -1 : std::clamp(row, from, to); }
+    // The next row that can be current from row on, going by step; -1 past either end.
+    int enabledRow(int row, int step) const;
+    int _rowHeight = 0;  // the cards' height, from the delegate; 0 without a row
 };
 
 // The totals: a header (calculator icon, "report.totals") over the non-empty totals two to a line.
