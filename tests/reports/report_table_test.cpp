@@ -249,13 +249,17 @@ TEST(CardCells, ALineIsDrawnAsThePainterDrawsItsElidedText) {
     const QStringList texts = {QStringLiteral("مؤسسة الخليج للمجوهرات 12"), "Alnada Jewellery Est.", "-2750.250",
                                QStringLiteral("—"), "", QStringLiteral("خاتم ذهب (عيار 21)"),
                                QStringLiteral("Sara العتيبي"), "trailing  ", QStringLiteral("two\nlines"), "12:30 [A]"};
-    const auto draw = [](const QFont& font, const QRect& cell, int flags, const QString& text, bool own) {
+    // Kept across every case: a text comes back in other widths, on other pages and in the other font.
+    report_cells::ShapedLines shaped;
+    enum class Drawn { ByThePainter, Own, OwnKeptShaped };
+    const auto draw = [&](const QFont& font, const QRect& cell, int flags, const QString& text, Drawn how) {
         QImage image(cell.width() + 40, cell.height() + 12, QImage::Format_ARGB32_Premultiplied);
         image.fill(Qt::white);
         QPainter painter(&image);
         painter.setFont(font);
         painter.setPen(AppColors::text);
-        if (own) report_cells::drawElidedLine(&painter, cell, flags, text);
+        if (how != Drawn::ByThePainter)
+            report_cells::drawElidedLine(&painter, cell, flags, text, how == Drawn::OwnKeptShaped ? &shaped : nullptr);
         else
             painter.drawText(cell, flags | Qt::TextSingleLine,
                              QFontMetrics(font).elidedText(text, Qt::ElideRight, cell.width()));
@@ -269,8 +273,11 @@ TEST(CardCells, ALineIsDrawnAsThePainterDrawsItsElidedText) {
                 const QRect cell(20, 6, width, metrics.height());
                 for (const Qt::LayoutDirection page : {Qt::LeftToRight, Qt::RightToLeft}) {
                     const int flags = text_direction::drawFlags(text, Qt::AlignLeading | Qt::AlignTop, page);
-                    EXPECT_TRUE(draw(font, cell, flags, text, true) == draw(font, cell, flags, text, false))
+                    const QImage painted = draw(font, cell, flags, text, Drawn::ByThePainter);
+                    EXPECT_TRUE(draw(font, cell, flags, text, Drawn::Own) == painted)
                         << text.toStdString() << " in " << width << " px, page " << page;
+                    EXPECT_TRUE(draw(font, cell, flags, text, Drawn::OwnKeptShaped) == painted)
+                        << "kept shaped: " << text.toStdString() << " in " << width << " px, page " << page;
                 }
             }
         }

@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <QTextLayout>
 #include <algorithm>
+#include <optional>
 
 #include "widgets/theme/rounded_box.h"
 #include "widgets/theme/text_direction.h"
@@ -39,7 +40,45 @@ int cardHeight(int lines) {
 
 QString shownValue(const QString& value) { return value.isEmpty() ? QStringLiteral("—") : value; }
 
-void drawElidedLine(QPainter* painter, const QRect& rect, int flags, const QString& text) {
+namespace {
+
+// The text laid out as the painter lays one line out: left-aligned in an unbounded line.
+void layOutLine(QTextLayout& layout, Qt::LayoutDirection direction) {
+    QTextOption option;
+    option.setTextDirection(direction);
+    option.setAlignment(Qt::AlignLeft);
+    option.setFlags(QTextOption::IncludeTrailingSpaces);
+    layout.setTextOption(option);
+    layout.setCacheEnabled(true);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    line.setLineWidth(0x01000000);
+    line.setPosition(QPointF(0, 0));
+    layout.endLayout();
+}
+
+constexpr int kMostShapedLines = 512;
+
+}  // namespace
+
+ShapedLines::ShapedLines() = default;
+
+ShapedLines::~ShapedLines() { qDeleteAll(_lines); }
+
+const QTextLayout& ShapedLines::lineOf(const QString& text, const QFont& font, Qt::LayoutDirection direction) {
+    Key key{text, font, direction};
+    if (QTextLayout* kept = _lines.value(key)) return *kept;
+    if (_lines.size() >= kMostShapedLines) {
+        qDeleteAll(_lines);
+        _lines.clear();
+    }
+    auto* layout = new QTextLayout(text, font);
+    layOutLine(*layout, direction);
+    _lines.insert(std::move(key), layout);
+    return *layout;
+}
+
+void drawElidedLine(QPainter* painter, const QRect& rect, int flags, const QString& text, ShapedLines* shaped) {
     // Laid out as the painter lays one line out: left-aligned in an unbounded line, then placed in the
     // rect by its alignment, clipped where it would reach out of it.
     const bool plain = (flags & Qt::AlignVertical_Mask) == Qt::AlignTop && !(flags & Qt::AlignHCenter) &&
@@ -48,20 +87,19 @@ void drawElidedLine(QPainter* painter, const QRect& rect, int flags, const QStri
                                   c == QChar(0x9c);  // the painter's own handling of these stays with it
                        });
     if (plain && !text.isEmpty()) {
-        QTextLayout layout(text, painter->font());
-        QTextOption option;
-        option.setTextDirection(flags & Qt::TextForceRightToLeft  ? Qt::RightToLeft
-                                : flags & Qt::TextForceLeftToRight ? Qt::LeftToRight
-                                                                   : painter->layoutDirection());
-        option.setAlignment(Qt::AlignLeft);
-        option.setFlags(QTextOption::IncludeTrailingSpaces);
-        layout.setTextOption(option);
-        layout.setCacheEnabled(true);
-        layout.beginLayout();
-        QTextLine line = layout.createLine();
-        line.setLineWidth(0x01000000);
-        line.setPosition(QPointF(0, 0));
-        layout.endLayout();
+        const Qt::LayoutDirection direction = flags & Qt::TextForceRightToLeft  ? Qt::RightToLeft
+                                              : flags & Qt::TextForceLeftToRight ? Qt::LeftToRight
+                                                                                 : painter->layoutDirection();
+        std::optional<QTextLayout> own;
+        const QTextLayout* layout = nullptr;
+        if (shaped) {
+            layout = &shaped->lineOf(text, painter->font(), direction);
+        } else {
+            own.emplace(text, painter->font());
+            layOutLine(*own, direction);
+            layout = &*own;
+        }
+        const QTextLine line = layout->lineAt(0);
         const qreal width = line.naturalTextWidth();
         // Within a pixel of the edge the painter's own measure decides whether the text is cut.
         if (width <= rect.width() - 1) {
@@ -81,7 +119,8 @@ void drawElidedLine(QPainter* painter, const QRect& rect, int flags, const QStri
     painter->drawText(rect, flags | Qt::TextSingleLine, QFontMetrics(painter->font()).elidedText(text, Qt::ElideRight, rect.width()));
 }
 
-void paintInfoCell(QPainter* painter, const QRect& rect, const Cell& cell, Qt::LayoutDirection direction) {
+void paintInfoCell(QPainter* painter, const QRect& rect, const Cell& cell, Qt::LayoutDirection direction,
+                   ShapedLines* shaped) {
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing);
     rounded_box::paint(painter, rect, {AppColors::divider, 1, Qt::white, 8, 0.5});
@@ -94,16 +133,17 @@ void paintInfoCell(QPainter* painter, const QRect& rect, const Cell& cell, Qt::L
     painter->setFont(labelFont());
     painter->setPen(AppColors::textMuted);
     const QRect labelRect(inner.left(), inner.top(), inner.width(), lm.height());
-    drawElidedLine(painter, labelRect, text_direction::drawFlags(cell.first, start, direction), cell.first);
+    drawElidedLine(painter, labelRect, text_direction::drawFlags(cell.first, start, direction), cell.first, shaped);
     painter->setFont(valueFont());
     painter->setPen(AppColors::text);
     const QRect valueRect(inner.left(), labelRect.bottom() + 1 + 4, inner.width(), vm.height());
     const QString value = shownValue(cell.second);
-    drawElidedLine(painter, valueRect, text_direction::drawFlags(value, start, direction), value);
+    drawElidedLine(painter, valueRect, text_direction::drawFlags(value, start, direction), value, shaped);
     painter->restore();
 }
 
-void paintLines(QPainter* painter, const QRect& rect, const QList<Line>& lines, Qt::LayoutDirection direction) {
+void paintLines(QPainter* painter, const QRect& rect, const QList<Line>& lines, Qt::LayoutDirection direction,
+                ShapedLines* shaped) {
     const int h = cellHeight();
     const int half = (rect.width() - kCellGap) / 2;
     int y = rect.top();
@@ -112,8 +152,8 @@ void paintLines(QPainter* painter, const QRect& rect, const QList<Line>& lines, 
         QRect first(rect.left(), y, half, h);
         QRect second(rect.left() + half + kCellGap, y, rect.width() - half - kCellGap, h);
         if (direction == Qt::RightToLeft) std::swap(first, second);
-        paintInfoCell(painter, first, line.first, direction);
-        if (line.second) paintInfoCell(painter, second, *line.second, direction);
+        paintInfoCell(painter, first, line.first, direction, shaped);
+        if (line.second) paintInfoCell(painter, second, *line.second, direction, shaped);
         y += h + kLineGap;
     }
 }

@@ -89,7 +89,7 @@ void ReportEntryDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
     rounded_box::paint(painter, card,
                        {current ? AppColors::primary : AppColors::divider, current ? 2.0 : 1.0, AppColors::surfaceMuted, 12, 0.5});
     paintLines(painter, card.adjusted(kCardPadding, kCardPadding, -kCardPadding, -kCardPadding),
-               model->linesOf(index.row()), option.direction);
+               model->linesOf(index.row()), option.direction, &_shaped);
 }
 
 QSize ReportEntryDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const {

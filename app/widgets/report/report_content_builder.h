@@ -70,7 +70,8 @@ private:
     QStringList _keys;
 };
 
-// Paints an entry card: a light box with the row's lines.
+// Paints an entry card: a light box with the row's lines. The texts it has shaped are kept for the
+// cards painted after (every card repeats the labels).
 class ReportEntryDelegate : public QStyledItemDelegate {
     Q_OBJECT
 public:
@@ -78,6 +79,9 @@ public:
     using QStyledItemDelegate::QStyledItemDelegate;
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+
+private:
+    mutable report_cells::ShapedLines _shaped;
 };
 
 // The list of entry cards; Page Up/Down, Home/End and the wheel scroll it.
