@@ -6,13 +6,13 @@
 // shown fields are read from the field-visibility holder whenever it publishes a state; a change
 // resets the models.
 #include <QAbstractButton>
-#include <algorithm>
-#include <utility>
 #include <QAbstractTableModel>
 #include <QListView>
 #include <QPointer>
 #include <QStyledItemDelegate>
 #include <QWidget>
+#include <algorithm>
+#include <utility>
 
 #include "data/models/report.h"
 #include "widgets/report/report_cells.h"
@@ -89,8 +89,8 @@ private:
 // Every card has the height the delegate gives the first row, so a row's place is worked out from
 // its number: the view never lays its rows out one by one (a report of many thousand rows shows as
 // soon as one of a few), and it measures and paints only the cards in sight. Rows are placed, hit,
-// scrolled to and moved between by keys as a list of uniform items places and moves them; no row
-// is ever hidden.
+// scrolled to and moved between by keys as a list of uniform items places and moves them. Rows are
+// never hidden here (setRowHidden is not honoured).
 class ReportRowsView : public QListView {
     Q_OBJECT
 public:
