@@ -26,7 +26,7 @@ template <class Screen>
 Route plainRoute(const RouteSettings& settings) {
     Route route;
     route.settings = settings;
-    route.build = [](RouteScope&, const RouteSettings&) -> QWidget* { return new Screen; };
+    route.buildWith([](RouteScope&, const RouteSettings&, QWidget* parent) -> QWidget* { return new Screen(parent); });
     return route;
 }
 }  // namespace routes

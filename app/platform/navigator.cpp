@@ -20,6 +20,7 @@ struct Navigator::Page {
     RouteSettings settings;
     RouteScope scope;
     std::function<QWidget*(RouteScope&, const RouteSettings&)> build;
+    std::function<QWidget*(RouteScope&, const RouteSettings&, QWidget*)> buildInStack;
     QPointer<QWidget> screen;
     PopCallback onPop;
 };
@@ -46,6 +47,7 @@ std::unique_ptr<Navigator::Page> Navigator::makePage(const QString& name, const 
     auto page = std::make_unique<Page>();
     page->settings = route->settings;
     page->build = route->build;
+    page->buildInStack = route->buildInStack;
     if (route->provide) route->provide(page->scope);
     return page;
 }
@@ -54,7 +56,7 @@ void Navigator::showTop() {
     if (_pages.empty() || !_stack) return;
     Page& top = *_pages.back();
     if (!top.screen) {
-        top.screen = top.build(top.scope, top.settings);
+        top.screen = top.buildInStack ? top.buildInStack(top.scope, top.settings, _stack) : top.build(top.scope, top.settings);
         top.screen->setObjectName(top.screen->objectName().isEmpty() ? top.settings.name : top.screen->objectName());
         _stack->addWidget(top.screen);
     }

@@ -73,6 +73,17 @@ struct Route {
     std::function<void(RouteScope&)> provide;
     // Makes the page's screen when the navigator first shows it.
     std::function<QWidget*(RouteScope&, const RouteSettings&)> build;
+    // When set, the navigator makes the screen with this instead, as a child of the page stack it
+    // joins: a screen made outside the stack is restyled whole when it joins it (the application's
+    // style sheet is applied to every part again, and a scroll area measures its content at each
+    // part's turn).
+    std::function<QWidget*(RouteScope&, const RouteSettings&, QWidget* stack)> buildInStack;
+
+    // Sets both from one maker of the screen under a given parent (none for build).
+    void buildWith(std::function<QWidget*(RouteScope&, const RouteSettings&, QWidget* parent)> make) {
+        build = [make](RouteScope& scope, const RouteSettings& settings) { return make(scope, settings, nullptr); };
+        buildInStack = std::move(make);
+    }
 };
 
 using RouteGenerator = std::function<std::optional<Route>(const RouteSettings&)>;

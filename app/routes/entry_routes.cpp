@@ -15,9 +15,9 @@ std::optional<Route> routes::entryRoutes(const RouteSettings& settings) {
         Route route;
         route.settings = settings;
         // A new page-frame key each time the page is built.
-        route.build = [](RouteScope&, const RouteSettings&) -> QWidget* {
-            return new HomepageScreen(std::make_shared<ScaffoldKey>());
-        };
+        route.buildWith([](RouteScope&, const RouteSettings&, QWidget* parent) -> QWidget* {
+            return new HomepageScreen(std::make_shared<ScaffoldKey>(), parent);
+        });
         return route;
     }
     return std::nullopt;
