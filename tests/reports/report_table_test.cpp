@@ -110,7 +110,7 @@ TEST_F(ReportTableTest, ColumnsFollowTheChooserValuesShowAsOnTheCardsAndTheTotal
 
     // The header row stays while the rows scroll; the footer follows the columns' widths.
     EXPECT_TRUE(table->horizontalHeader()->isVisible());
-    EXPECT_FALSE(footer->horizontalHeader()->isVisible());
+    EXPECT_EQ(footer->height(), table->verticalHeader()->defaultSectionSize()) << "one row, no heading of its own";
     table->horizontalHeader()->resizeSection(2, 333);
     EXPECT_EQ(footer->columnWidth(2), 333);
     for (int c = 0; c < table->model()->columnCount(); ++c) EXPECT_EQ(footer->columnWidth(c), table->columnWidth(c)) << c;
