@@ -201,7 +201,53 @@ private:
 };
 }  // namespace
 
+namespace {
+// The column headings. Their height is measured from the headings' texts under the style sheet,
+// the costly part of laying a table out; the measure is kept while the texts, the font and the
+// style stay the same (the header view itself forgets it whenever its columns are counted again).
+class LedgerHeaderView : public QHeaderView {
+public:
+    explicit LedgerHeaderView(QWidget* parent) : QHeaderView(Qt::Horizontal, parent) {}
+
+    QSize sizeHint() const override {
+        QStringList texts;
+        if (model()) {
+            texts.reserve(count());
+            for (int i = 0; i < count(); ++i)
+                texts << (isSectionHidden(i) ? QString() : model()->headerData(i, orientation()).toString());
+        }
+        if (!_hint.isValid() || texts != _texts || font() != _font || _measuredAt != _styleChanges) {
+            _hint = QHeaderView::sizeHint();
+            _texts = std::move(texts);
+            _font = font();
+            _measuredAt = _styleChanges;
+        }
+        return _hint;
+    }
+
+protected:
+    bool event(QEvent* event) override {
+        switch (event->type()) {
+        case QEvent::Polish:
+        case QEvent::StyleChange:
+        case QEvent::FontChange:
+        case QEvent::LayoutDirectionChange: ++_styleChanges; break;
+        default: break;
+        }
+        return QHeaderView::event(event);
+    }
+
+private:
+    mutable QSize _hint;
+    mutable QStringList _texts;
+    mutable QFont _font;
+    mutable int _measuredAt = 0;
+    int _styleChanges = 0;
+};
+}  // namespace
+
 LedgerTableView::LedgerTableView(QWidget* parent) : QTableView(parent) {
+    setHorizontalHeader(new LedgerHeaderView(this));
     setObjectName(QStringLiteral("ledgerTable"));
     setItemDelegate(new LedgerCellDelegate(this));
     verticalHeader()->hide();
