@@ -110,7 +110,7 @@ TEST_F(ReportTableTest, ColumnsFollowTheChooserValuesShowAsOnTheCardsAndTheTotal
 
     // The header row stays while the rows scroll; the footer follows the columns' widths.
     EXPECT_TRUE(table->horizontalHeader()->isVisible());
-    EXPECT_FALSE(footer->horizontalHeader()->isVisible());
+    EXPECT_EQ(footer->height(), table->verticalHeader()->defaultSectionSize()) << "one row, no heading of its own";
     table->horizontalHeader()->resizeSection(2, 333);
     EXPECT_EQ(footer->columnWidth(2), 333);
     for (int c = 0; c < table->model()->columnCount(); ++c) EXPECT_EQ(footer->columnWidth(c), table->columnWidth(c)) << c;
@@ -281,5 +281,86 @@ TEST(CardCells, ALineIsDrawnAsThePainterDrawsItsElidedText) {
                 }
             }
         }
+    }
+}
+
+// A totals row painted by a table view of one row: bold, no heading, grid or scroll bars.
+class FooterAsTableView : public LedgerTableView {
+public:
+    FooterAsTableView(QAbstractItemModel* totals, QWidget* parent) : LedgerTableView(parent) {
+        setModel(totals);
+        horizontalHeader()->hide();
+        setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        setAlternatingRowColors(false);
+        setShowGrid(false);
+        setFont(Theme::font(Theme::kBaseFontPointSize, true));
+    }
+};
+
+// The totals row stands under the table's columns and paints its cells as a one-row table view
+// in bold, without heading, grid or scroll bars, would paint them: on pages of either direction,
+// scrolled sideways, beside the table's vertical scroll bar, and clicked (the clicked total
+// selected, its ring and the row's tint shown). The click selects a total for Ctrl+C; Shift and
+// the arrows extend the selection across the columns as they are shown.
+TEST(LedgerFooter, PaintedUnderTheTableColumnsAndItsTotalsCopied) {
+    Theme::install();
+    constexpr int kColumns = 9;
+    QStandardItemModel rows(40, kColumns);
+    QStandardItemModel totals(1, kColumns);
+    for (int c = 0; c < kColumns; ++c) {
+        rows.setHorizontalHeaderItem(c, new QStandardItem(QStringLiteral("Column %1").arg(c)));
+        for (int r = 0; r < rows.rowCount(); ++r)
+            rows.setItem(r, c, new QStandardItem(c % 2 ? QStringLiteral("مؤسسة الخليج %1").arg(r) : QString::number(r * 1500.125, 'f', 3)));
+        totals.setItem(0, c, new QStandardItem(c == 0 ? QStringLiteral("الإجمالي") : QString::number(c * 123456.5, 'f', 3)));
+    }
+    totals.item(0, 3)->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    for (const Qt::LayoutDirection page : {Qt::LeftToRight, Qt::RightToLeft}) {
+        SCOPED_TRACE(page);
+        QWidget window;
+        window.setLayoutDirection(page);
+        window.resize(520, 360);
+        LedgerTable box(&rows, &totals, &window);
+        box.resize(520, 300);
+        FooterAsTableView reference(&totals, &window);
+        window.show();
+        window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        LedgerTableView* table = box.table();
+        LedgerFooterView* footer = box.footer();
+        table->horizontalScrollBar()->setValue(table->horizontalScrollBar()->maximum() / 2);
+        ASSERT_GT(table->horizontalScrollBar()->value(), 0) << "the columns are wider than the table";
+        ASSERT_TRUE(table->verticalScrollBar()->isVisible());
+        // The reference as wide as the table's rows, beside the table's vertical scroll bar.
+        const int rowsAt = table->viewport()->mapTo(&window, QPoint(0, 0)).x() - footer->mapTo(&window, QPoint(0, 0)).x();
+        const QRect rowsRoom(rowsAt, 0, table->viewport()->width(), footer->height());
+        ASSERT_LT(rowsRoom.width(), footer->width());
+        const auto footerShown = [&](const QRect& part) { return footer->grab(part).toImage().convertToFormat(QImage::Format_RGB32); };
+        const auto grabReference = [&] {
+            reference.setGeometry(0, 0, rowsRoom.width(), rowsRoom.height());
+            for (int c = 0; c < kColumns; ++c) reference.setColumnWidth(c, table->columnWidth(c));
+            reference.horizontalScrollBar()->setValue(table->horizontalScrollBar()->value());
+            return reference.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        };
+        EXPECT_TRUE(footerShown(rowsRoom) == grabReference());
+
+        // A click on a total selects it; Shift+Right reaches the next column as shown.
+        const int shown = table->columnAt(table->viewport()->width() / 2);
+        const QPoint inFooter = table->viewport()->mapTo(&window, QPoint(table->columnViewportPosition(shown) + 5, 0)) -
+                                footer->mapTo(&window, QPoint(0, 0));
+        QTest::mouseClick(footer, Qt::LeftButton, {}, QPoint(inFooter.x(), footer->height() / 2));
+        ASSERT_TRUE(footer->hasFocus());
+        const QImage clicked = footerShown(rowsRoom);
+        QApplication::clipboard()->clear();
+        QTest::keyClick(footer, Qt::Key_C, Qt::ControlModifier);
+        EXPECT_EQ(QApplication::clipboard()->text(), totals.item(0, shown)->text());
+        QTest::keyClick(footer, Qt::Key_Right, Qt::ShiftModifier);
+        const int next = page == Qt::RightToLeft ? shown - 1 : shown + 1;
+        const QStringList pair = {totals.item(0, std::min(shown, next))->text(), totals.item(0, std::max(shown, next))->text()};
+        EXPECT_EQ(footer->selectedText(), pair.join('\t'));
+
+        reference.setFocus(Qt::MouseFocusReason);
+        reference.setCurrentIndex(totals.index(0, shown));
+        EXPECT_TRUE(clicked == grabReference()) << "the clicked total as the table view shows it";
     }
 }

@@ -6,6 +6,7 @@
 #include <QFrame>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <QSet>
@@ -200,7 +201,53 @@ private:
 };
 }  // namespace
 
+namespace {
+// The column headings. Their height is measured from the headings' texts under the style sheet,
+// the costly part of laying a table out; the measure is kept while the texts, the font and the
+// style stay the same (the header view itself forgets it whenever its columns are counted again).
+class LedgerHeaderView : public QHeaderView {
+public:
+    explicit LedgerHeaderView(QWidget* parent) : QHeaderView(Qt::Horizontal, parent) {}
+
+    QSize sizeHint() const override {
+        QStringList texts;
+        if (model()) {
+            texts.reserve(count());
+            for (int i = 0; i < count(); ++i)
+                texts << (isSectionHidden(i) ? QString() : model()->headerData(i, orientation()).toString());
+        }
+        if (!_hint.isValid() || texts != _texts || font() != _font || _measuredAt != _styleChanges) {
+            _hint = QHeaderView::sizeHint();
+            _texts = std::move(texts);
+            _font = font();
+            _measuredAt = _styleChanges;
+        }
+        return _hint;
+    }
+
+protected:
+    bool event(QEvent* event) override {
+        switch (event->type()) {
+        case QEvent::Polish:
+        case QEvent::StyleChange:
+        case QEvent::FontChange:
+        case QEvent::LayoutDirectionChange: ++_styleChanges; break;
+        default: break;
+        }
+        return QHeaderView::event(event);
+    }
+
+private:
+    mutable QSize _hint;
+    mutable QStringList _texts;
+    mutable QFont _font;
+    mutable int _measuredAt = 0;
+    int _styleChanges = 0;
+};
+}  // namespace
+
 LedgerTableView::LedgerTableView(QWidget* parent) : QTableView(parent) {
+    setHorizontalHeader(new LedgerHeaderView(this));
     setObjectName(QStringLiteral("ledgerTable"));
     setItemDelegate(new LedgerCellDelegate(this));
     verticalHeader()->hide();
@@ -243,7 +290,7 @@ void LedgerTableView::copySelection() const {
     if (!text.isEmpty()) QApplication::clipboard()->setText(text);
 }
 
-void LedgerTableView::fitColumns(const QAbstractItemView* footer) {
+void LedgerTableView::fitColumns(const LedgerFooterView* footer) {
     if (!model()) return;
     const int columns = model()->columnCount();
     // Measured on the rows that the table shows (from the top until it has been scrolled), never on
@@ -315,41 +362,192 @@ bool LedgerTableView::focusNextPrevChild(bool next) {
     return QTableView::focusNextPrevChild(next);
 }
 
-LedgerFooterView::LedgerFooterView(LedgerTableView* table, QWidget* parent) : LedgerTableView(parent), _table(table) {
+LedgerFooterView::LedgerFooterView(LedgerTableView* table, QWidget* parent)
+    : QWidget(parent), _table(table), _cells(new LedgerCellDelegate(this)) {
     setObjectName(QStringLiteral("ledgerFooter"));
     setFocusPolicy(Qt::ClickFocus);
-    horizontalHeader()->hide();
-    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setAlternatingRowColors(false);
-    setShowGrid(false);
     setFont(Theme::font(Theme::kBaseFontPointSize, true));  // on the table's white, in bold
-    setFixedHeight(kRowHeight);
+    setFixedHeight(LedgerTableView::kRowHeight);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    connect(table->horizontalHeader(), &QHeaderView::sectionResized, this,
-            [this](int logical, int, int size) { setColumnWidth(logical, size); });
-    connect(table->horizontalScrollBar(), &QScrollBar::valueChanged, horizontalScrollBar(), &QScrollBar::setValue);
+    // The table's palette, with its selection tint (the theme's rule for ledger tables).
+    QPalette p = table->palette();
+    p.setColor(QPalette::Highlight, Theme::selectionTint());
+    p.setColor(QPalette::HighlightedText, AppColors::text);
+    setPalette(p);
+    setAutoFillBackground(true);
+    setBackgroundRole(QPalette::Base);
+    connect(table->horizontalHeader(), &QHeaderView::sectionResized, this, &LedgerFooterView::follow);
+    connect(table->horizontalScrollBar(), &QScrollBar::valueChanged, this, &LedgerFooterView::follow);
     connect(table->horizontalScrollBar(), &QScrollBar::rangeChanged, this, &LedgerFooterView::follow);
-    table->verticalScrollBar()->installEventFilter(this);
+    table->viewport()->installEventFilter(this);
 }
 
-void LedgerFooterView::follow() {
-    if (!model()) return;
-    for (int c = 0; c < model()->columnCount(); ++c) setColumnWidth(c, _table->columnWidth(c));
-    // The footer's cells end where the table's do: the table's vertical scroll bar takes room beside
-    // its rows (at the left in a right-to-left layout).
-    QScrollBar* bar = _table->verticalScrollBar();
-    const int room = bar->isVisible() ? bar->width() : 0;
-    if (layoutDirection() == Qt::RightToLeft) setViewportMargins(room, 0, 0, 0);
-    else setViewportMargins(0, 0, room, 0);
-    horizontalScrollBar()->setValue(_table->horizontalScrollBar()->value());
+void LedgerFooterView::setModel(QAbstractItemModel* model) {
+    if (_model) disconnect(_model, nullptr, this, nullptr);
+    _model = model;
+    const auto reset = [this] {
+        _current = _anchor = -1;
+        _selected = QList<bool>(_model ? _model->columnCount() : 0, false);
+        update();
+    };
+    reset();
+    if (!_model) return;
+    connect(_model, &QAbstractItemModel::modelReset, this, reset);
+    connect(_model, &QAbstractItemModel::dataChanged, this, [this] { update(); });
 }
+
+int LedgerFooterView::columnWidth(int column) const { return _table->columnWidth(column); }
+
+QStyleOptionViewItem LedgerFooterView::cellOption() const {
+    // As a table view makes the options it hands its delegate.
+    QStyleOptionViewItem option;
+    option.initFrom(this);
+    option.state &= ~QStyle::State_MouseOver;
+    option.font = font();
+    if (!hasFocus()) option.state &= ~QStyle::State_Active;
+    option.state &= ~QStyle::State_HasFocus;
+    const int icon = style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, this);
+    option.decorationSize = QSize(icon, icon);
+    option.decorationPosition = QStyleOptionViewItem::Left;
+    option.decorationAlignment = Qt::AlignCenter;
+    option.displayAlignment = Qt::AlignLeft | Qt::AlignVCenter;
+    option.textElideMode = _table->textElideMode();
+    option.showDecorationSelected = true;
+    option.locale = locale();
+    option.locale.setNumberOptions(QLocale::OmitGroupSeparator);
+    option.widget = this;
+    return option;
+}
+
+int LedgerFooterView::sizeHintForColumn(int column) const {
+    if (!_model || column < 0 || column >= _model->columnCount() || _model->rowCount() == 0) return -1;
+    ensurePolished();
+    return _cells->sizeHint(cellOption(), _model->index(0, column)).width();
+}
+
+QRect LedgerFooterView::cellsRoom() const {
+    const QWidget* viewport = _table->viewport();
+    const int x = viewport->mapTo(window(), QPoint(0, 0)).x() - mapTo(window(), QPoint(0, 0)).x();
+    return {x, 0, viewport->width(), height()};
+}
+
+QRect LedgerFooterView::cellRect(int column) const {
+    return {cellsRoom().x() + _table->columnViewportPosition(column), 0, _table->columnWidth(column), height()};
+}
+
+int LedgerFooterView::columnAt(int x) const { return _table->columnAt(x - cellsRoom().x()); }
+
+void LedgerFooterView::paintEvent(QPaintEvent* event) {
+    if (!_model || _model->rowCount() == 0) return;
+    QPainter painter(this);
+    const QRect room = cellsRoom();
+    painter.setClipRect(room.intersected(event->rect()));
+    const QStyleOptionViewItem option = cellOption();
+    const bool keyboard = hasFocus() && _current >= 0;
+    for (int c = 0; c < _model->columnCount(); ++c) {
+        const QRect rect = cellRect(c);
+        if (rect.width() <= 0 || !rect.intersects(room) || !rect.intersects(event->rect())) continue;
+        QStyleOptionViewItem cell = option;
+        cell.rect = rect;
+        const bool selected = _selected.value(c);
+        if (selected) cell.state |= QStyle::State_Selected;
+        if (cell.state & QStyle::State_Enabled) cell.palette.setCurrentColorGroup(QPalette::Normal);
+        if (keyboard && c == _current) cell.state |= QStyle::State_HasFocus;
+        if (keyboard && !selected) {
+            // The current row's tint, as the table's rows wear it.
+            QColor tint = AppColors::primary;
+            tint.setAlphaF(0.08);
+            painter.fillRect(rect, tint);
+        }
+        style()->drawPrimitive(QStyle::PE_PanelItemViewRow, &cell, &painter, this);
+        _cells->paint(&painter, cell, _model->index(0, c));
+    }
+    static_cast<LedgerCellDelegate*>(_cells)->forget();
+}
+
+void LedgerFooterView::setCurrent(int column, Qt::KeyboardModifiers modifiers) {
+    if (!_model || column < 0 || column >= _selected.size()) return;
+    if (modifiers & Qt::ShiftModifier && _anchor >= 0) {
+        for (int c = 0; c < _selected.size(); ++c) _selected[c] = c >= std::min(_anchor, column) && c <= std::max(_anchor, column);
+    } else if (modifiers & Qt::ControlModifier) {
+        _selected[column] = !_selected[column];
+        _anchor = column;
+    } else {
+        _selected.fill(false);
+        _selected[column] = true;
+        _anchor = column;
+    }
+    _current = column;
+    update();
+}
+
+void LedgerFooterView::mousePressEvent(QMouseEvent* event) {
+    QWidget::mousePressEvent(event);
+    if (event->button() == Qt::LeftButton && cellsRoom().contains(event->position().toPoint()))
+        setCurrent(columnAt(event->position().toPoint().x()), event->modifiers());
+}
+
+void LedgerFooterView::keyPressEvent(QKeyEvent* event) {
+    if (event->matches(QKeySequence::Copy)) {
+        copySelection();
+        event->accept();
+        return;
+    }
+    if (!_model || _model->columnCount() == 0) return QWidget::keyPressEvent(event);
+    if (event->matches(QKeySequence::SelectAll)) {
+        _selected.fill(true);
+        update();
+        return;
+    }
+    // The arrows move across the columns as they are shown (leftwards is onwards right to left).
+    const int last = _model->columnCount() - 1;
+    const int onward = layoutDirection() == Qt::RightToLeft ? -1 : 1;
+    int to = -1;
+    switch (event->key()) {
+    case Qt::Key_Right: to = std::clamp(_current + onward, 0, last); break;
+    case Qt::Key_Left: to = std::clamp(_current < 0 ? 0 : _current - onward, 0, last); break;
+    case Qt::Key_Home: to = 0; break;
+    case Qt::Key_End: to = last; break;
+    default: return QWidget::keyPressEvent(event);
+    }
+    setCurrent(to, event->modifiers() & Qt::ShiftModifier);
+    _table->scrollTo(_table->model()->index(std::max(0, _table->rowAt(0)), to), QAbstractItemView::EnsureVisible);
+}
+
+void LedgerFooterView::focusInEvent(QFocusEvent* event) {
+    QWidget::focusInEvent(event);
+    update();
+}
+
+void LedgerFooterView::focusOutEvent(QFocusEvent* event) {
+    QWidget::focusOutEvent(event);
+    update();
+}
+
+bool LedgerFooterView::focusNextPrevChild(bool next) {
+    if (FocusTraversalGroup::of(this)) return keyboard::moveFocus(this, next);
+    return QWidget::focusNextPrevChild(next);
+}
+
+QString LedgerFooterView::selectedText() const {
+    QModelIndexList chosen;
+    for (int c = 0; _model && c < _selected.size(); ++c)
+        if (_selected[c]) chosen << _model->index(0, c);
+    return ledger_table::tabSeparated(_model, chosen);
+}
+
+void LedgerFooterView::copySelection() const {
+    const QString text = selectedText();
+    if (!text.isEmpty()) QApplication::clipboard()->setText(text);
+}
+
+void LedgerFooterView::follow() { update(); }
 
 bool LedgerFooterView::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == _table->verticalScrollBar() &&
-        (event->type() == QEvent::Show || event->type() == QEvent::Hide || event->type() == QEvent::Resize))
-        follow();
-    return LedgerTableView::eventFilter(watched, event);
+    // The table's viewport moves or changes width as its vertical scroll bar comes and goes.
+    if (_table && watched == _table->viewport() && (event->type() == QEvent::Resize || event->type() == QEvent::Move))
+        update();
+    return QWidget::eventFilter(watched, event);
 }
 
 LedgerTable::LedgerTable(QAbstractItemModel* rows, QAbstractItemModel* footer, QWidget* parent) : QWidget(parent) {
@@ -381,11 +579,8 @@ LedgerTable::LedgerTable(QAbstractItemModel* rows, QAbstractItemModel* footer, Q
 
 void LedgerTable::setRowHeight(int height) {
     // A row is never lower than its header's minimum, which the style derives from the font.
-    for (LedgerTableView* view : {static_cast<LedgerTableView*>(_table), static_cast<LedgerTableView*>(_footer)}) {
-        if (!view) continue;
-        view->verticalHeader()->setMinimumSectionSize(std::min(height, view->verticalHeader()->minimumSectionSize()));
-        view->verticalHeader()->setDefaultSectionSize(height);
-    }
+    _table->verticalHeader()->setMinimumSectionSize(std::min(height, _table->verticalHeader()->minimumSectionSize()));
+    _table->verticalHeader()->setDefaultSectionSize(height);
     _table->horizontalHeader()->setFixedHeight(height + kHeadingExtra);
     _table->verticalScrollBar()->setSingleStep(height);
     if (_footer) _footer->setFixedHeight(height);

@@ -9,6 +9,7 @@
 #include <QWidget>
 
 class QAbstractItemModel;
+class LedgerFooterView;
 
 namespace ledger_table {
 // The selected cells as tab-separated text: the rows and columns that hold a selected cell, in
@@ -30,7 +31,7 @@ public:
     // Widths from the header texts, the rows the table shows (never the rows below them) and the
     // footer's row when one is given, each at most kMaxFittedWidth but never narrower than its heading;
     // a table narrower than its place is widened evenly.
-    void fitColumns(const QAbstractItemView* footer = nullptr);
+    void fitColumns(const LedgerFooterView* footer = nullptr);
     // Widths that fill the table: each column its weight's share, never narrower than its heading.
     void shareColumns(const QList<int>& weights);
     // The width a column needs to show its heading on one line.
@@ -50,21 +51,52 @@ protected:
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
 };
 
-// The totals row under a table: one row, no header, no scroll bars of its own. Its columns follow
-// the table's widths and sideways scrolling. A click gives it the keyboard (to copy a total); Tab
-// passes it over.
-class LedgerFooterView : public LedgerTableView {
+// The totals row under a table: one row painted in the table's columns, where the table's cells
+// stand (sideways scrolling and the room of the table's vertical scroll bar included), its cells
+// measured and painted as the table's are, in bold. Not a view of its own: it has no header, scroll
+// bars or rows to lay out. A click gives it the keyboard and selects a cell (Shift and Ctrl extend
+// the selection as in the table); the arrows, Home and End move the current cell, Ctrl+C copies the
+// selected totals. Tab passes it over.
+class LedgerFooterView : public QWidget {
     Q_OBJECT
 public:
     LedgerFooterView(LedgerTableView* table, QWidget* parent = nullptr);
-    // Takes the table's widths and the room of its vertical scroll bar again.
+    void setModel(QAbstractItemModel* model);
+    QAbstractItemModel* model() const { return _model; }
+    // A column's width: the table's.
+    int columnWidth(int column) const;
+    // The width the footer's cell in `column` needs, as the table's cells are measured.
+    int sizeHintForColumn(int column) const;
+    // The selected totals as tab-separated text; copySelection puts them on the clipboard.
+    QString selectedText() const;
+    void copySelection() const;
+    // The table's widths, sideways scrolling or scroll bar changed: painted again.
     void follow();
 
 protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The footer's options for a cell, as a table view gives them to its delegate.
+    QStyleOptionViewItem cellOption() const;
+    // Where the table's viewport lies in the footer: the cells' x offset and the room they take.
+    QRect cellsRoom() const;
+    QRect cellRect(int column) const;
+    int columnAt(int x) const;
+    void setCurrent(int column, Qt::KeyboardModifiers modifiers);
+
     LedgerTableView* _table;
+    QAbstractItemModel* _model = nullptr;
+    QAbstractItemDelegate* _cells;
+    int _current = -1;
+    int _anchor = -1;
+    QList<bool> _selected;
 };
 
 // A table and, when a footer model is given, its totals row under it; the table takes the height
