@@ -409,6 +409,17 @@ template struct Reach<ValueIteratorTag, &od::value::iter>;
 template struct Reach<AnswerIteratorTag, &od::value_iterator::_json_iter>;
 template struct Reach<TokenTag, &od::json_iterator::token>;
 template struct Reach<IteratorParserTag, &od::json_iterator::parser>;
+// And to a value's depth and first entry, for a value made at a member the index was read past.
+struct ValueDepthTag {
+    using type = od::depth_t od::value_iterator::*;
+};
+struct ValueStartTag {
+    using type = od::token_position od::value_iterator::*;
+};
+ValueDepthTag::type reach(ValueDepthTag);
+ValueStartTag::type reach(ValueStartTag);
+template struct Reach<ValueDepthTag, &od::value_iterator::_depth>;
+template struct Reach<ValueStartTag, &od::value_iterator::_start_position>;
 
 }  // namespace
 
@@ -688,16 +699,27 @@ bool sameAnswerBytes(const char* a, const char* b, size_t n) {
 
 // A row of a table read straight from the parser's index of the answer, where the index gives
 // every key, colon, value and comma or brace of an object as one entry each: the common row, whose
-// keys and texts hold no escape and whose members are all scalars, at a fraction of the cost of the
-// parser's iterator. The row is checked as the iterator checks it (a key, a colon, a checked scalar,
-// then a comma or the closing brace, for every field); anything else (an escape, an array or object
-// member, an empty or malformed row) leaves the row to the iterator, which reads it again from its
-// start and refuses what it refuses.
+// keys and texts hold no escape and whose members are scalars but for a few arrays or objects (an
+// item's card in an invoice row), at a fraction of the cost of the parser's iterator. The row is
+// checked as the iterator checks it (a key, a colon, a checked scalar, then a comma or the closing
+// brace, for every field) before any of it is handed out; an array or object member is then read
+// by the iterator itself, put at its place, as it reads a member, and the rest of the row goes on
+// from where that member ends. Anything else (an escape, more nested members than it keeps, an empty
+// or malformed row) leaves the row to the iterator, which reads it again from its start and refuses
+// what it refuses.
 struct PlainRowReader {
+    // The array and object members of a row it reads at most, and the entries of each at most: a
+    // member is walked once here to find its end, and again as it is read, so that an answer of
+    // members nested in members is not walked over again at each level beyond these few entries.
+    static constexpr size_t kMostNested = 8;
+    static constexpr size_t kLongestNested = 256;
+
     // Reads the object `row` (about to be read) into fields, keeping `same` as Value::readFieldTokens
-    // keeps it. On false, the row is unread and `fields` holds only what a reading of the row from its
-    // start puts right: its keys are those of the row before wherever `same` is still true.
-    static bool read(od::value& row, FieldTokens& fields, bool& same) {
+    // keeps it, and hands each array or object member to `nested` as that does. On false, the row is
+    // unread, nothing was handed out, and `fields` holds only what a reading of the row from its start
+    // puts right: its keys are those of the row before wherever `same` is still true.
+    static bool read(od::value& row, FieldTokens& fields, bool& same, TextCache* texts,
+                     FunctionRef<void(std::string_view, const Value&)> nested) {
         od::json_iterator& iter = *((row.*reach(ValueIteratorTag{})).*reach(AnswerIteratorTag{}));
         const auto& index = (iter.*reach(IteratorParserTag{}))->*reach(ParserIndexTag{});
         const uint32_t* at = iter.position();
@@ -711,6 +733,14 @@ struct PlainRowReader {
         std::string_view* keys = fields._keys.data();
         std::string_view* writtenKeys = fields._written.data();
         std::string_view* tokens = fields._tokens.data();
+        // Each array or object member: its field, its value's entry and the entry after its end.
+        struct Member {
+            size_t field;
+            const uint32_t* value;
+            const uint32_t* after;
+        };
+        Member members[kMostNested];
+        size_t nestedCount = 0;
         for (;;) {
             // at: the key, its colon, the value, then a comma or the closing brace, each an entry of the
             // index that points at a byte other than white space.
@@ -737,43 +767,81 @@ struct PlainRowReader {
                 same = same && count < before && name == keys[count];
                 keys[count] = writtenKeys[count] = name;
             }
-            // The value runs to the next entry, white space after it left out.
             const char* value = bytes + at[2];
-            size_t size = at[3] - at[2];
-            while (isSpace(value[size - 1])) --size;
-            const std::string_view token(value, size);
-            switch (*value) {
-            case '"':
-                if (size < 2 || value[size - 1] != '"' || hasBackslashInAnswer(value + 1, size - 2)) return false;
-                break;
-            case 't':
-                if (token != "true") return false;
-                break;
-            case 'f':
-                if (token != "false") return false;
-                break;
-            case 'n':
-                if (token != "null") return false;
-                break;
-            default: {
-                const NumberShape shape = answerNumberShape(token);
-                if (shape == NumberShape::Invalid) return false;
-                if (size > 300 || shape == NumberShape::Exponent) readNumber(token, shape);
-                break;
+            if (*value == '{' || *value == '[') {
+                // The member runs to the bracket that closes it; the parser has matched the brackets
+                // of a well-formed answer, and the iterator checks the member when it reads it.
+                if (nestedCount == kMostNested) return false;
+                const uint32_t* close = at + 2;
+                const uint32_t* const last = std::min(end, close + kLongestNested);
+                for (size_t depth = 0;;) {
+                    if (close >= last) return false;
+                    const char c = bytes[*close++];
+                    if (c == '{' || c == '[') ++depth;
+                    else if ((c == '}' || c == ']') && --depth == 0) break;
+                }
+                members[nestedCount++] = {count, at + 2, close};
+                tokens[count++] = {};
+                at = close;  // at the comma or brace after the member, as after a scalar
+            } else {
+                // The value runs to the next entry, white space after it left out.
+                size_t size = at[3] - at[2];
+                while (isSpace(value[size - 1])) --size;
+                const std::string_view token(value, size);
+                switch (*value) {
+                case '"':
+                    if (size < 2 || value[size - 1] != '"' || hasBackslashInAnswer(value + 1, size - 2)) return false;
+                    break;
+                case 't':
+                    if (token != "true") return false;
+                    break;
+                case 'f':
+                    if (token != "false") return false;
+                    break;
+                case 'n':
+                    if (token != "null") return false;
+                    break;
+                default: {
+                    const NumberShape shape = answerNumberShape(token);
+                    if (shape == NumberShape::Invalid) return false;
+                    if (size > 300 || shape == NumberShape::Exponent) readNumber(token, shape);
+                    break;
+                }
+                }
+                tokens[count++] = token;
+                at += 3;
             }
-            }
-            tokens[count++] = token;
-            const char separator = bytes[at[3]];
-            at += 4;
+            if (at >= end) return false;
+            const char separator = bytes[*at];
+            ++at;
             if (separator == '}') break;
             if (separator != ',') return false;
         }
         fields._sameKeys = same && count == before;
         fields._count = qsizetype(count);
+        // Each array or object member is read by the iterator as it reads a member: put at the
+        // member's value one level below the row, with a value of its own there.
+        const od::depth_t depth = iter.depth();
+        for (size_t i = 0; i < nestedCount; ++i) {
+            const Member& m = members[i];
+            (iter.*reach(TokenTag{})).set_position(m.value);
+            iter.descend_to(depth + 1);
+            od::value member = row;
+            od::value_iterator& place = member.*reach(ValueIteratorTag{});
+            place.*reach(ValueDepthTag{}) = depth + 1;
+            place.*reach(ValueStartTag{}) = m.value;
+            const Value::Kind kind = memberKind(member);
+            Value::Impl impl{&member, kind};
+            impl.texts = texts;
+            nested(fields._keys[m.field], Value(&impl));
+            if (!impl.read) check(member);
+            // A member read whole leaves the iterator at the comma or brace after it, one level up.
+            if (iter.position() != m.after || iter.depth() != depth) fail("object");
+        }
         // The iterator goes on after the closing brace, one level up, where its own reading of the row
         // would have left it.
         (iter.*reach(TokenTag{})).set_position(at);
-        iter.ascend_to(iter.depth() - 1);
+        iter.ascend_to(depth - 1);
         return true;
     }
 };
@@ -784,7 +852,8 @@ void Value::readFieldTokens(FieldTokens& fields, FunctionRef<void(std::string_vi
     const size_t before = size_t(fields._count);
     const bool follows = fields._count >= 0;
     bool same = follows;
-    if (PlainRowReader::read(*_impl->value, fields, same)) return;
+    fields._texts = _impl->texts;
+    if (PlainRowReader::read(*_impl->value, fields, same, _impl->texts, nested)) return;
     size_t count = 0;
     for (auto item : take(_impl->value->get_object())) {
         od::field& field = held(item);
@@ -825,6 +894,21 @@ void Value::readFieldTokens(FieldTokens& fields, FunctionRef<void(std::string_vi
     }
     fields._sameKeys = same && count == before;
     fields._count = qsizetype(count);
+}
+
+QString FieldTokens::text(qsizetype i) const {
+    const std::string_view token = _tokens[size_t(i)];
+    if (token.empty() || !_texts) return scalarText(token);
+    switch (token.front()) {
+    case '"':
+        // The token lies in the answer, checked and closed (see hasBackslashInAnswer).
+        if (hasBackslashInAnswer(token.data() + 1, token.size() - 2)) return scalarText(token);
+        return _texts->text(token, [&] { return utf8Text(token.substr(1, token.size() - 2)); });
+    case 't': return QStringLiteral("true");
+    case 'f': return QStringLiteral("false");
+    case 'n': return {};
+    default: return _texts->text(token, [&] { return numberText(token, answerNumberShape(token)); });
+    }
 }
 
 std::string_view scalarTokenAt(std::string_view rest) {
