@@ -5,6 +5,7 @@
 
 #include <QStringEncoder>
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -978,8 +979,45 @@ void Value::forEachElement(FunctionRef<void(const Value&)> fn) const {
     }
 }
 
+namespace {
+// The members of an array or object not yet read, counted on the parser's index of the answer
+// (one entry per bracket, comma, colon and scalar): the commas at its own level, plus one unless it
+// is empty. Nothing when the index ends first; the reading that follows refuses what is malformed.
+std::optional<qsizetype> countOnIndex(od::value& value) {
+    od::value_iterator& place = value.*reach(ValueIteratorTag{});
+    od::json_iterator& iter = *(place.*reach(AnswerIteratorTag{}));
+    const auto& index = (iter.*reach(IteratorParserTag{}))->*reach(ParserIndexTag{});
+    const uint32_t* at = place.*reach(ValueStartTag{});
+    const uint32_t* const end = index->structural_indexes.get() + index->n_structural_indexes;
+    const char* const bytes = reinterpret_cast<const char*>(iter.peek(at)) - *at;
+    if (at + 1 >= end) return std::nullopt;
+    ++at;
+    if (bytes[*at] == ']' || bytes[*at] == '}') return 0;
+    // What each entry's first byte is to the count: most entries (keys, colons, scalars) nothing.
+    enum : unsigned char { Other, Open, Close, Comma };
+    static constexpr auto kinds = [] {
+        std::array<unsigned char, 256> k{};
+        k['{'] = k['['] = Open;
+        k['}'] = k[']'] = Close;
+        k[','] = Comma;
+        return k;
+    }();
+    qsizetype count = 1;
+    for (size_t depth = 1; at < end;) {
+        const unsigned char kind = kinds[static_cast<unsigned char>(bytes[*at++])];
+        if (kind == Other) [[likely]] continue;
+        if (kind == Comma) count += depth == 1;
+        else if (kind == Open) ++depth;
+        else if (--depth == 0) return count;
+    }
+    return std::nullopt;
+}
+}  // namespace
+
 qsizetype Value::memberCount() const {
     if (_impl->read) fail("a value is read once");
+    if (_impl->value && (_impl->kind == Kind::Array || _impl->kind == Kind::Object))
+        if (const auto count = countOnIndex(*_impl->value)) return *count;
     switch (_impl->kind) {
     case Kind::Array: return qsizetype(take(_impl->value->count_elements()));
     case Kind::Object: return qsizetype(take(_impl->value->count_fields()));
