@@ -715,6 +715,21 @@ struct PlainRowReader {
     static constexpr size_t kMostNested = 8;
     static constexpr size_t kLongestNested = 256;
 
+    // The entry after the array or object whose first entry is `first`, when it lies within
+    // kLongestNested entries and before `end` (an entry follows it); nothing otherwise. The parser
+    // has matched the brackets of a well-formed answer; the iterator checks the member as it reads it.
+    [[gnu::noinline]] static const uint32_t* memberEnd(const char* bytes, const uint32_t* first, const uint32_t* end) {
+        if (bytes[*first] != '{' && bytes[*first] != '[') return nullptr;
+        const uint32_t* const last = std::min(end, first + kLongestNested);
+        size_t depth = 0;
+        for (const uint32_t* at = first; at < last;) {
+            const char c = bytes[*at++];
+            if (c == '{' || c == '[') ++depth;
+            else if ((c == '}' || c == ']') && --depth == 0) return at < end ? at : nullptr;
+        }
+        return nullptr;
+    }
+
     // Reads the object `row` (about to be read) into fields, keeping `same` as Value::readFieldTokens
     // keeps it, and hands each array or object member to `nested` as that does. On false, the row is
     // unread, nothing was handed out, and `fields` holds only what a reading of the row from its start
@@ -768,58 +783,46 @@ struct PlainRowReader {
                 same = same && count < before && name == keys[count];
                 keys[count] = writtenKeys[count] = name;
             }
+            // The value runs to the next entry, white space after it left out.
             const char* value = bytes + at[2];
-            if (*value == '{' || *value == '[') {
-                // The member runs to the bracket that closes it; the parser has matched the brackets
-                // of a well-formed answer, and the iterator checks the member when it reads it.
-                if (nestedCount == kMostNested) return false;
-                const uint32_t* close = at + 2;
-                const uint32_t* const last = std::min(end, close + kLongestNested);
-                for (size_t depth = 0;;) {
-                    if (close >= last) return false;
-                    const char c = bytes[*close++];
-                    if (c == '{' || c == '[') ++depth;
-                    else if ((c == '}' || c == ']') && --depth == 0) break;
-                }
-                members[nestedCount++] = {count, at + 2, close};
-                tokens[count++] = {};
-                at = close;  // at the comma or brace after the member, as after a scalar
-            } else {
-                // The value runs to the next entry, white space after it left out.
-                size_t size = at[3] - at[2];
-                while (isSpace(value[size - 1])) --size;
-                const std::string_view token(value, size);
-                switch (*value) {
-                case '"':
-                    if (size < 2 || value[size - 1] != '"' || hasBackslashInAnswer(value + 1, size - 2)) return false;
-                    break;
-                case 't':
-                    if (token != "true") return false;
-                    break;
-                case 'f':
-                    if (token != "false") return false;
-                    break;
-                case 'n':
-                    if (token != "null") return false;
-                    break;
-                default: {
-                    const NumberShape shape = answerNumberShape(token);
-                    if (shape == NumberShape::Invalid) return false;
-                    if (size > 300 || shape == NumberShape::Exponent) readNumber(token, shape);
+            size_t size = at[3] - at[2];
+            while (isSpace(value[size - 1])) --size;
+            const std::string_view token(value, size);
+            switch (*value) {
+            case '"':
+                if (size < 2 || value[size - 1] != '"' || hasBackslashInAnswer(value + 1, size - 2)) return false;
+                break;
+            case 't':
+                if (token != "true") return false;
+                break;
+            case 'f':
+                if (token != "false") return false;
+                break;
+            case 'n':
+                if (token != "null") return false;
+                break;
+            default: {
+                const NumberShape shape = answerNumberShape(token);
+                if (shape == NumberShape::Invalid) [[unlikely]] {
+                    const uint32_t* after = nestedCount < kMostNested ? memberEnd(bytes, at + 2, end) : nullptr;
+                    if (!after) return false;
+                    members[nestedCount++] = {count, at + 2, after};
+                    at = after - 3;  // the comma or brace after the member is read as after a scalar
                     break;
                 }
-                }
-                tokens[count++] = token;
-                at += 3;
+                if (size > 300 || shape == NumberShape::Exponent) readNumber(token, shape);
+                break;
             }
-            if (at >= end) return false;
-            const char separator = bytes[*at];
-            ++at;
+            }
+            tokens[count++] = token;
+            const char separator = bytes[at[3]];
+            at += 4;
             if (separator == '}') break;
             if (separator != ',') return false;
         }
         fields._sameKeys = same && count == before;
         fields._count = qsizetype(count);
+        for (size_t i = 0; i < nestedCount; ++i) fields._tokens[members[i].field] = {};
         // Each array or object member is read by the iterator as it reads a member: put at the
         // member's value one level below the row, with a value of its own there.
         const od::depth_t depth = iter.depth();
