@@ -125,7 +125,8 @@ SaleList decodePage(const QByteArray& bytes) {
         page.forEachField([&](std::string_view key, const json::Value& data) {
             if (key != "data") return;
             sales.reserve(data.memberCount());
-            data.forEachElement([&](const json::Value& row) { sales.append(Sale::fromJson(row)); });
+            Sale::Reader reader;
+            data.forEachElement([&](const json::Value& row) { sales.append(reader.read(row)); });
         });
     });
     return sales;

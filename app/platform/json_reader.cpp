@@ -5,6 +5,7 @@
 
 #include <QStringEncoder>
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -409,6 +410,17 @@ template struct Reach<ValueIteratorTag, &od::value::iter>;
 template struct Reach<AnswerIteratorTag, &od::value_iterator::_json_iter>;
 template struct Reach<TokenTag, &od::json_iterator::token>;
 template struct Reach<IteratorParserTag, &od::json_iterator::parser>;
+// And to a value's depth and first entry, for a value made at a member the index was read past.
+struct ValueDepthTag {
+    using type = od::depth_t od::value_iterator::*;
+};
+struct ValueStartTag {
+    using type = od::token_position od::value_iterator::*;
+};
+ValueDepthTag::type reach(ValueDepthTag);
+ValueStartTag::type reach(ValueStartTag);
+template struct Reach<ValueDepthTag, &od::value_iterator::_depth>;
+template struct Reach<ValueStartTag, &od::value_iterator::_start_position>;
 
 }  // namespace
 
@@ -688,16 +700,42 @@ bool sameAnswerBytes(const char* a, const char* b, size_t n) {
 
 // A row of a table read straight from the parser's index of the answer, where the index gives
 // every key, colon, value and comma or brace of an object as one entry each: the common row, whose
-// keys and texts hold no escape and whose members are all scalars, at a fraction of the cost of the
-// parser's iterator. The row is checked as the iterator checks it (a key, a colon, a checked scalar,
-// then a comma or the closing brace, for every field); anything else (an escape, an array or object
-// member, an empty or malformed row) leaves the row to the iterator, which reads it again from its
-// start and refuses what it refuses.
+// keys and texts hold no escape and whose members are scalars but for a few arrays or objects (an
+// item's card in an invoice row), at a fraction of the cost of the parser's iterator. The row is
+// checked as the iterator checks it (a key, a colon, a checked scalar, then a comma or the closing
+// brace, for every field) before any of it is handed out; an array or object member is then read
+// by the iterator itself, put at its place, as it reads a member, and the rest of the row goes on
+// from where that member ends. Anything else (an escape, more nested members than it keeps, an empty
+// or malformed row) leaves the row to the iterator, which reads it again from its start and refuses
+// what it refuses.
 struct PlainRowReader {
+    // The array and object members of a row it reads at most, and the entries of each at most: a
+    // member is walked once here to find its end, and again as it is read, so that an answer of
+    // members nested in members is not walked over again at each level beyond these few entries.
+    static constexpr size_t kMostNested = 8;
+    static constexpr size_t kLongestNested = 256;
+
+    // The entry after the array or object whose first entry is `first`, when it lies within
+    // kLongestNested entries and before `end` (an entry follows it); nothing otherwise. The parser
+    // has matched the brackets of a well-formed answer; the iterator checks the member as it reads it.
+    [[gnu::noinline]] static const uint32_t* memberEnd(const char* bytes, const uint32_t* first, const uint32_t* end) {
+        if (bytes[*first] != '{' && bytes[*first] != '[') return nullptr;
+        const uint32_t* const last = std::min(end, first + kLongestNested);
+        size_t depth = 0;
+        for (const uint32_t* at = first; at < last;) {
+            const char c = bytes[*at++];
+            if (c == '{' || c == '[') ++depth;
+            else if ((c == '}' || c == ']') && --depth == 0) return at < end ? at : nullptr;
+        }
+        return nullptr;
+    }
+
     // Reads the object `row` (about to be read) into fields, keeping `same` as Value::readFieldTokens
-    // keeps it. On false, the row is unread and `fields` holds only what a reading of the row from its
-    // start puts right: its keys are those of the row before wherever `same` is still true.
-    static bool read(od::value& row, FieldTokens& fields, bool& same) {
+    // keeps it, and hands each array or object member to `nested` as that does. On false, the row is
+    // unread, nothing was handed out, and `fields` holds only what a reading of the row from its start
+    // puts right: its keys are those of the row before wherever `same` is still true.
+    static bool read(od::value& row, FieldTokens& fields, bool& same, TextCache* texts,
+                     FunctionRef<void(std::string_view, const Value&)> nested) {
         od::json_iterator& iter = *((row.*reach(ValueIteratorTag{})).*reach(AnswerIteratorTag{}));
         const auto& index = (iter.*reach(IteratorParserTag{}))->*reach(ParserIndexTag{});
         const uint32_t* at = iter.position();
@@ -711,6 +749,14 @@ struct PlainRowReader {
         std::string_view* keys = fields._keys.data();
         std::string_view* writtenKeys = fields._written.data();
         std::string_view* tokens = fields._tokens.data();
+        // Each array or object member: its field, its value's entry and the entry after its end.
+        struct Member {
+            size_t field;
+            const uint32_t* value;
+            const uint32_t* after;
+        };
+        Member members[kMostNested];
+        size_t nestedCount = 0;
         for (;;) {
             // at: the key, its colon, the value, then a comma or the closing brace, each an entry of the
             // index that points at a byte other than white space.
@@ -757,7 +803,13 @@ struct PlainRowReader {
                 break;
             default: {
                 const NumberShape shape = answerNumberShape(token);
-                if (shape == NumberShape::Invalid) return false;
+                if (shape == NumberShape::Invalid) [[unlikely]] {
+                    const uint32_t* after = nestedCount < kMostNested ? memberEnd(bytes, at + 2, end) : nullptr;
+                    if (!after) return false;
+                    members[nestedCount++] = {count, at + 2, after};
+                    at = after - 3;  // the comma or brace after the member is read as after a scalar
+                    break;
+                }
                 if (size > 300 || shape == NumberShape::Exponent) readNumber(token, shape);
                 break;
             }
@@ -770,10 +822,30 @@ struct PlainRowReader {
         }
         fields._sameKeys = same && count == before;
         fields._count = qsizetype(count);
+        for (size_t i = 0; i < nestedCount; ++i) fields._tokens[members[i].field] = {};
+        // Each array or object member is read by the iterator as it reads a member: put at the
+        // member's value one level below the row, with a value of its own there.
+        const od::depth_t depth = iter.depth();
+        for (size_t i = 0; i < nestedCount; ++i) {
+            const Member& m = members[i];
+            (iter.*reach(TokenTag{})).set_position(m.value);
+            iter.descend_to(depth + 1);
+            od::value member = row;
+            od::value_iterator& place = member.*reach(ValueIteratorTag{});
+            place.*reach(ValueDepthTag{}) = depth + 1;
+            place.*reach(ValueStartTag{}) = m.value;
+            const Value::Kind kind = memberKind(member);
+            Value::Impl impl{&member, kind};
+            impl.texts = texts;
+            nested(fields._keys[m.field], Value(&impl));
+            if (!impl.read) check(member);
+            // A member read whole leaves the iterator at the comma or brace after it, one level up.
+            if (iter.position() != m.after || iter.depth() != depth) fail("object");
+        }
         // The iterator goes on after the closing brace, one level up, where its own reading of the row
         // would have left it.
         (iter.*reach(TokenTag{})).set_position(at);
-        iter.ascend_to(iter.depth() - 1);
+        iter.ascend_to(depth - 1);
         return true;
     }
 };
@@ -784,7 +856,8 @@ void Value::readFieldTokens(FieldTokens& fields, FunctionRef<void(std::string_vi
     const size_t before = size_t(fields._count);
     const bool follows = fields._count >= 0;
     bool same = follows;
-    if (PlainRowReader::read(*_impl->value, fields, same)) return;
+    fields._texts = _impl->texts;
+    if (PlainRowReader::read(*_impl->value, fields, same, _impl->texts, nested)) return;
     size_t count = 0;
     for (auto item : take(_impl->value->get_object())) {
         od::field& field = held(item);
@@ -825,6 +898,21 @@ void Value::readFieldTokens(FieldTokens& fields, FunctionRef<void(std::string_vi
     }
     fields._sameKeys = same && count == before;
     fields._count = qsizetype(count);
+}
+
+QString FieldTokens::text(qsizetype i) const {
+    const std::string_view token = _tokens[size_t(i)];
+    if (token.empty() || !_texts) return scalarText(token);
+    switch (token.front()) {
+    case '"':
+        // The token lies in the answer, checked and closed (see hasBackslashInAnswer).
+        if (hasBackslashInAnswer(token.data() + 1, token.size() - 2)) return scalarText(token);
+        return _texts->text(token, [&] { return utf8Text(token.substr(1, token.size() - 2)); });
+    case 't': return QStringLiteral("true");
+    case 'f': return QStringLiteral("false");
+    case 'n': return {};
+    default: return _texts->text(token, [&] { return numberText(token, answerNumberShape(token)); });
+    }
 }
 
 std::string_view scalarTokenAt(std::string_view rest) {
@@ -894,8 +982,45 @@ void Value::forEachElement(FunctionRef<void(const Value&)> fn) const {
     }
 }
 
+namespace {
+// The members of an array or object not yet read, counted on the parser's index of the answer
+// (one entry per bracket, comma, colon and scalar): the commas at its own level, plus one unless it
+// is empty. Nothing when the index ends first; the reading that follows refuses what is malformed.
+std::optional<qsizetype> countOnIndex(od::value& value) {
+    od::value_iterator& place = value.*reach(ValueIteratorTag{});
+    od::json_iterator& iter = *(place.*reach(AnswerIteratorTag{}));
+    const auto& index = (iter.*reach(IteratorParserTag{}))->*reach(ParserIndexTag{});
+    const uint32_t* at = place.*reach(ValueStartTag{});
+    const uint32_t* const end = index->structural_indexes.get() + index->n_structural_indexes;
+    const char* const bytes = reinterpret_cast<const char*>(iter.peek(at)) - *at;
+    if (at + 1 >= end) return std::nullopt;
+    ++at;
+    if (bytes[*at] == ']' || bytes[*at] == '}') return 0;
+    // What each entry's first byte is to the count: most entries (keys, colons, scalars) nothing.
+    enum : unsigned char { Other, Open, Close, Comma };
+    static constexpr auto kinds = [] {
+        std::array<unsigned char, 256> k{};
+        k['{'] = k['['] = Open;
+        k['}'] = k[']'] = Close;
+        k[','] = Comma;
+        return k;
+    }();
+    qsizetype count = 1;
+    for (size_t depth = 1; at < end;) {
+        const unsigned char kind = kinds[static_cast<unsigned char>(bytes[*at++])];
+        if (kind == Other) [[likely]] continue;
+        if (kind == Comma) count += depth == 1;
+        else if (kind == Open) ++depth;
+        else if (--depth == 0) return count;
+    }
+    return std::nullopt;
+}
+}  // namespace
+
 qsizetype Value::memberCount() const {
     if (_impl->read) fail("a value is read once");
+    if (_impl->value && (_impl->kind == Kind::Array || _impl->kind == Kind::Object))
+        if (const auto count = countOnIndex(*_impl->value)) return *count;
     switch (_impl->kind) {
     case Kind::Array: return qsizetype(take(_impl->value->count_elements()));
     case Kind::Object: return qsizetype(take(_impl->value->count_fields()));

@@ -47,6 +47,7 @@ private:
 };
 
 class FieldTokens;
+class TextCache;
 
 class Value {
 public:
@@ -113,6 +114,9 @@ public:
     std::string_view key(qsizetype i) const { return _keys[size_t(i)]; }
     // The field's token as Value::scalarToken gives it; empty for an array or object member.
     std::string_view token(qsizetype i) const { return _tokens[size_t(i)]; }
+    // The field's text form, as Value::text gives it ("" for an array or object member): equal
+    // values of one answer share one text. Valid while the answer is being read.
+    QString text(qsizetype i) const;
     // Whether the object had the keys, in the order, of the object read before it with these fields.
     bool sameKeys() const { return _sameKeys; }
 
@@ -124,6 +128,7 @@ private:
     std::vector<std::string_view> _tokens;
     qsizetype _count = -1;  // none read yet
     bool _sameKeys = false;
+    TextCache* _texts = nullptr;  // the texts of the answer being read
 };
 
 // The text form of a token Value::scalarToken handed out: the text that Value::text() gives.

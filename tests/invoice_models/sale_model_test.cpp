@@ -113,6 +113,58 @@ TEST(SaleFromJson, KaratComesOnlyFromTheItemCardsCurrencyObject) {
     for (const auto& [row, karat] : cases) EXPECT_EQ(json::decode<Sale>(Json::parse(row)).relatedCurrency, karat) << row;
 }
 
+namespace {
+// Every text of a row, in the order of its fields (a row holds texts only).
+QStringList saleTexts(const Sale& sale) {
+    const auto* texts = reinterpret_cast<const QString*>(&sale);
+    return QStringList(texts, texts + sizeof(Sale) / sizeof(QString));
+}
+}  // namespace
+
+// The rows of a page read one after another give each what the row gives read alone, whether it
+// repeats the keys of the row before or not; a repeated key keeps its last value.
+TEST(SaleReader, RowsReadInTurnGiveWhatEachGivesAlone) {
+    const char* rows[] = {
+        R"({"vat": 15, "item_card": {"currency": {"related_currency": 21}}, "bond_num": "A/1", "x": [1]})",
+        R"({"vat": 5, "item_card": {"currency": {"related_currency": 18}}, "bond_num": "A/2", "x": [2]})",
+        R"({"vat": 5, "item_card": null, "bond_num": "A/\u0033", "x": {}})",
+        R"({"vat": 5, "item_card": 7, "bond_num": null, "x": 1})",
+        R"({"vaT": 5, "item_card": [], "bond_num": "A/4", "x": 1})",
+        R"({"vat": 1, "vat": 2, "quantity": [1, 2.50], "quantity": {"a": null}, "sales_state": null})",
+        R"({"vat": 3, "vat": null, "quantity": "q", "quantity": 4, "sales_state": "s"})",
+        R"({"item_card": {"currency": {"related_currency": 21}}, "item_card": 5})",
+        R"({"item_card": 5, "item_card": {"currency": {"related_currency": "24"}}})",
+        R"({"buying_calibration_state": "b", "selling_calibration_state": "s", "payment_method_sales": 2})",
+        R"({"selling_calibration_state": "s", "buying_calibration_state": "b", "payment_method_buying_calibration": 9})",
+        R"({})",
+    };
+    QByteArray page = "[";
+    for (const char* row : rows) page += QByteArray(row) + (row == rows[std::size(rows) - 1] ? "]" : ",");
+    QList<QStringList> inTurn;
+    json::Document(page).read([&](const json::Value& list) {
+        Sale::Reader reader;
+        list.forEachElement([&](const json::Value& row) { inTurn << saleTexts(reader.read(row)); });
+    });
+    ASSERT_EQ(inTurn.size(), qsizetype(std::size(rows)));
+    for (size_t i = 0; i < std::size(rows); ++i)
+        EXPECT_EQ(inTurn[qsizetype(i)], saleTexts(json::decode<Sale>(QByteArray(rows[i])))) << rows[i];
+    // What the rows give, as each field's last value.
+    const auto row = [&](size_t i) { return json::decode<Sale>(QByteArray(rows[i])); };
+    EXPECT_EQ(row(2).bondNum, "A/3");
+    EXPECT_EQ(row(2).relatedCurrency, "");
+    EXPECT_EQ(row(3).relatedCurrency, "");
+    EXPECT_EQ(row(4).vat, "");
+    EXPECT_EQ(row(5).vat, "2");
+    EXPECT_EQ(row(5).quantity, R"({"a":null})");
+    EXPECT_EQ(row(6).vat, "3");
+    EXPECT_EQ(row(6).quantity, "4");
+    EXPECT_EQ(row(7).relatedCurrency, "");
+    EXPECT_EQ(row(8).relatedCurrency, "24");
+    EXPECT_EQ(row(9).salesState, "s");
+    EXPECT_EQ(row(10).salesState, "s");
+    EXPECT_EQ(row(10).paymentMethodSales, "9");
+}
+
 TEST(SaleEmpty, BlankRowWithTodayAndTheGivenIds) {
     const Sale blank = Sale::empty();
     EXPECT_EQ(blank.bondDate, QDate::currentDate().toString("yyyy/MM/dd"));

@@ -302,6 +302,26 @@ TEST(JsonReader, RowsReadIntoTheSameFieldsKeepTheirOwnKeys) {
     }
 }
 
+// Rows with arrays and objects among their scalars give the same keys, tokens and members read as
+// rows as read field by field: one member or many, small or long, plain or holding escapes.
+TEST(JsonReader, RowsWithNestedMembersGiveWhatTheirFieldsGive) {
+    QByteArray many = "{";
+    for (int i = 0; i < 10; ++i) many += "\"m" + QByteArray::number(i) + "\": [" + QByteArray::number(i) + "], ";
+    many += "\"end\": 1}";
+    QByteArray longList = "[";
+    for (int i = 0; i < 400; ++i) longList += QByteArray::number(i) + ",";
+    longList += "{}]";
+    const QByteArray answers[] = {
+        R"([{"a": 1, "card": {"c": {"r": 21}}, "b": "x"}, {"a": 2, "card": {"c": {"r": 18}}, "b": "y"}])",
+        R"([{"card": {}, "t": [[], [[1]], {"k": "\u0041"}], "z": null}, {"card": [], "t": 5, "z": {"e\"": 2}}])",
+        "[" + many + "," + many + "]",
+        R"([{"a": 1, "long": )" + longList + R"(, "b": 2}, {"a": 3, "long": [], "b": 4}])",
+    };
+    for (const QByteArray& answer : answers)
+        for (const QByteArray& bytes : {answer, withRoom(answer)})
+            EXPECT_EQ(tokensOf(bytes, Reading::RowTokens), tokensOf(bytes, Reading::FieldTokens)) << answer.constData();
+}
+
 // The models' key tables: every key found, near misses (same length, same ends, a prefix) not.
 TEST(KeyTable, FindsItsKeysAndNothingElse) {
     const json::KeyTable<int> table = {{"vat", 1}, {"vat_total_value", 2}, {"payment_1_amount", 3},
@@ -367,6 +387,9 @@ TEST(JsonReader, AcceptsExactlyWhatAStrictParserAccepts) {
             "links": {"next": null, "pages": [1, 2, -3e2]}, "msg": "a\"b\\u0041"})",
         R"([[], {}, [""], {"": ""}, 0, -0.5, 1E+2, false, "x:y", ",", "}"])",
         R"({"rows": [{"a": 1, "b": "x", "c": null}, {"a": -2.5, "b": "y", "c": true}, {"a": 3, "b": "", "c": false}]})",
+        // rows with arrays and objects among their scalars, as invoice rows carry their item's card
+        R"({"data": [{"id": 1, "card": {"c": {"r": 21}, "n": "x"}, "v": "2.5", "t": [1, {"a": null}]},
+                     {"id": 2, "card": {"c": {"r": 18}, "n": "y"}, "v": 3, "t": []}, {"id": 3, "card": [], "v": "4"}]})",
     };
     // What a defect is made of.
     const QByteArray pieces[] = {"{", "}", "[", "]", ":", ",", "\"", "\\", " ", "0", "7", ".", "-", "e",
@@ -535,10 +558,10 @@ QByteArray nestedAnswer(int depth, bool objects) {
 
 // The ways an answer is read: nothing read (all of it checked), the page's keys read and "x" left
 // unread, "x" kept whole, "x" as its text, "x" walked member by member down to its scalars (as texts,
-// as tokens, or its objects field by field with their tokens).
-enum class Walk { Nothing, PageKeys, Kept, Text, Members, Tokens, FieldTokens };
-constexpr Walk kEveryWalk[] = {Walk::Nothing, Walk::PageKeys, Walk::Kept,       Walk::Text,
-                               Walk::Members, Walk::Tokens,   Walk::FieldTokens};
+// as tokens, or its objects field by field with their tokens, one by one or as rows).
+enum class Walk { Nothing, PageKeys, Kept, Text, Members, Tokens, FieldTokens, RowTokens };
+constexpr Walk kEveryWalk[] = {Walk::Nothing, Walk::PageKeys, Walk::Kept,        Walk::Text,
+                               Walk::Members, Walk::Tokens,   Walk::FieldTokens, Walk::RowTokens};
 void readAnswer(const QByteArray& answer, Walk walk) {
     json::Document(answer).read([walk](const json::Value& root) {
         if (walk == Walk::Nothing) return;
@@ -549,6 +572,7 @@ void readAnswer(const QByteArray& answer, Walk walk) {
             else if (walk == Walk::Members) readAll(value, Reading::Texts);
             else if (walk == Walk::Tokens) readAll(value, Reading::Tokens);
             else if (walk == Walk::FieldTokens) readAll(value, Reading::FieldTokens);
+            else if (walk == Walk::RowTokens) readAll(value, Reading::RowTokens);
         });
     });
 }

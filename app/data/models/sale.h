@@ -3,6 +3,7 @@
 #include <QMetaType>
 #include <QString>
 #include <optional>
+#include <vector>
 
 #include "platform/json_reader.h"
 
@@ -76,6 +77,23 @@ struct Sale {
 
     // Builds a row from one JSON object; never fails on an object (keys it does not name are ignored).
     static Sale fromJson(const json::Value& json);
+
+    // Builds the rows of one answer one after another, as fromJson builds each: rows that repeat the
+    // keys of the row before are read without looking their keys up again.
+    class Reader {
+    public:
+        Sale read(const json::Value& json);
+
+    private:
+        // A kept key of the current row shape: its place in the row and where it goes (-1: the item card).
+        struct Slot {
+            qint32 at;
+            qint32 target;
+        };
+        json::FieldTokens _fields;
+        std::vector<Slot> _slots;
+        std::vector<QString> _nested;
+    };
 
     struct EmptyArgs {
         std::optional<qint64> branchCodeId;

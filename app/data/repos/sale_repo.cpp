@@ -31,7 +31,10 @@ QList<T> models(const json::Value& list, bool objectsToo = false) {
     return decoding::models<T>(list, objectsToo ? ListShape::ArrayOrObjectOrNone : ListShape::Array);
 }
 
-SaleList rows(const json::Value& list) { return models<Sale>(list); }
+SaleList rows(const json::Value& list) {
+    Sale::Reader reader;
+    return decoding::modelsOf<Sale>(list, ListShape::Array, [&](const json::Value& item) { return reader.read(item); });
+}
 
 // A value that counts as not set in the object shape of the closed columns.
 bool isUnset(const json::Value& v) {
