@@ -10,6 +10,8 @@
 #include <QWidget>
 #include <optional>
 
+#include <fontconfig/fontconfig.h>
+
 #include "widgets/theme/button_content.h"
 #include "widgets/theme/focus_ring.h"
 
@@ -27,15 +29,45 @@ std::optional<QStringList> addEmbeddedFont(const QResource& resource) {
     return QFontDatabase::applicationFontFamilies(id);
 }
 
+// Tells the running font configuration that the Arabic face covers Latin too: a second entry for the
+// system's file, the same in all but its languages. The font database then keeps one engine per size
+// and weight for Arabic text and for the common script (digits, punctuation) alike, where it made two
+// of the same face, each with its own copy of the shaping tables. No glyph moves: a letter the face
+// lacks still comes from the next face of "Ara", as the font engine reads the face's own characters.
+// Only a face read from a file can be entered so; false when fontconfig refused.
+bool addLatinCoveringEntry(const QByteArray& file) {
+    FcFontSet* set = FcConfigGetFonts(nullptr, FcSetApplication);
+    if (!set) {
+        FcConfigAppFontAddFile(nullptr, reinterpret_cast<const FcChar8*>(":/non-existent"));
+        set = FcConfigGetFonts(nullptr, FcSetApplication);
+        if (!set) return false;
+    }
+    int count = 0;
+    FcPattern* pattern = FcFreeTypeQuery(reinterpret_cast<const FcChar8*>(file.constData()), 0, nullptr, &count);
+    if (!pattern) return false;
+    FcLangSet* languages = nullptr;
+    FcLangSet* withLatin = FcPatternGetLangSet(pattern, FC_LANG, 0, &languages) == FcResultMatch ? FcLangSetCopy(languages) : FcLangSetCreate();
+    FcLangSetAdd(withLatin, reinterpret_cast<const FcChar8*>("en"));
+    FcPatternDel(pattern, FC_LANG);
+    FcPatternAddLangSet(pattern, FC_LANG, withLatin);
+    FcLangSetDestroy(withLatin);
+    if (!FcFontSetAdd(set, pattern)) {
+        FcPatternDestroy(pattern);
+        return false;
+    }
+    return true;
+}
+
 // Registers an embedded font, or the system's file it was copied from at build time when that file
 // is still there at the same size (the copy's size, known at build time): the font engine then maps
 // the one file the system's own fonts use too (the same faces, which other text falls back to), and
 // the embedded copy is never opened, so none of its pages become resident (even its length, stored
 // ahead of its bytes, would bring in the pages around it). The families it holds; nothing when
 // neither loads.
-std::optional<QStringList> addFont(const QString& path, const char* systemFile, qint64 copiedSize) {
+std::optional<QStringList> addFont(const QString& path, const char* systemFile, qint64 copiedSize, bool coversLatin = false) {
     const QFileInfo system(QString::fromUtf8(systemFile));
     if (system.isFile() && system.size() == copiedSize) {
+        if (coversLatin) addLatinCoveringEntry(QByteArray(systemFile));
         const int id = QFontDatabase::addApplicationFont(system.filePath());
         if (id >= 0) return QFontDatabase::applicationFontFamilies(id);
     }
@@ -50,8 +82,8 @@ bool Theme::registerTextFonts() {
     if (loaded >= 0) return loaded == 1;
     bool ok = true;
     QStringList arabic, latin;
-    auto add = [&ok](const QString& path, const char* systemFile, qint64 copiedSize, QStringList& families) {
-        const auto added = addFont(path, systemFile, copiedSize);
+    auto add = [&ok, &arabic](const QString& path, const char* systemFile, qint64 copiedSize, QStringList& families) {
+        const auto added = addFont(path, systemFile, copiedSize, &families == &arabic);
         if (!added) {
             ok = false;
             return;
