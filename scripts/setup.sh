@@ -7,7 +7,7 @@ packages=(
   build-essential cmake ninja-build ccache pkg-config lld lld-15
   nlohmann-json3-dev libintelrdfpmath-dev libsimdjson-dev libgtest-dev libbenchmark-dev valgrind
   qt6-base-dev qt6-base-dev-tools qt6-pdf-dev qt6-httpserver-dev qt6-websockets-dev qt6-svg-dev qt6-translations-l10n
-  qtkeychain-qt6-dev libgl-dev libcurl4-openssl-dev libssl-dev
+  qtkeychain-qt6-dev libgl-dev libcurl4-openssl-dev libssl-dev libfontconfig-dev
   fonts-noto-core fonts-material-design-icons-iconfont fonts-noto-color-emoji
   xvfb xauth dbus dbus-x11 gnome-keyring openssl poppler-utils
 )
