@@ -364,3 +364,64 @@ TEST(LedgerFooter, PaintedUnderTheTableColumnsAndItsTotalsCopied) {
         EXPECT_TRUE(clicked == grabReference()) << "the clicked total as the table view shows it";
     }
 }
+
+// The grid as the table view draws it with lines: the same pixels under every row and beside every
+// column, on pages of either direction, scrolled down by part of a row and sideways, with a hidden
+// row and column, and with columns that end before the table's edge.
+class GridDrawnAsLines : public LedgerTableView {
+public:
+    GridDrawnAsLines() { setGridStyle(Qt::SolidLine); }
+
+protected:
+    void paintEvent(QPaintEvent* event) override { QTableView::paintEvent(event); }
+};
+
+TEST(LedgerGrid, OnThePixelsTheTableViewsLinesTake) {
+    Theme::install();
+    QStandardItemModel model(60, 6);
+    for (int r = 0; r < model.rowCount(); ++r)
+        for (int c = 0; c < model.columnCount(); ++c)
+            model.setItem(r, c, new QStandardItem(c % 2 ? QStringLiteral("مؤسسة %1").arg(r) : QString::number(r * 12.5, 'f', 3)));
+    const auto grid = [&](LedgerTableView& view, Qt::LayoutDirection page, int columnWidth) {
+        view.setLayoutDirection(page);
+        view.setFocusPolicy(Qt::NoFocus);
+        view.setModel(&model);
+        view.resize(520, 300);
+        for (int c = 0; c < model.columnCount(); ++c) view.setColumnWidth(c, columnWidth + 7 * c);
+        view.setRowHidden(3, true);
+        view.setColumnHidden(2, true);
+        view.show();
+        view.verticalScrollBar()->setValue(LedgerTableView::kRowHeight * 2 + 13);
+        view.horizontalScrollBar()->setValue(view.horizontalScrollBar()->maximum() / 2);
+        return view.viewport()->grab().toImage();
+    };
+    for (const Qt::LayoutDirection page : {Qt::LeftToRight, Qt::RightToLeft}) {
+        for (const int columnWidth : {140, 60}) {  // wider than the table, then narrower
+            LedgerTableView filled;
+            GridDrawnAsLines drawn;
+            EXPECT_TRUE(grid(filled, page, columnWidth) == grid(drawn, page, columnWidth)) << page << " " << columnWidth;
+        }
+    }
+}
+
+// A heading is measured again when its text or the heading font changes, never kept from before.
+TEST(LedgerHeadings, MeasuredAgainForANewTextOrFont) {
+    Theme::install();
+    QStandardItemModel model(3, 2);
+    model.setHorizontalHeaderLabels({"#", "Weight"});
+    LedgerTableView view;
+    view.setModel(&model);
+    view.resize(600, 200);
+    view.show();
+    QHeaderView* header = view.horizontalHeader();
+    const int before = header->sectionSizeHint(1);
+    model.setHorizontalHeaderLabels({"#", "Weight of the gold in grams"});
+    const int longer = header->sectionSizeHint(1);
+    EXPECT_GT(longer, before);
+    const int height = header->sizeHint().height();
+    QFont larger = header->font();
+    larger.setPointSizeF(larger.pointSizeF() * 2);
+    header->setFont(larger);
+    EXPECT_GT(header->sectionSizeHint(1), longer);
+    EXPECT_GT(header->sizeHint().height(), height);
+}

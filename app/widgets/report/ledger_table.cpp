@@ -226,18 +226,42 @@ public:
     }
 
 protected:
+    // A heading's size, measured under the style sheet once for its text (the row's height and the
+    // column fitting both ask for it, the latter once per column).
+    QSize sectionSizeFromContents(int logicalIndex) const override {
+        ensurePolished();
+        const QString text = model() ? model()->headerData(logicalIndex, orientation()).toString() : QString();
+        if (font() != _sectionsFont || _sectionsMeasuredAt != _styleChanges) {
+            _sections.clear();
+            _sectionsFont = font();
+            _sectionsMeasuredAt = _styleChanges;
+        }
+        if (logicalIndex >= _sections.size()) _sections.resize(logicalIndex + 1);
+        Measured& measured = _sections[logicalIndex];
+        if (!measured.size.isValid() || measured.text != text) measured = {text, QHeaderView::sectionSizeFromContents(logicalIndex)};
+        return measured.size;
+    }
+
     bool event(QEvent* event) override {
         switch (event->type()) {
         case QEvent::Polish:
         case QEvent::StyleChange:
         case QEvent::FontChange:
-        case QEvent::LayoutDirectionChange: ++_styleChanges; break;
+        case QEvent::LayoutDirectionChange:
+        case QEvent::EnabledChange: ++_styleChanges; break;
         default: break;
         }
         return QHeaderView::event(event);
     }
 
 private:
+    struct Measured {
+        QString text;
+        QSize size;
+    };
+    mutable QList<Measured> _sections;
+    mutable QFont _sectionsFont;
+    mutable int _sectionsMeasuredAt = -1;
     mutable QSize _hint;
     mutable QStringList _texts;
     mutable QFont _font;
@@ -272,6 +296,8 @@ LedgerTableView::LedgerTableView(QWidget* parent) : QTableView(parent) {
     setWordWrap(false);
     setTextElideMode(Qt::ElideRight);
     setAlternatingRowColors(true);
+    // The grid keeps its room between the cells but is filled by paintGrid, not drawn as lines.
+    setGridStyle(Qt::NoPen);
     setFrameShape(QFrame::NoFrame);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     QPalette p = palette();
@@ -349,7 +375,52 @@ void LedgerTableView::focusInEvent(QFocusEvent* event) {
 
 void LedgerTableView::paintEvent(QPaintEvent* event) {
     QTableView::paintEvent(event);
+    paintGrid(event->region());
     if (const auto* cells = dynamic_cast<const LedgerCellDelegate*>(itemDelegate())) cells->forget();
+}
+
+void LedgerTableView::paintGrid(const QRegion& region) {
+    // The lines a table view draws under and beside each cell, on the same pixels: the bottom row of
+    // each row's height, and the right column of each column's width (its left one right to left),
+    // across the painted part of the rows. Filled as one-pixel bands rather than drawn as lines: the
+    // same pixels in the grid's opaque colour, without walking each line pixel by pixel.
+    const QHeaderView* rows = verticalHeader();
+    const QHeaderView* columns = horizontalHeader();
+    if (!model() || !showGrid() || rows->count() == 0 || columns->count() == 0) return;
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    const QColor color = QColor::fromRgba(QRgb(style()->styleHint(QStyle::SH_Table_GridLineColor, &option, this)));
+    const bool rightToLeft = isRightToLeft();
+    const int x = columns->length() - columns->offset() - (rightToLeft ? 0 : 1);
+    const int y = rows->length() - rows->offset() - 1;
+    QPainter painter(viewport());
+    for (QRect dirty : region) {
+        dirty.setBottom(std::min(dirty.bottom(), y));
+        if (rightToLeft) dirty.setLeft(std::max(dirty.left(), viewport()->width() - x));
+        else dirty.setRight(std::min(dirty.right(), x));
+        if (!dirty.isValid()) continue;
+        int left = columns->visualIndexAt(dirty.left());
+        int right = columns->visualIndexAt(dirty.right());
+        if (rightToLeft) std::swap(left, right);
+        if (left == -1) left = 0;
+        if (right == -1) right = columns->count() - 1;
+        int bottom = rows->visualIndexAt(dirty.bottom());
+        if (bottom == -1) bottom = rows->count() - 1;
+        const int top = rows->visualIndexAt(dirty.top());
+        if (top == -1 || top > bottom) continue;
+        for (int visual = top; visual <= bottom; ++visual) {
+            const int row = rows->logicalIndex(visual);
+            if (rows->isSectionHidden(row)) continue;
+            const int lineY = rowViewportPosition(row) + rowHeight(row) - 1;
+            painter.fillRect(QRect(dirty.left(), lineY, dirty.width(), 1), color);
+        }
+        for (int visual = left; visual <= right; ++visual) {
+            const int column = columns->logicalIndex(visual);
+            if (columns->isSectionHidden(column)) continue;
+            const int lineX = columnViewportPosition(column) + (rightToLeft ? 0 : columnWidth(column) - 1);
+            painter.fillRect(QRect(lineX, dirty.top(), 1, dirty.height()), color);
+        }
+    }
 }
 
 void LedgerTableView::currentChanged(const QModelIndex& current, const QModelIndex& previous) {

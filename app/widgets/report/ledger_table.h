@@ -49,6 +49,10 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     // The tinted row follows the current cell.
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+
+private:
+    // The grid's lines over the painted region, in the style's grid colour.
+    void paintGrid(const QRegion& region);
 };
 
 // The totals row under a table: one row painted in the table's columns, where the table's cells

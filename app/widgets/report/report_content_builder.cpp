@@ -382,6 +382,12 @@ ReportContentBuilder::ReportContentBuilder(ReportData reportData, ReportSettingC
     : QWidget(parent), _data(std::move(reportData)), _layout(shown), _settings(settings), _visibility(visibility) {
     setObjectName(QStringLiteral("reportContent"));
     _model = new ReportRowsModel(this);
+    // The rows and their fields are in the model before a view reads it: a view that is given its
+    // model first counts and places all the rows again for each reset.
+    const QStringList keys = _visibility.getChosenFieldsValues();
+    const QStringList labels = _visibility.getChosenFieldsNames();
+    _model->setRows(_data.reportHesabs);
+    _model->setFields(keys, labels);
 
     _badge = new QLabel(QString::number(_data.reportHesabs.size()));
     _badge->setObjectName(QStringLiteral("reportRowCount"));
@@ -414,6 +420,7 @@ ReportContentBuilder::ReportContentBuilder(ReportData reportData, ReportSettingC
     bodyLayout->setSpacing(20);
     if (_layout == Layout::Table) {
         _totalsRow = new ReportTotalsRowModel(_data.totals, this);
+        _totalsRow->setFields(keys);
         _table = new LedgerTable(_model, _totalsRow, body);
         _table->table()->setObjectName(QStringLiteral("reportTable"));
         bodyLayout->addWidget(_table, 1);
@@ -423,10 +430,9 @@ ReportContentBuilder::ReportContentBuilder(ReportData reportData, ReportSettingC
         _totals = new ReportTotalsCard(body);
         bodyLayout->addWidget(_view, 1);
         bodyLayout->addWidget(_totals);
+        _totals->setCells(totalsCells(keys, labels));
     }
 
-    _model->setRows(_data.reportHesabs);
-    refreshFields();
     _visibility.listen(this, [this](const auto&) { refreshFields(); });
     _settings.listen(this, [this](const auto&) {
         _card->setExpanded(_settings.isExpanded(ReportSettingCubit::keyResults));
@@ -445,11 +451,14 @@ void ReportContentBuilder::refreshFields() {
     const QStringList labels = _visibility.getChosenFieldsNames();
     if (_totalsRow) _totalsRow->setFields(keys);
     _model->setFields(keys, labels);
-    if (!_totals) return;
+    if (_totals) _totals->setCells(totalsCells(keys, labels));
+}
+
+QList<Cell> ReportContentBuilder::totalsCells(const QStringList& keys, const QStringList& labels) const {
     QList<Cell> totals;
     for (int i = 0; i < keys.size(); ++i) {
         const QString value = getReportFieldValue(_data.totals, keys[i]);
         if (!value.isEmpty()) totals.append({labels.value(i, keys[i]), value});
     }
-    _totals->setCells(totals);
+    return totals;
 }

@@ -183,6 +183,9 @@ public:
     void refreshFields();
 
 private:
+    // The totals card's cells: the non-empty totals of the shown fields.
+    QList<report_cells::Cell> totalsCells(const QStringList& keys, const QStringList& labels) const;
+
     ReportData _data;
     Layout _layout;
     ReportSettingCubit& _settings;
