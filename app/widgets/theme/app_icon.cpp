@@ -11,13 +11,12 @@ namespace {
 
 constexpr int kFileSide = 256;
 
-QImage decode(int side) {
+QPixmap decode() {
     // Read as the PNG it is, by Qt's built-in reader: guessing the format would load every
     // image-format plugin (and the libraries behind them) at start-up.
     QImageReader reader(QStringLiteral(":/assets/images/app_icon.png"), "png");
     reader.setAutoDetectImageFormat(false);
-    if (side > 0 && side != kFileSide) reader.setScaledSize(QSize(side, side));
-    return reader.read();
+    return QPixmap::fromImage(reader.read());
 }
 
 // Draws the icon at each size asked for, from the file; the sizes and modes it answers are those
@@ -56,6 +55,12 @@ public:
 
 }  // namespace
 
-QPixmap AppIcon::pixmap(int side) { return QPixmap::fromImage(decode(side)); }
+QPixmap AppIcon::pixmap(int side) {
+    // Scaled from the full picture, premultiplied, as it always was: the reader's own scaling
+    // gives other pixels. The full picture lives only for this call.
+    QPixmap full = decode();
+    if (side <= 0 || side == full.width()) return full;
+    return full.scaled(side, side, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+}
 
 QIcon AppIcon::windowIcon() { return QIcon(new AppIconEngine); }

@@ -6,8 +6,8 @@
 
 class AppIcon {
 public:
-    // The icon at side x side pixels, scaled smoothly while it is decoded; at the file's own size
-    // (256) when side <= 0 (pictures that are scaled as they are painted).
+    // The icon at side x side pixels, scaled smoothly; at the file's own size (256) when side <= 0
+    // (pictures that are scaled as they are painted). Nothing of the full picture is kept.
     static QPixmap pixmap(int side = 0);
     // The window's icon: it holds no picture, and draws one from the file at the size asked for
     // when the window system asks.

@@ -180,8 +180,8 @@ LoginScreen::LoginScreen(QWidget* parent) : QWidget(parent), _userCubit(di::sl()
             SnackBar::show(this, error->msg);
         } else if (stateIs<LoginSuccess>(state)) {
             showSubmitArea(false);
-            if (auto* navigator = Navigator::instance())
-                navigator->pushNamedAndRemoveUntil(QStringLiteral("/"), [](const RouteSettings&) { return false; });
+            // Home is built once this page has gone: the two are never held together.
+            if (auto* navigator = Navigator::instance()) navigator->pushNamedAndRemoveAllFirst(QStringLiteral("/"));
         }
     });
     connect(&Localization::instance(), &Localization::localeChanged, this, &LoginScreen::retranslate);
