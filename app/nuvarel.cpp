@@ -3,7 +3,7 @@
 #include <QCloseEvent>
 
 #include "widgets/drawer/scaffold.h"
-#include "widgets/theme/theme.h"
+#include "widgets/theme/app_icon.h"
 #include "business_logic/cubit/user/user_cubit.h"
 #include "platform/result_map.h"
 #include "routes.h"
@@ -21,7 +21,7 @@ Nuvarel::Nuvarel(std::shared_ptr<Routes> routes, UserCubit* userCubit, BranchCub
       _stack(new QStackedWidget(this)) {
     setObjectName(QStringLiteral("Nuvarel"));
     setWindowTitle(QStringLiteral("Nuvarel"));
-    setWindowIcon(QIcon(Theme::appIcon()));
+    setWindowIcon(AppIcon::windowIcon());
     setCentralWidget(_stack);
     resize(1100, 760);
     auto generator = [routes = _routes](const RouteSettings& settings) { return routes->generateRoutes(settings); };

@@ -31,6 +31,7 @@ Navigator::Navigator(QStackedWidget* stack, RouteGenerator generator, QObject* p
 }
 
 Navigator::~Navigator() {
+    if (_heldWindow) _heldWindow->setUpdatesEnabled(true);
     while (!_pages.empty()) {
         auto page = std::move(_pages.back());
         _pages.pop_back();
@@ -93,6 +94,7 @@ void Navigator::dispose(std::unique_ptr<Page> page) {
 bool Navigator::pushNamed(const QString& name, const QVariant& arguments, PopCallback onPop) {
     auto page = makePage(name, arguments);
     if (!page) return false;
+    placeHeldPage();
     page->onPop = std::move(onPop);
     _pages.push_back(std::move(page));
     showTop();
@@ -102,6 +104,7 @@ bool Navigator::pushNamed(const QString& name, const QVariant& arguments, PopCal
 bool Navigator::pushReplacementNamed(const QString& name, const QVariant& arguments) {
     auto page = makePage(name, arguments);
     if (!page) return false;
+    placeHeldPage();
     std::unique_ptr<Page> old;
     if (!_pages.empty()) {
         old = std::move(_pages.back());
@@ -118,6 +121,7 @@ bool Navigator::pushNamedAndRemoveUntil(const QString& name, const std::function
                                         const QVariant& arguments) {
     auto page = makePage(name, arguments);
     if (!page) return false;
+    placeHeldPage();
     std::vector<std::unique_ptr<Page>> removed;
     while (!_pages.empty() && !keep(_pages.back()->settings)) {
         removed.push_back(std::move(_pages.back()));
@@ -130,7 +134,52 @@ bool Navigator::pushNamedAndRemoveUntil(const QString& name, const std::function
     return true;
 }
 
+bool Navigator::pushNamedAndRemoveAllFirst(const QString& name, const QVariant& arguments) {
+    auto page = makePage(name, arguments);
+    if (!page) return false;
+    placeHeldPage();
+    std::vector<std::unique_ptr<Page>> removed;
+    while (!_pages.empty()) {
+        removed.push_back(std::move(_pages.back()));
+        _pages.pop_back();
+        markLeaving(removed.back()->screen);
+    }
+    _heldPage = std::move(page);
+    // What the window shows stays as it is until the new page is shown in it: no frame of an empty
+    // stack in between.
+    QWidget* window = _stack ? _stack->window() : nullptr;
+    if (window && window->isVisible() && window->updatesEnabled()) {
+        window->setUpdatesEnabled(false);
+        _heldWindow = window;
+    }
+    for (auto& old : removed) {
+        if (old->screen) {
+            ++_screensGoing;
+            connect(old->screen, &QObject::destroyed, this, &Navigator::oldScreenGone);
+        }
+        dispose(std::move(old));
+    }
+    if (_screensGoing == 0) placeHeldPage();
+    return true;
+}
+
+void Navigator::oldScreenGone() {
+    if (_screensGoing > 0 && --_screensGoing > 0) return;
+    // A screen signals that it is destroyed before its parts and its page are deleted: the new page
+    // is built on the turn after.
+    QMetaObject::invokeMethod(this, &Navigator::placeHeldPage, Qt::QueuedConnection);
+}
+
+void Navigator::placeHeldPage() {
+    if (!_heldPage) return;
+    _pages.push_back(std::move(_heldPage));
+    showTop();
+    if (_heldWindow) _heldWindow->setUpdatesEnabled(true);
+    _heldWindow = nullptr;
+}
+
 bool Navigator::pop(const QVariant& result) {
+    placeHeldPage();
     if (_pages.size() <= 1) return false;
     auto page = std::move(_pages.back());
     _pages.pop_back();

@@ -107,6 +107,13 @@ public:
     // Pushes the route, then removes every page below it for which keep() is false, stopping at the first kept.
     bool pushNamedAndRemoveUntil(const QString& name, const std::function<bool(const RouteSettings&)>& keep,
                                  const QVariant& arguments = {});
+    // Replaces every page with the route, for a caller done with them all (a login that signed in):
+    // the old pages go before the new page is built, so that the two are never held at once. The
+    // old pages leave at once (hidden, taking no input); the new page is built and joins the stack
+    // once their screens are deleted, on a later turn of the event loop (after the handler that
+    // made the call has returned). Meanwhile the window keeps the picture it shows, and any other
+    // navigation places the new page first.
+    bool pushNamedAndRemoveAllFirst(const QString& name, const QVariant& arguments = {});
     // Removes the top page, handing result to whoever pushed it; the last page is never popped.
     bool pop(const QVariant& result = {});
     bool canPop() const { return _pages.size() > 1; }
@@ -125,6 +132,16 @@ private:
     std::unique_ptr<Page> makePage(const QString& name, const QVariant& arguments);
     void showTop();
     void dispose(std::unique_ptr<Page> page);
+    // Counts the old screens down; the held page is placed on the turn after the last is deleted.
+    void oldScreenGone();
+    // Pushes and shows the page pushNamedAndRemoveAllFirst holds back, and lets the window paint again.
+    void placeHeldPage();
+
+    // The page held back until the old screens are deleted, their number, and the window whose
+    // updates wait for it (pushNamedAndRemoveAllFirst).
+    std::unique_ptr<Page> _heldPage;
+    int _screensGoing = 0;
+    QPointer<QWidget> _heldWindow;
 
     QPointer<QStackedWidget> _stack;
     RouteGenerator _generator;

@@ -1,4 +1,6 @@
+#include <QApplication>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QToolButton>
@@ -123,6 +125,23 @@ TEST_F(LoginTest, TextsAreSentAsTypedAndTwoQuickSubmitsSendOneLookup) {
         if (r.target == "/api/v1/auth/login") EXPECT_EQ(r.body, QByteArray("user_code=+admin&password=secret"));
     // Nothing left below the home page: back cannot return to the login screen.
     EXPECT_FALSE(navigator().canPop());
+}
+
+TEST_F(LoginTest, HomeIsBuiltOnceTheLoginPageIsGoneAndTakesTheKeyboard) {
+    root->activateWindow();
+    QPointer<QWidget> login = screen();
+    bool loginBesideHome = false;
+    QObject::connect(&navigator(), &Navigator::stackChanged, root, [&] {
+        if (names() == QStringList{"/"}) loginBesideHome = loginBesideHome || !login.isNull();
+    });
+    fill("admin", "demo", "secret");
+    click(signIn);
+    ASSERT_TRUE(waitUntil([&] { return names() == QStringList{"/"} && screen() && screen()->isVisible(); }));
+    EXPECT_FALSE(loginBesideHome);
+    EXPECT_TRUE(login.isNull());
+    EXPECT_TRUE(root->updatesEnabled());
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
+    EXPECT_TRUE(screen()->isAncestorOf(QApplication::focusWidget()) || QApplication::focusWidget() == screen());
 }
 
 TEST_F(LoginTest, ARefusedSignInShowsTheServerMessageAsItArrivesAndKeepsTheForm) {

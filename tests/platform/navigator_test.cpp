@@ -1,8 +1,10 @@
 #include <QLabel>
+#include <QPointer>
 #include <gtest/gtest.h>
 
 #include "platform/cubit.h"
 #include "platform/navigator.h"
+#include "support/await.h"
 
 namespace {
 struct CountState {
@@ -25,6 +27,7 @@ struct Fixture {
     QStackedWidget stack;
     std::vector<QString> built;
     std::vector<CountCubit*> cubits;
+    std::function<void()> beforeBuild;  // runs as each screen is about to be built
     Navigator navigator{&stack, [this](const RouteSettings& settings) -> std::optional<Route> {
                             static const QStringList names{"/", "/a", "/b", "/c"};
                             if (!names.contains(settings.name)) return std::nullopt;
@@ -38,6 +41,7 @@ struct Fixture {
                                 });
                             };
                             route.build = [this](RouteScope&, const RouteSettings& s) -> QWidget* {
+                                if (beforeBuild) beforeBuild();
                                 built.push_back(s.name);
                                 return new QLabel(s.name + QLatin1Char(':') + s.arguments.toString());
                             };
@@ -53,6 +57,7 @@ TEST(Navigator, UnknownNamesAndNamesWithATrailingSlashOpenNothing) {
     EXPECT_FALSE(f.navigator.pushNamed("/a/"));
     EXPECT_FALSE(f.navigator.pushNamed("/nowhere"));
     EXPECT_FALSE(f.navigator.pushReplacementNamed("/A"));
+    EXPECT_FALSE(f.navigator.pushNamedAndRemoveAllFirst("/nowhere"));
     EXPECT_EQ(f.navigator.names(), QStringList{"/"});
 }
 
@@ -76,6 +81,46 @@ TEST(Navigator, PushReplaceRemoveUntilAndPopWithResult) {
     EXPECT_EQ(f.navigator.names(), (QStringList{"/", "/c"}));
     f.navigator.pushNamedAndRemoveUntil("/", [](const RouteSettings&) { return false; });
     EXPECT_EQ(f.navigator.names(), QStringList{"/"});
+    EXPECT_EQ(f.shown(), QStringLiteral("/:"));
+}
+
+TEST(Navigator, RemovingAllFirstDeletesTheOldPagesBeforeTheNewOneIsBuiltAndKeepsThePictureMeanwhile) {
+    Fixture f;
+    f.stack.show();
+    f.navigator.pushNamed("/");
+    f.navigator.pushNamed("/a");
+    const QList<QWidget*> screens = f.navigator.screens();
+    const QList<QPointer<QWidget>> old{screens.begin(), screens.end()};
+    bool oldAliveAtBuild = true;
+    f.beforeBuild = [&] { oldAliveAtBuild = !old[0].isNull() || !old[1].isNull(); };
+
+    ASSERT_TRUE(f.navigator.pushNamedAndRemoveAllFirst("/b", 7));
+    // The old pages leave at once and take no input; the window paints nothing until the new one shows.
+    EXPECT_TRUE(old[0]->isHidden() && old[1]->isHidden());
+    EXPECT_TRUE(f.navigator.names().isEmpty());
+    EXPECT_FALSE(f.stack.updatesEnabled());
+    EXPECT_EQ(f.built.back(), QStringLiteral("/a"));
+
+    ASSERT_TRUE(waitUntil([&] { return f.navigator.names() == QStringList{"/b"}; }));
+    EXPECT_FALSE(oldAliveAtBuild);
+    EXPECT_EQ(f.shown(), QStringLiteral("/b:7"));
+    EXPECT_TRUE(f.stack.updatesEnabled());
+    EXPECT_FALSE(f.navigator.canPop());
+}
+
+TEST(Navigator, ANavigationWhileOldPagesAreGoingPlacesTheHeldPageFirst) {
+    Fixture f;
+    f.stack.show();
+    f.navigator.pushNamed("/a");
+    ASSERT_TRUE(f.navigator.pushNamedAndRemoveAllFirst("/"));
+    f.navigator.pushNamed("/c");
+    EXPECT_EQ(f.navigator.names(), (QStringList{"/", "/c"}));
+    EXPECT_EQ(f.shown(), QStringLiteral("/c:"));
+    EXPECT_TRUE(f.stack.updatesEnabled());
+    QTest::qWait(20);  // the old page's deletion changes nothing more
+    EXPECT_EQ(f.navigator.names(), (QStringList{"/", "/c"}));
+    EXPECT_EQ(f.shown(), QStringLiteral("/c:"));
+    f.navigator.pop();
     EXPECT_EQ(f.shown(), QStringLiteral("/:"));
 }
 

@@ -19,6 +19,7 @@
 #include "widgets/drawer/slide_overlay.h"
 #include "widgets/loading/progress_spinner.h"
 #include "widgets/theme/material_icons.h"
+#include "widgets/theme/app_icon.h"
 #include "widgets/theme/theme.h"
 
 namespace {
@@ -68,8 +69,7 @@ CustomDrawer::CustomDrawer(ScaffoldKeyPtr scaffoldKey, QWidget* parent)
     head->setSpacing(12);
     auto* icon = new QLabel(list);
     icon->setObjectName(QStringLiteral("drawerIcon"));
-    icon->setPixmap(Theme::appIcon()
-                        .scaled(52, 52, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    icon->setPixmap(AppIcon::pixmap(52));
     auto* names = new QVBoxLayout;
     names->setSpacing(0);
     _appName = new QLabel(list);

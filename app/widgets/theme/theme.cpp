@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <QFontDatabase>
-#include <QImageReader>
 #include <QPalette>
 #include <QResource>
 #include <QStyle>
@@ -188,18 +187,6 @@ QColor Theme::selectionTint() {
     QColor tint = AppColors::primary;
     tint.setAlphaF(0.16);
     return tint;
-}
-
-const QPixmap& Theme::appIcon() {
-    // Kept for the whole run and never freed: a pixmap must not outlive the application object.
-    static const QPixmap* icon = [] {
-        // Read as the PNG it is, by Qt's built-in reader: guessing the format would load every
-        // image-format plugin (and the libraries behind them) at start-up.
-        QImageReader reader(QStringLiteral(":/assets/images/app_icon.png"), "png");
-        reader.setAutoDetectImageFormat(false);
-        return new QPixmap(QPixmap::fromImage(reader.read()));
-    }();
-    return *icon;
 }
 
 void Theme::fillBackground(QWidget* widget, const QColor& color) {

@@ -55,8 +55,6 @@ public:
     // Button and card roles of the style sheet: "filled", "text", "outlined", "danger-text",
     // "neutral-text" for buttons; "card" for frames.
     static void setRole(QWidget* widget, const char* role);
-    // The application icon, decoded once for the whole run (splash, login, drawer, window icon).
-    static const QPixmap& appIcon();
     // Paints the widget's background in one colour (pages, sheets, drawers).
     static void fillBackground(QWidget* widget, const QColor& color);
 

@@ -24,6 +24,7 @@
 #include "widgets/loading/progress_spinner.h"
 #include "widgets/feedback/snack_bar.h"
 #include "widgets/theme/material_icons.h"
+#include "widgets/theme/app_icon.h"
 #include "widgets/theme/theme.h"
 
 namespace {
@@ -65,8 +66,7 @@ LoginScreen::LoginScreen(QWidget* parent) : QWidget(parent), _userCubit(di::sl()
 
     auto* icon = new QLabel(column);
     icon->setObjectName(QStringLiteral("loginIcon"));
-    icon->setPixmap(Theme::appIcon()
-                        .scaled(96, 96, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    icon->setPixmap(AppIcon::pixmap(96));
     icon->setAlignment(Qt::AlignCenter);
     form->addWidget(icon);
     form->addSpacing(16);
@@ -180,8 +180,8 @@ LoginScreen::LoginScreen(QWidget* parent) : QWidget(parent), _userCubit(di::sl()
             SnackBar::show(this, error->msg);
         } else if (stateIs<LoginSuccess>(state)) {
             showSubmitArea(false);
-            if (auto* navigator = Navigator::instance())
-                navigator->pushNamedAndRemoveUntil(QStringLiteral("/"), [](const RouteSettings&) { return false; });
+            // Home is built once this page has gone: the two are never held together.
+            if (auto* navigator = Navigator::instance()) navigator->pushNamedAndRemoveAllFirst(QStringLiteral("/"));
         }
     });
     connect(&Localization::instance(), &Localization::localeChanged, this, &LoginScreen::retranslate);

@@ -18,6 +18,7 @@
 #include "widgets/form/focus_node.h"
 #include "widgets/theme/focus_ring.h"
 #include "widgets/theme/material_icons.h"
+#include "widgets/theme/app_icon.h"
 #include "widgets/theme/theme.h"
 
 namespace {
@@ -147,7 +148,7 @@ LanguageSelectionScreen::LanguageSelectionScreen(QWidget* parent) : QWidget(pare
     _logoHolder->setFixedSize(kLogoSize + 16, kLogoSize + 16);
     _logo = new QLabel(_logoHolder);
     _logo->setObjectName(QStringLiteral("languageLogo"));
-    _logo->setPixmap(Theme::appIcon());
+    _logo->setPixmap(AppIcon::pixmap());
     _logo->setScaledContents(true);
     _logoOpacity = new QGraphicsOpacityEffect(_logo);
     _logo->setGraphicsEffect(_logoOpacity);

@@ -17,6 +17,7 @@
 #include "platform/preferences.h"
 #include "presentation/screens/splash/animation_interval.h"
 #include "widgets/feedback/snack_bar.h"
+#include "widgets/theme/app_icon.h"
 #include "widgets/theme/theme.h"
 #include "widgets/theme/plain_text.h"
 
@@ -58,7 +59,7 @@ SplashScreen::SplashScreen(QWidget* parent) : QWidget(parent) {
     _iconHolder = holder(this, kIconSize + 24, kIconSize + 24);
     _icon = new QLabel(_iconHolder);
     _icon->setObjectName(QStringLiteral("splashIcon"));
-    _icon->setPixmap(Theme::appIcon());
+    _icon->setPixmap(AppIcon::pixmap());
     _icon->setScaledContents(true);
     _iconOpacity = new QGraphicsOpacityEffect(_icon);
     _icon->setGraphicsEffect(_iconOpacity);
