@@ -6,18 +6,20 @@
 #include <QLibraryInfo>
 #include <QLocale>
 
-#include "platform/json_text.h"
+#include "platform/json_reader.h"
 #include "platform/preferences.h"
 
 namespace {
-void flatten(const Json& node, const QString& prefix, QHash<QString, QString>& out) {
-    if (node.is_object()) {
-        for (auto it = node.begin(); it != node.end(); ++it) {
-            const QString key = json::qstr(it.key());
-            flatten(it.value(), prefix.isEmpty() ? key : prefix + QLatin1Char('.') + key, out);
-        }
+// Read where the table lies, without building its tree: the table is read on the way to the first
+// page, and a key given twice keeps its last text, as before.
+void flatten(const json::Value& node, const QString& prefix, QHash<QString, QString>& out) {
+    if (node.isObject()) {
+        node.forEachField([&](std::string_view name, const json::Value& value) {
+            const QString key = utf8::text(name);
+            flatten(value, prefix.isEmpty() ? key : prefix + QLatin1Char('.') + key, out);
+        });
     } else {
-        out.insert(prefix, json::textForm(node));
+        out.insert(prefix, node.text());
     }
 }
 }  // namespace
@@ -75,7 +77,7 @@ const QHash<QString, QString>& Localization::table(const QString& code) const {
         if (!file.open(QIODevice::ReadOnly)) continue;
         QHash<QString, QString> part;
         try {
-            flatten(json::parse(file.readAll()), QString(), part);
+            json::Document(file.readAll()).read([&part](const json::Value& root) { flatten(root, QString(), part); });
         } catch (...) {
             continue;  // a damaged table leaves the others usable
         }
