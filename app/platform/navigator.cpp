@@ -91,6 +91,17 @@ void Navigator::dispose(std::unique_ptr<Page> page) {
     }
 }
 
+std::vector<std::unique_ptr<Navigator::Page>> Navigator::takePagesUntil(
+    const std::function<bool(const RouteSettings&)>& keep) {
+    std::vector<std::unique_ptr<Page>> removed;
+    while (!_pages.empty() && !keep(_pages.back()->settings)) {
+        removed.push_back(std::move(_pages.back()));
+        _pages.pop_back();
+        markLeaving(removed.back()->screen);
+    }
+    return removed;
+}
+
 bool Navigator::pushNamed(const QString& name, const QVariant& arguments, PopCallback onPop) {
     auto page = makePage(name, arguments);
     if (!page) return false;
@@ -122,12 +133,7 @@ bool Navigator::pushNamedAndRemoveUntil(const QString& name, const std::function
     auto page = makePage(name, arguments);
     if (!page) return false;
     placeHeldPage();
-    std::vector<std::unique_ptr<Page>> removed;
-    while (!_pages.empty() && !keep(_pages.back()->settings)) {
-        removed.push_back(std::move(_pages.back()));
-        _pages.pop_back();
-        markLeaving(removed.back()->screen);
-    }
+    std::vector<std::unique_ptr<Page>> removed = takePagesUntil(keep);
     _pages.push_back(std::move(page));
     showTop();
     for (auto& old : removed) dispose(std::move(old));
@@ -138,12 +144,7 @@ bool Navigator::pushNamedAndRemoveAllFirst(const QString& name, const QVariant& 
     auto page = makePage(name, arguments);
     if (!page) return false;
     placeHeldPage();
-    std::vector<std::unique_ptr<Page>> removed;
-    while (!_pages.empty()) {
-        removed.push_back(std::move(_pages.back()));
-        _pages.pop_back();
-        markLeaving(removed.back()->screen);
-    }
+    std::vector<std::unique_ptr<Page>> removed = takePagesUntil([](const RouteSettings&) { return false; });
     _heldPage = std::move(page);
     // What the window shows stays as it is until the new page is shown in it: no frame of an empty
     // stack in between.

@@ -132,6 +132,8 @@ private:
     std::unique_ptr<Page> makePage(const QString& name, const QVariant& arguments);
     void showTop();
     void dispose(std::unique_ptr<Page> page);
+    // Takes the pages off from the top, each marked leaving, down to the first that keep() holds.
+    std::vector<std::unique_ptr<Page>> takePagesUntil(const std::function<bool(const RouteSettings&)>& keep);
     // Counts the old screens down; the held page is placed on the turn after the last is deleted.
     void oldScreenGone();
     // Pushes and shows the page pushNamedAndRemoveAllFirst holds back, and lets the window paint again.
