@@ -29,6 +29,13 @@ namespace {
 constexpr int kHeadingPadding = 8;
 // How much taller the heading row is than a row whose height is set.
 constexpr int kHeadingExtra = 4;
+
+// The tint of the current row while its table has the keyboard (the totals row wears it too).
+QColor currentRowTint() {
+    QColor tint = AppColors::primary;
+    tint.setAlphaF(0.08);
+    return tint;
+}
 }  // namespace
 
 namespace ledger_table {
@@ -143,9 +150,7 @@ public:
         cell.state &= ~QStyle::State_HasFocus;
         const auto* view = qobject_cast<const QAbstractItemView*>(option.widget);
         if (view && view->hasFocus() && view->currentIndex().row() == index.row() && !(option.state & QStyle::State_Selected)) {
-            QColor tint = AppColors::primary;
-            tint.setAlphaF(0.08);
-            painter->fillRect(option.rect, tint);
+            painter->fillRect(option.rect, currentRowTint());
             cell.backgroundBrush = Qt::NoBrush;
             cell.features &= ~QStyleOptionViewItem::Alternate;
         }
@@ -525,10 +530,7 @@ void LedgerFooterView::paintEvent(QPaintEvent* event) {
         if (cell.state & QStyle::State_Enabled) cell.palette.setCurrentColorGroup(QPalette::Normal);
         if (keyboard && c == _current) cell.state |= QStyle::State_HasFocus;
         if (keyboard && !selected) {
-            // The current row's tint, as the table's rows wear it.
-            QColor tint = AppColors::primary;
-            tint.setAlphaF(0.08);
-            painter.fillRect(rect, tint);
+            painter.fillRect(rect, currentRowTint());  // as the table's rows wear it
         }
         style()->drawPrimitive(QStyle::PE_PanelItemViewRow, &cell, &painter, this);
         _cells->paint(&painter, cell, _model->index(0, c));
