@@ -37,6 +37,8 @@ std::optional<QStringList> addEmbeddedFont(const QResource& resource) {
 bool addLatinCoveringEntry(const QByteArray& file) {
     FcFontSet* set = FcConfigGetFonts(nullptr, FcSetApplication);
     if (!set) {
+        // The application's set exists only once a file was added to it; adding a name that is no
+        // file makes the empty set, as Qt's own font database does for its first application font.
         FcConfigAppFontAddFile(nullptr, reinterpret_cast<const FcChar8*>(":/non-existent"));
         set = FcConfigGetFonts(nullptr, FcSetApplication);
         if (!set) return false;
